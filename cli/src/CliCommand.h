@@ -1,0 +1,66 @@
+// quadrel-cli's subcommands. Each one lives in its own file and registers itself with
+// KW_CLI_COMMAND, so adding a subcommand never touches the dispatcher.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit codes of the command-line contract.
+constexpr int kExitSuccess = 0;
+constexpr int kExitLibraryFailure = 1;
+constexpr int kExitUsage = 2;
+
+// A usage error or unreadable input: the dispatcher prints the message and exits with kExitUsage.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Positional words and --name value options (a --flag without value holds "").
+class Arguments {
+public:
+    Arguments(std::vector<std::string> words, const std::vector<std::string>& flagsWithoutValue);
+
+    std::size_t PositionalCount() const { return positional_.size(); }
+    const std::string& Positional(std::size_t index, const char* what) const;
+    bool Has(const std::string& name) const { return options_.count(name) != 0; }
+    std::optional<std::string> Option(const std::string& name) const;
+    double OptionDouble(const std::string& name, double fallback) const;
+    // "--ids 1,2,3" as identifiers.
+    std::vector<unsigned long> OptionIds(const std::string& name) const;
+    // "X,Y" as two numbers.
+    std::pair<double, double> OptionPoint(const std::string& name) const;
+    // Rejects options outside the list, so a typo is a usage error instead of being ignored.
+    void AllowOnly(const std::vector<std::string>& names) const;
+
+private:
+    std::vector<std::string> positional_;
+    std::map<std::string, std::string> options_;
+};
+
+struct Command {
+    std::string usage;
+    std::vector<std::string> flagsWithoutValue;
+    std::function<int(const Arguments&)> run;
+};
+
+std::map<std::string, Command>& Registry();
+
+struct Registrar {
+    Registrar(const std::string& name, Command command) { Registry().emplace(name, std::move(command)); }
+};
+
+double ParseNumber(const std::string& text, const char* what);
+bool HasExtension(const std::string& path, const std::string& extension); // without regard to case
+
+} // namespace cli
+
+#define KW_CLI_CONCAT_INNER(a, b) a##b
+#define KW_CLI_CONCAT(a, b) KW_CLI_CONCAT_INNER(a, b)
+#define KW_CLI_COMMAND(name, ...)                                                                            \
+    static const ::cli::Registrar KW_CLI_CONCAT(kwCliRegistrar, __LINE__)(name, ::cli::Command __VA_ARGS__)
