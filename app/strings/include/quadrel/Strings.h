@@ -1,0 +1,100 @@
+// The editor's string table: every text a user sees is looked up here by its number, so that a
+// language library can replace the texts without touching the code that shows them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+extern "C" {
+// One entry of a table, in the plain form a language library exports.
+struct QuadrelStringEntry {
+    unsigned int number;
+    const char* text;
+};
+
+// A language library exports this function; it answers its table and the number of entries.
+typedef const QuadrelStringEntry* (*QuadrelLanguageStringsFunction)(unsigned int* count);
+}
+
+namespace quadrel {
+
+inline constexpr const char* kLanguageEntryPoint = "QuadrelLanguageStrings";
+// The language library, looked for only in Language/ below the program's own directory.
+inline constexpr const char* kLanguageDirectory = "Language";
+inline constexpr const char* kLanguageLibraryName = "Quadrel_Korean.so";
+
+// The text of a string number: the language library's when it has one, else the program's own,
+// else an empty text. The pointer stays valid until the language library is released.
+const char* StringText(unsigned int number);
+std::string LoadString(unsigned int number);
+bool HasString(unsigned int number);
+
+// Number of entries of the program's own table.
+std::size_t BuiltInStringCount();
+
+// Loads programDirectory/Language/Quadrel_Korean.so and makes its texts replace the program's.
+// programDirectory must be absolute: a library is never searched in the current directory or on
+// the loader's path. Answers whether a table was installed; a missing or malformed library leaves
+// the program's own texts in use.
+bool LoadLanguageLibrary(const std::string& programDirectory);
+// Loads a library by absolute path (the same rules).
+bool LoadLanguageLibraryFile(const std::string& absolutePath);
+void ReleaseLanguageLibrary();
+bool IsLanguageLibraryLoaded();
+
+// String numbers the code names.
+namespace strings {
+inline constexpr unsigned int kOleInitFailed = 100;
+inline constexpr unsigned int kDocumentTemplate = 129;
+inline constexpr unsigned int kReady = 57345;
+inline constexpr unsigned int kIndicatorCaps = 59137;
+inline constexpr unsigned int kIndicatorNum = 59138;
+inline constexpr unsigned int kIndicatorScroll = 59139;
+inline constexpr unsigned int kMenuBar = 64000;
+inline constexpr unsigned int kStandardBar = 64001;
+inline constexpr unsigned int kCommandPane = 64002;
+inline constexpr unsigned int kKwikToolsPane = 64003;
+inline constexpr unsigned int kSplineConverterBar = 64004;
+inline constexpr unsigned int kSplineToleranceLabel = 64030;
+inline constexpr unsigned int kSplineLineLabel = 64031;
+inline constexpr unsigned int kSplineRadiusLabel = 64032;
+inline constexpr unsigned int kSplineMethodLabel = 64033;
+inline constexpr unsigned int kSplineShowLabel = 64034;
+inline constexpr unsigned int kSplineMethod3Points = 64035;
+inline constexpr unsigned int kIdlePrompt = 64040;
+inline constexpr unsigned int kErase = 64417;
+inline constexpr unsigned int kExplode = 64419;
+inline constexpr unsigned int kOffset = 64452;
+inline constexpr unsigned int kFirstUnitName = 65020;
+// Menu popup titles.
+inline constexpr unsigned int kMenuFile = 63001;
+inline constexpr unsigned int kMenuEdit = 63002;
+inline constexpr unsigned int kMenuView = 63003;
+inline constexpr unsigned int kMenuType = 63004;
+inline constexpr unsigned int kMenuTool = 63005;
+inline constexpr unsigned int kMenuDraw = 63006;
+inline constexpr unsigned int kMenuDimension = 63007;
+inline constexpr unsigned int kMenuModify = 63008;
+inline constexpr unsigned int kMenuExpert = 63009;
+inline constexpr unsigned int kMenuWindow = 63010;
+inline constexpr unsigned int kMenuHelp = 63011;
+inline constexpr unsigned int kMenuZoom = 63012;
+inline constexpr unsigned int kMenuPan = 63013;
+inline constexpr unsigned int kMenuSpline = 63014;
+inline constexpr unsigned int kMenuWorkSpace = 63015;
+inline constexpr unsigned int kMenuDrawOrder = 63016;
+inline constexpr unsigned int kMenuInformation = 63017;
+inline constexpr unsigned int kMenuRecentFile = 63018;
+// Dialog and message texts.
+inline constexpr unsigned int kAboutTitle = 63100;
+inline constexpr unsigned int kAboutVersion = 63101;
+inline constexpr unsigned int kOpenFilter = 63102;
+inline constexpr unsigned int kNcNotSaved = 63103;
+inline constexpr unsigned int kOpenTitle = 63104;
+inline constexpr unsigned int kSaveAsFilter = 63105;
+inline constexpr unsigned int kUnknownFileKind = 63106;
+inline constexpr unsigned int kCannotOpenFile = 63107;
+inline constexpr unsigned int kNoDrawControl = 63108;
+} // namespace strings
+
+} // namespace quadrel

@@ -1,0 +1,77 @@
+#include "quadrel/Strings.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The fixture library is built into Language/ beside this test program.
+fs::path ProgramDirectory() {
+    return fs::canonical("/proc/self/exe").parent_path();
+}
+
+class LanguageLibrary : public testing::Test {
+protected:
+    void TearDown() override { quadrel::ReleaseLanguageLibrary(); }
+};
+
+TEST_F(LanguageLibrary, ReplacesItsTextsAndKeepsTheOthers) {
+    ASSERT_TRUE(quadrel::LoadLanguageLibrary(ProgramDirectory().string()));
+    EXPECT_TRUE(quadrel::IsLanguageLibraryLoaded());
+    EXPECT_STREQ(quadrel::StringText(64002), "명령");
+    EXPECT_STREQ(quadrel::StringText(57345), "준비");
+    EXPECT_STREQ(quadrel::StringText(64417), "ERASE");
+}
+
+TEST_F(LanguageLibrary, ReleaseRestoresTheProgramsTexts) {
+    ASSERT_TRUE(quadrel::LoadLanguageLibrary(ProgramDirectory().string()));
+    quadrel::ReleaseLanguageLibrary();
+    EXPECT_FALSE(quadrel::IsLanguageLibraryLoaded());
+    EXPECT_STREQ(quadrel::StringText(64002), "Command");
+}
+
+TEST_F(LanguageLibrary, MissingLibraryLeavesTheProgramsTexts) {
+    fs::path empty = fs::temp_directory_path() / "quadrel-language-missing";
+    fs::create_directories(empty);
+    EXPECT_FALSE(quadrel::LoadLanguageLibrary(empty.string()));
+    EXPECT_STREQ(quadrel::StringText(64003), "Kwik Tools");
+}
+
+TEST_F(LanguageLibrary, RelativeDirectoryIsRefused) {
+    EXPECT_FALSE(quadrel::LoadLanguageLibrary("."));
+    EXPECT_FALSE(quadrel::LoadLanguageLibraryFile("Language/Quadrel_Korean.so"));
+    EXPECT_FALSE(quadrel::IsLanguageLibraryLoaded());
+}
+
+TEST_F(LanguageLibrary, LibraryInTheCurrentDirectoryIsNotLoaded) {
+    fs::path elsewhere = fs::temp_directory_path() / "quadrel-language-cwd";
+    fs::path empty = fs::temp_directory_path() / "quadrel-language-empty";
+    fs::create_directories(elsewhere / quadrel::kLanguageDirectory);
+    fs::create_directories(empty);
+    fs::copy_file(ProgramDirectory() / quadrel::kLanguageDirectory / quadrel::kLanguageLibraryName,
+                  elsewhere / quadrel::kLanguageDirectory / quadrel::kLanguageLibraryName,
+                  fs::copy_options::overwrite_existing);
+    fs::path previous = fs::current_path();
+    fs::current_path(elsewhere);
+    bool loaded = quadrel::LoadLanguageLibrary(empty.string());
+    fs::current_path(previous);
+    EXPECT_FALSE(loaded);
+    EXPECT_STREQ(quadrel::StringText(64002), "Command");
+}
+
+TEST_F(LanguageLibrary, FileWithoutTableIsRefused) {
+    fs::path fake = fs::temp_directory_path() / "quadrel-language-fake.so";
+    {
+        FILE* file = fopen(fake.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        fputs("not a library", file);
+        fclose(file);
+    }
+    EXPECT_FALSE(quadrel::LoadLanguageLibraryFile(fake.string()));
+    EXPECT_FALSE(quadrel::IsLanguageLibraryLoaded());
+}
+
+} // namespace
