@@ -1,0 +1,133 @@
+// The offscreen surface on OSMesa.
+#include "kw/OffscreenSurface.h"
+
+#include <GL/osmesa.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kw {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+constexpr int kOfferedFormat = 1;
+
+// Through the renderer's own entry point, so that the flush reaches Mesa's offscreen context even when
+// a window-system GL library is also loaded.
+void FinishRendering() {
+    using FinishFunction = void (*)();
+    static const auto finish = reinterpret_cast<FinishFunction>(OSMesaGetProcAddress("glFinish"));
+    if (finish)
+        finish();
+}
+
+} // namespace
+
+OffscreenSurface::OffscreenSurface(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)),
+      back_(static_cast<std::size_t>(width_) * height_ * kBytesPerPixel, 0), front_(back_) {
+    handle_ = RegisterSurface(this);
+}
+
+OffscreenSurface::~OffscreenSurface() {
+    if (current_)
+        ReleaseCurrent();
+    UnregisterSurface(handle_);
+}
+
+void OffscreenSurface::Resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    back_.assign(static_cast<std::size_t>(width_) * height_ * kBytesPerPixel, 0);
+    front_ = back_;
+    if (current_)
+        MakeCurrent(current_);
+}
+
+std::vector<std::uint8_t> OffscreenSurface::ReadPixels() const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 3);
+    for (int row = 0; row < height_; ++row) {
+        const std::uint8_t* source =
+            &front_[static_cast<std::size_t>(height_ - 1 - row) * width_ * kBytesPerPixel];
+        std::uint8_t* target = &pixels[static_cast<std::size_t>(row) * width_ * 3];
+        for (int x = 0; x < width_; ++x) {
+            target[x * 3 + 0] = source[x * kBytesPerPixel + 0];
+            target[x * 3 + 1] = source[x * kBytesPerPixel + 1];
+            target[x * 3 + 2] = source[x * kBytesPerPixel + 2];
+        }
+    }
+    return pixels;
+}
+
+std::array<std::uint8_t, 3> OffscreenSurface::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0};
+    const std::uint8_t* pixel =
+        &front_[(static_cast<std::size_t>(height_ - 1 - y) * width_ + x) * kBytesPerPixel];
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+int OffscreenSurface::ChoosePixelFormat(const PixelFormatDescriptor& request) {
+    // One format is offered; it suits any RGBA request that wants OpenGL.
+    if (request.iPixelType != PFD_TYPE_RGBA || (request.dwFlags & PFD_SUPPORT_OPENGL) == 0)
+        return 0;
+    return kOfferedFormat;
+}
+
+bool OffscreenSurface::SetPixelFormat(int format) {
+    if (format != kOfferedFormat || (pixelFormat_ != 0 && pixelFormat_ != format))
+        return false;
+    pixelFormat_ = format;
+    return true;
+}
+
+void* OffscreenSurface::CreateContext() {
+    if (pixelFormat_ == 0)
+        return nullptr;
+    OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 32, 0, 0, nullptr);
+    if (context) {
+        depthBits_ = 32;
+    } else {
+        context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+        depthBits_ = 24;
+    }
+    return context;
+}
+
+void OffscreenSurface::DeleteContext(void* context) {
+    if (!context)
+        return;
+    if (current_ == context)
+        ReleaseCurrent();
+    OSMesaDestroyContext(static_cast<OSMesaContext>(context));
+}
+
+bool OffscreenSurface::MakeCurrent(void* context) {
+    if (!context)
+        return false;
+    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(context), back_.data(), GL_UNSIGNED_BYTE, width_,
+                           height_)) {
+        current_ = nullptr;
+        return false;
+    }
+    current_ = context;
+    return true;
+}
+
+void OffscreenSurface::ReleaseCurrent() {
+    if (current_)
+        FinishRendering();
+    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    current_ = nullptr;
+}
+
+bool OffscreenSurface::SwapBuffers() {
+    if (current_)
+        FinishRendering();
+    // The back buffer keeps its contents, as a window system's copy swap does.
+    std::memcpy(front_.data(), back_.data(), back_.size());
+    return true;
+}
+
+} // namespace kw
