@@ -1,0 +1,125 @@
+// KwNC: an NC cutting program (G-code text) read as LINE and ARC entities in the plane z = 0, walked and
+// queried with the same member functions and meanings as a drawing, so that the application can show an
+// NC program exactly like a drawing. Editing and size members exist only so that the application can
+// call either class the same way; they do nothing.
+#pragma once
+
+#include "kw/PtrList.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// One LINE or ARC of the program.
+struct KwNcEntity {
+    std::uint32_t identifier = 0; // entity sequence number in the program, from 0
+    unsigned char selected = 0;
+    unsigned char clockwise = 0; // 1 for an arc the program runs clockwise (G02, or a right-turning G05)
+    double extents[6];           // min x, y, z, max x, y, z; the z pair keeps its reset values
+    std::uint32_t type = 0;      // 1 LINE, 2 ARC
+    std::uint32_t first = 0;
+    std::uint32_t second = 1;
+    char name[64] = "ByLayer";
+    // LINE: start x, y, 0, end x, y, 0. ARC: centre x, y, 0, radius, start and end angle in degrees,
+    // running counter-clockwise from start to end.
+    double geometry[6] = {0, 0, 0, 0, 0, 0};
+};
+
+class CKwNC {
+public:
+    CKwNC();
+    ~CKwNC();
+    CKwNC(const CKwNC&) = delete;
+    CKwNC& operator=(const CKwNC&) = delete;
+
+    // Reads the program at path; a file that cannot be opened keeps the previous content. Always 0:
+    // callers test GetDataCount.
+    int Open(const char* path);
+    int Clear();
+
+    // Walk.
+    int GetDataCount();
+    int SetDataHeadPosition();
+    bool IsDataAvailable();
+    int SetDataNextPosition(); // throws std::invalid_argument past the end
+    int GetDataParams(char& name, unsigned int& type, unsigned long& identifier, unsigned int& count,
+                      bool& selected);
+    int GetDataLineParams(unsigned int& first, unsigned int& second, unsigned long& colour, char* text);
+    // LINE: a0..a5 = start x, y, 0, end x, y, 0. ARC: a0..a2 = centre x, y, 0, a3 start angle, a4 end
+    // angle, a6 radius. Other outputs untouched.
+    int GetDataValue(unsigned int type, double& a0, double& a1, double& a2, double& a3, double& a4,
+                     double& a5, double& a6, double& a7, double& a8, double* a9, double* a10, double* a11,
+                     double* a12, char** texts);
+    // The drawing's form of the same query: arrays a0..a12 receive element 0 as above; the colour
+    // number of an NC entity is 0.
+    int GetDataValue(unsigned int type, unsigned int* colourNumber, double* a0, double* a1, double* a2,
+                     double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                     double* a10, double* a11, double* a12, char** texts);
+    // min x, min y, min z, max x, max y of the current entity; maxZ is not written.
+    int GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                             double& maxZ);
+    // The box of the whole program, z from 0 to 1; the reset values when there are no entities.
+    int GetDrawFit(double& x0, double& y0, double& z0, double& x1, double& y1, double& z1);
+
+    // Selection by identifier.
+    int SetDataSelected(unsigned long identifier);
+    int SetDataUnSelected(unsigned long identifier);
+    int SetDataUnSelectedAll();
+
+    // Members of the drawing that an NC program has no use for.
+    int GetDrawingSize(double& x0, double& y0, double& z0, double& x1, double& y1, double& z1); // -1
+    int SetDrawingSize(double x0, double y0, double z0, double x1, double y1, double z1);       // -1
+    int ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method);
+    int SetBlocksName(char* name);
+    int ReleaseBlocksName(char* name);
+    int SetBlocksDataHeadPosition();
+    bool IsBlocksDataAvailable(); // false
+    int SetBlocksDataNextPosition();
+    int GetBlocksDataParams(unsigned int& type, unsigned int& count);
+    int GetBlocksDataLineParams(unsigned int& first, unsigned int& second, unsigned long& colour, char* text);
+    int GetBlocksDataValue(unsigned int type, unsigned int* colourNumber, double* a0, double* a1, double* a2,
+                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                           double* a10, double* a11, double* a12, char** texts);
+    int GetBlocksDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                            double& maxZ);
+    int GetDataBlocksParams(char& blockName, double& x, double& y, double& z);
+    int GetBlocksDataBlocksParams(char& layer, char& blockName, double& x, double& y, double& z);
+
+    // Beyond the shared interface: whether the current entity runs clockwise in the program.
+    bool IsCurrentDataClockwise() const;
+
+protected:
+    // Reader state while a file is read.
+    struct ReaderState {
+        double x = 0.0;
+        double y = 0.0;
+        bool absolute = true;
+        std::uint32_t nextIdentifier = 0;
+    };
+
+    void ReadFile(std::FILE* file);
+    void ReadBlock(const char* line, ReaderState& state);
+    void Read_G00(const char* words, ReaderState& state);
+    void Read_G01(const char* words, ReaderState& state);
+    void Read_G02(const char* words, ReaderState& state);
+    void Read_G03(const char* words, ReaderState& state);
+    void Read_G05(const char* words, ReaderState& state);
+    void Read_Circular(const char* words, ReaderState& state, bool clockwise);
+
+    void AddData(std::uint32_t type, const double geometry[6], bool clockwise, ReaderState& state);
+    void AddData_LINE(double x0, double y0, double x1, double y1, ReaderState& state);
+    void AddData_ARC(double centreX, double centreY, double radius, double startAngle, double endAngle,
+                     bool clockwise, ReaderState& state);
+    void SetMinMax(KwNcEntity& entity);
+    void SetMinMax_Line(KwNcEntity& entity);
+    void SetMinMax_Arc(KwNcEntity& entity);
+    void ClearData();
+    // outputs[i] receives the value of array ai; a null output is left alone.
+    void GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[13]);
+    void GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[13]);
+
+private:
+    kw::PtrList<KwNcEntity> m_listEntities;
+    kw::PtrList<KwNcEntity>::Position m_position;
+    KwNcEntity* m_currentEntity = nullptr;
+    double m_minX, m_minY, m_maxX, m_maxY;
+};

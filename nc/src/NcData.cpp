@@ -1,0 +1,102 @@
+// The program's content: opening, clearing, entity records and their extents.
+#include "KwNC.h"
+
+#include "NcGeometry.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <memory>
+
+namespace {
+
+void ResetExtents(double (&extents)[6]) {
+    for (int i = 0; i < 3; ++i) {
+        extents[i] = DBL_MAX;
+        extents[i + 3] = -DBL_MAX;
+    }
+}
+
+} // namespace
+
+CKwNC::CKwNC() {
+    ClearData();
+}
+
+CKwNC::~CKwNC() {
+    m_listEntities.RemoveAll();
+}
+
+int CKwNC::Open(const char* path) {
+    if (path == nullptr)
+        return 0;
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr)
+        return 0;
+    Clear();
+    ReadFile(file);
+    std::fclose(file);
+    return 0;
+}
+
+int CKwNC::Clear() {
+    ClearData();
+    return 0;
+}
+
+void CKwNC::ClearData() {
+    m_listEntities.RemoveAll();
+    m_position = {};
+    m_currentEntity = nullptr;
+    m_minX = m_minY = DBL_MAX;
+    m_maxX = m_maxY = -DBL_MAX;
+}
+
+void CKwNC::AddData_LINE(double x0, double y0, double x1, double y1, ReaderState& state) {
+    const double geometry[6] = {x0, y0, 0.0, x1, y1, 0.0};
+    AddData(1, geometry, false, state);
+}
+
+void CKwNC::AddData_ARC(double centreX, double centreY, double radius, double startAngle, double endAngle,
+                        bool clockwise, ReaderState& state) {
+    const double geometry[6] = {centreX, centreY, 0.0, radius, startAngle, endAngle};
+    AddData(2, geometry, clockwise, state);
+}
+
+void CKwNC::AddData(std::uint32_t type, const double geometry[6], bool clockwise, ReaderState& state) {
+    auto entity = std::make_unique<KwNcEntity>();
+    entity->identifier = state.nextIdentifier++;
+    entity->type = type;
+    entity->clockwise = clockwise ? 1 : 0;
+    std::copy(geometry, geometry + 6, entity->geometry);
+    ResetExtents(entity->extents);
+    SetMinMax(*entity);
+    m_minX = std::min(m_minX, entity->extents[0]);
+    m_minY = std::min(m_minY, entity->extents[1]);
+    m_maxX = std::max(m_maxX, entity->extents[3]);
+    m_maxY = std::max(m_maxY, entity->extents[4]);
+    m_listEntities.AddTail(std::move(entity));
+}
+
+void CKwNC::SetMinMax(KwNcEntity& entity) {
+    if (entity.type == 1)
+        SetMinMax_Line(entity);
+    else if (entity.type == 2)
+        SetMinMax_Arc(entity);
+}
+
+void CKwNC::SetMinMax_Line(KwNcEntity& entity) {
+    const double* g = entity.geometry;
+    entity.extents[0] = std::min(g[0], g[3]);
+    entity.extents[1] = std::min(g[1], g[4]);
+    entity.extents[3] = std::max(g[0], g[3]);
+    entity.extents[4] = std::max(g[1], g[4]);
+}
+
+void CKwNC::SetMinMax_Arc(KwNcEntity& entity) {
+    const double* g = entity.geometry;
+    kw::nc::Box box = kw::nc::ArcBox({g[0], g[1]}, g[3], g[4], g[5]);
+    entity.extents[0] = box.minX;
+    entity.extents[1] = box.minY;
+    entity.extents[3] = box.maxX;
+    entity.extents[4] = box.maxY;
+}

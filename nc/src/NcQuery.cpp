@@ -1,0 +1,138 @@
+// The walk, the value queries and the selection: the drawing's interface for an NC program.
+#include "KwNC.h"
+
+#include "kw/Text.h"
+
+int CKwNC::GetDataCount() {
+    return static_cast<int>(m_listEntities.GetCount());
+}
+
+int CKwNC::SetDataHeadPosition() {
+    if (!m_listEntities.IsEmpty())
+        m_position = m_listEntities.GetHeadPosition();
+    return 0;
+}
+
+bool CKwNC::IsDataAvailable() {
+    return static_cast<bool>(m_position);
+}
+
+int CKwNC::SetDataNextPosition() {
+    if (m_listEntities.IsEmpty()) {
+        m_currentEntity = nullptr;
+        return 0;
+    }
+    m_currentEntity = m_listEntities.GetNext(m_position);
+    return 0;
+}
+
+int CKwNC::GetDataParams(char& name, unsigned int& type, unsigned long& identifier, unsigned int& count,
+                         bool& selected) {
+    if (m_currentEntity == nullptr)
+        return 0;
+    kw::CopyText(&name, sizeof m_currentEntity->name, m_currentEntity->name);
+    type = m_currentEntity->type;
+    identifier = m_currentEntity->identifier;
+    count = 1;
+    selected = m_currentEntity->selected != 0;
+    return 0;
+}
+
+int CKwNC::GetDataLineParams(unsigned int& first, unsigned int& second, unsigned long& colour, char*) {
+    first = 0;
+    second = 1;
+    colour = 0xFFFFFF;
+    return 0;
+}
+
+void CKwNC::GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[13]) {
+    for (int i = 0; i < 6; ++i)
+        if (outputs[i] != nullptr)
+            *outputs[i] = entity.geometry[i];
+}
+
+void CKwNC::GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[13]) {
+    const double values[7] = {entity.geometry[0], entity.geometry[1], 0.0,
+                              entity.geometry[4], entity.geometry[5], 0.0,
+                              entity.geometry[3]};
+    for (int i = 0; i < 7; ++i)
+        if (i != 5 && outputs[i] != nullptr)
+            *outputs[i] = values[i];
+}
+
+int CKwNC::GetDataValue(unsigned int, double& a0, double& a1, double& a2, double& a3, double& a4, double& a5,
+                        double& a6, double&, double&, double*, double*, double*, double*, char**) {
+    double* const outputs[13] = {&a0, &a1, &a2, &a3, &a4, &a5, &a6};
+    if (m_currentEntity == nullptr)
+        return 0;
+    if (m_currentEntity->type == 1)
+        GetDataValue_LINE(*m_currentEntity, outputs);
+    else if (m_currentEntity->type == 2)
+        GetDataValue_ARC(*m_currentEntity, outputs);
+    return 0;
+}
+
+int CKwNC::GetDataValue(unsigned int, unsigned int* colourNumber, double* a0, double* a1, double* a2,
+                        double* a3, double* a4, double* a5, double* a6, double*, double*, double*, double*,
+                        double*, double*, char**) {
+    double* const outputs[13] = {a0, a1, a2, a3, a4, a5, a6};
+    if (colourNumber != nullptr)
+        *colourNumber = 0;
+    if (m_currentEntity == nullptr)
+        return 0;
+    if (m_currentEntity->type == 1)
+        GetDataValue_LINE(*m_currentEntity, outputs);
+    else if (m_currentEntity->type == 2)
+        GetDataValue_ARC(*m_currentEntity, outputs);
+    return 0;
+}
+
+int CKwNC::GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                                double&) {
+    if (m_currentEntity == nullptr)
+        return 0;
+    minX = m_currentEntity->extents[0];
+    minY = m_currentEntity->extents[1];
+    minZ = m_currentEntity->extents[2];
+    maxX = m_currentEntity->extents[3];
+    maxY = m_currentEntity->extents[4];
+    return 0;
+}
+
+int CKwNC::GetDrawFit(double& x0, double& y0, double& z0, double& x1, double& y1, double& z1) {
+    x0 = m_minX;
+    y0 = m_minY;
+    z0 = 0.0;
+    x1 = m_maxX;
+    y1 = m_maxY;
+    z1 = 1.0;
+    return 0;
+}
+
+bool CKwNC::IsCurrentDataClockwise() const {
+    return m_currentEntity != nullptr && m_currentEntity->clockwise;
+}
+
+int CKwNC::SetDataSelected(unsigned long identifier) {
+    for (auto& entity : m_listEntities)
+        if (entity->identifier == identifier) {
+            entity->selected = 1;
+            break;
+        }
+    return 0;
+}
+
+int CKwNC::SetDataUnSelected(unsigned long identifier) {
+    for (auto& entity : m_listEntities)
+        if (entity->identifier == identifier) {
+            entity->selected = 0;
+            break;
+        }
+    return 0;
+}
+
+int CKwNC::SetDataUnSelectedAll() {
+    for (auto& entity : m_listEntities)
+        entity->selected = 0;
+    return 0;
+}

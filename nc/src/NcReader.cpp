@@ -1,0 +1,161 @@
+// Reading an NC program: the block loop and one step per block kind.
+#include "KwNC.h"
+
+#include "NcBlock.h"
+#include "NcGeometry.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+using kw::nc::BlockWords;
+using kw::nc::Point;
+
+// Characters of one line kept for interpretation; the rest of a longer line is dropped rather than
+// read as a line of its own.
+constexpr std::size_t kLineLength = 2047;
+
+// Reads one line without its newline into buffer; false at the end of the file. A last line without
+// a newline is kept whole.
+bool ReadLine(std::FILE* file, char (&buffer)[kLineLength + 1], std::size_t& length) {
+    length = 0;
+    int c = 0;
+    bool readAny = false;
+    while ((c = getc_unlocked(file)) != EOF) {
+        readAny = true;
+        if (c == '\n')
+            break;
+        if (length < kLineLength)
+            buffer[length++] = static_cast<char>(c);
+    }
+    buffer[length] = '\0';
+    return readAny;
+}
+
+double Coordinate(bool given, double value, double start, bool absolute) {
+    if (!given)
+        return start;
+    return absolute ? value : start + value;
+}
+
+Point EndPoint(const BlockWords& words, kw::nc::Word xWord, kw::nc::Word yWord, Point start, bool absolute) {
+    return {Coordinate(words.Has(xWord), words.Get(xWord), start.x, absolute),
+            Coordinate(words.Has(yWord), words.Get(yWord), start.y, absolute)};
+}
+
+} // namespace
+
+void CKwNC::ReadFile(std::FILE* file) {
+    ReaderState state;
+    char line[kLineLength + 1];
+    std::size_t length = 0;
+    while (ReadLine(file, line, length))
+        ReadBlock(line, state);
+}
+
+void CKwNC::ReadBlock(const char* lineText, ReaderState& state) {
+    std::string_view line(lineText); // a zero byte ends the line like its end
+    if (line.empty() || line[0] != 'G')
+        return;
+    if (line.size() > 1 && line[1] == '9') {
+        state.absolute = !(line.size() > 2 && line[2] == '1');
+        return;
+    }
+    const char* words = lineText + std::min<std::size_t>(line.size(), 3);
+    switch (kw::nc::BlockCodeOf(line)) {
+    case kw::nc::kRapid:
+        Read_G00(words, state);
+        break;
+    case kw::nc::kLinear:
+        Read_G01(words, state);
+        break;
+    case kw::nc::kClockwise:
+        Read_G02(words, state);
+        break;
+    case kw::nc::kCounterClockwise:
+        Read_G03(words, state);
+        break;
+    case kw::nc::kThreePoint:
+        Read_G05(words, state);
+        break;
+    default:
+        break;
+    }
+}
+
+void CKwNC::Read_G00(const char* text, ReaderState& state) {
+    BlockWords words = kw::nc::ReadWords(text, kw::nc::kRapid);
+    if (!words.Has(kw::nc::kX) && !words.Has(kw::nc::kY))
+        return;
+    Point end = EndPoint(words, kw::nc::kX, kw::nc::kY, {state.x, state.y}, state.absolute);
+    state.x = end.x;
+    state.y = end.y;
+}
+
+void CKwNC::Read_G01(const char* text, ReaderState& state) {
+    BlockWords words = kw::nc::ReadWords(text, kw::nc::kLinear);
+    if (!words.Has(kw::nc::kX) && !words.Has(kw::nc::kY))
+        return;
+    Point end = EndPoint(words, kw::nc::kX, kw::nc::kY, {state.x, state.y}, state.absolute);
+    AddData_LINE(state.x, state.y, end.x, end.y, state);
+    state.x = end.x;
+    state.y = end.y;
+}
+
+void CKwNC::Read_G02(const char* text, ReaderState& state) {
+    Read_Circular(text, state, true);
+}
+
+void CKwNC::Read_G03(const char* text, ReaderState& state) {
+    Read_Circular(text, state, false);
+}
+
+void CKwNC::Read_Circular(const char* text, ReaderState& state, bool clockwise) {
+    BlockWords words = kw::nc::ReadWords(text, clockwise ? kw::nc::kClockwise : kw::nc::kCounterClockwise);
+    if (!words.Has(kw::nc::kX) && !words.Has(kw::nc::kY) && !words.Has(kw::nc::kI) && !words.Has(kw::nc::kJ))
+        return;
+    Point start{state.x, state.y};
+    Point end = EndPoint(words, kw::nc::kX, kw::nc::kY, start, state.absolute);
+    double offsetX = words.Get(kw::nc::kI); // a missing word reads as 0
+    double offsetY = words.Get(kw::nc::kJ);
+    Point centre{start.x + offsetX, start.y + offsetY};
+    double radius = std::hypot(offsetX, offsetY);
+    double startAngle = 0.0;
+    double endAngle = 360.0;
+    if (end.x != start.x || end.y != start.y) {
+        double fromAngle = kw::nc::AngleDegrees(centre, start);
+        double toAngle = kw::nc::AngleDegrees(centre, end);
+        // Stored arcs always run counter-clockwise, so a clockwise one swaps its ends.
+        startAngle = clockwise ? toAngle : fromAngle;
+        endAngle = clockwise ? fromAngle : toAngle;
+    }
+    AddData_ARC(centre.x, centre.y, radius, startAngle, endAngle, clockwise, state);
+    state.x = end.x;
+    state.y = end.y;
+}
+
+void CKwNC::Read_G05(const char* text, ReaderState& state) {
+    BlockWords words = kw::nc::ReadWords(text, kw::nc::kThreePoint);
+    for (int word = 0; word < kw::nc::kWordCount; ++word)
+        if (word != kw::nc::kI && word != kw::nc::kJ && !words.present[word])
+            return;
+    Point start{state.x, state.y};
+    Point pass = EndPoint(words, kw::nc::kX, kw::nc::kY, start, state.absolute);
+    Point end = EndPoint(words, kw::nc::kSecondX, kw::nc::kSecondY, start, state.absolute);
+    Point offset;
+    double turn = 0.0;
+    if (!kw::nc::CircleThroughThreePoints(start, pass, end, offset, turn))
+        return;
+    Point centre{start.x + offset.x, start.y + offset.y};
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return;
+    // The path turns right at the pass point exactly when the arc runs clockwise.
+    bool clockwise = turn < 0.0;
+    double fromAngle = kw::nc::AngleDegrees(centre, start);
+    double toAngle = kw::nc::AngleDegrees(centre, end);
+    AddData_ARC(centre.x, centre.y, std::hypot(offset.x, offset.y), clockwise ? toAngle : fromAngle,
+                clockwise ? fromAngle : toAngle, clockwise, state);
+    state.x = end.x;
+    state.y = end.y;
+}

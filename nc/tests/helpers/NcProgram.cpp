@@ -1,0 +1,71 @@
+#include "NcProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace nctest {
+
+namespace {
+
+std::filesystem::path ProgramDirectory() {
+    // Removed when the test program ends.
+    struct Directory {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("kwnc-tests-" + std::to_string(::getpid()));
+        ~Directory() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Directory directory;
+    return directory.path;
+}
+
+} // namespace
+
+std::string WriteProgram(const std::string& text, const std::string& name) {
+    static int counter = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path directory = ProgramDirectory() / (std::string(info->test_suite_name()) + "." +
+                                                            info->name() + "." + std::to_string(counter++));
+    std::filesystem::create_directories(directory);
+    std::filesystem::path path = directory / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+void OpenText(CKwNC& nc, const std::string& text) {
+    nc.Open(WriteProgram(text).c_str());
+}
+
+std::vector<Entity> Walk(CKwNC& nc) {
+    std::vector<Entity> entities;
+    nc.SetDataHeadPosition();
+    while (nc.IsDataAvailable()) {
+        nc.SetDataNextPosition();
+        Entity entity;
+        char name[64] = {};
+        unsigned int count = 0;
+        nc.GetDataParams(*name, entity.type, entity.identifier, count, entity.selected);
+        double unused = 0, arrays[4][1] = {};
+        nc.GetDataValue(entity.type, entity.a[0], entity.a[1], entity.a[2], entity.a[3], entity.a[4],
+                        entity.a[5], entity.a[6], unused, unused, arrays[0], arrays[1], arrays[2], arrays[3],
+                        nullptr);
+        double minZ = 0, maxZ = 0;
+        nc.GetCurrentDataMinMax(entity.minX, entity.minY, minZ, entity.maxX, entity.maxY, maxZ);
+        entity.clockwise = nc.IsCurrentDataClockwise();
+        entities.push_back(entity);
+    }
+    return entities;
+}
+
+std::vector<Entity> ReadEntities(const std::string& text) {
+    CKwNC nc;
+    OpenText(nc, text);
+    return Walk(nc);
+}
+
+} // namespace nctest
