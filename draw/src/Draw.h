@@ -1,0 +1,192 @@
+// CDraw: the Draw control object. Its COM identity lives in DrawObject.cpp, the rendering context and
+// frame in DrawFrame.cpp, the view geometry in DrawView.cpp, the primitives in DrawPrimitives.cpp, the
+// snap markers and selection rectangle in DrawMarkers.cpp, picking in DrawPick.cpp and splines in
+// DrawSpline.cpp.
+#pragma once
+
+#include "KwDraw.h"
+#include "kw/ComServer.h"
+#include "kw/DeviceContext.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kw {
+
+ModuleLocks& DrawModuleLocks();
+ITypeInfo& DrawTypeInfo();
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+struct ViewRectangle {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct PlanePoint {
+    double x, y;
+};
+
+class CDraw final : public IDraw, public ISupportErrorInfo, public IConnectionPointContainer {
+public:
+    // outer is the controlling object when the control is aggregated, else null.
+    explicit CDraw(IUnknown* outer);
+    ~CDraw();
+    CDraw(const CDraw&) = delete;
+    CDraw& operator=(const CDraw&) = delete;
+
+    // The object's own unknown: its identity, and the one an aggregating object holds.
+    IUnknown* InnerUnknown() { return &inner_; }
+
+    HRESULT QueryInterface(REFIID iid, void** object) override;
+    std::uint32_t AddRef() override;
+    std::uint32_t Release() override;
+
+    HRESULT GetTypeInfoCount(unsigned* count) override;
+    HRESULT GetTypeInfo(unsigned index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID iid, const char* const* names, unsigned count, LCID locale,
+                          DISPID* ids) override;
+    HRESULT Invoke(DISPID member, REFIID iid, LCID locale, std::uint16_t flags, void* parameters,
+                   void* result, void* exception, unsigned* argumentError) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    HRESULT EnumConnectionPoints(void** enumerator) override;
+    HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+
+    HRESULT Create(long lDC) override;
+    HRESULT Destroy(long lDC) override;
+    HRESULT Size(long lDC, std::int32_t cx, std::int32_t cy) override;
+    HRESULT Begin(long lDC) override;
+    HRESULT End(long lDC) override;
+    HRESULT BackGround(std::int32_t unused) override;
+    HRESULT BeginEntities(std::int32_t withoutAxisIcon) override;
+    HRESULT EndEntities(std::int32_t unused) override;
+    HRESULT SetLineColor(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) override;
+    HRESULT Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1, std::int32_t bSelect,
+                 std::uint32_t nNum) override;
+    HRESULT Arc(double dCx, double dCy, double dZ, double dSAngle, double dEAngle, double dRadius,
+                std::int32_t bSelect, std::uint32_t nNum) override;
+    HRESULT Point(double dX, double dY, double dZ, std::int32_t bSelect, std::uint32_t nNum) override;
+    HRESULT Ellipse(double dCx, double dCy, double dCz, double dX, double dY, double dZ, double dRatio,
+                    double dS, double dE, std::int32_t bSelect, std::uint32_t nNum) override;
+    HRESULT LWPolyLine(const double* pX, const double* pY, const double* pZ, const double* pBulge,
+                       std::int32_t nClose, std::int32_t nCount, std::int32_t bSelect,
+                       std::uint32_t nNum) override;
+    HRESULT NURBS(const double* pFlag, const double* pDegree, const double* pNumKnots, const double* pKnots,
+                  const double* pWeight, const double* pNumCtrl, const double* pCtrlX, const double* pCtrlY,
+                  const double* pCtrlZ, const double* pNumFit, const double* pFitX, const double* pFitY,
+                  const double* pFitZ, std::int32_t bSelect, std::uint32_t nNum) override;
+    HRESULT Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1, std::int32_t bSelect,
+                std::uint32_t nNum) override;
+    HRESULT SetViewPort(std::int32_t lViewPort) override;
+    HRESULT SetViewRange(double dX0, double dY0, double dX1, double dY1) override;
+    HRESULT GetDrawPosition(std::int32_t lX, std::int32_t lY, double* dX, double* dY, double* dZ) override;
+    HRESULT SetMouseWheel(long lDC, std::int16_t zDelta, std::int32_t lX, std::int32_t lY,
+                          double dScale) override;
+    HRESULT SetZoomWindow(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
+                          std::int32_t lY1) override;
+    HRESULT SetZoomPan(long lDC, std::int32_t lX, std::int32_t lY) override;
+    HRESULT SelectRect(double dX0, double dY0, double dX1, double dY1) override;
+    HRESULT PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::int32_t lSizeX,
+                          std::int32_t lSizeY, std::int32_t lBufferSize,
+                          std::uint32_t* pSelectBuffer) override;
+    HRESULT GetSelected(long lDC, std::int32_t* pHits) override;
+    HRESULT SetLineWidth(double dLineWidth) override;
+    HRESULT SetNURBSParam(double dTolerance, double dLine, double dRadius, std::int32_t bShowSplineArc,
+                          std::int32_t lType) override;
+    HRESULT GetDrawSize(double* pXmin, double* pYmin, double* pZmin, double* pXmax, double* pYmax,
+                        double* pZmax) override;
+    HRESULT GetViewPosition(double* pX0, double* pY0, double* pZ0, double* pX1, double* pY1,
+                            double* pZ1) override;
+    HRESULT SetViewPosition(long lDC, double dX0, double dY0, double dZ0, double dX1, double dY1,
+                            double dZ1) override;
+    HRESULT SetBackgroundTop(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) override;
+    HRESULT SetBackgroundBottom(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) override;
+    HRESULT OSnap(std::int32_t nType, double dX, double dY, double dZ, std::int32_t nSize) override;
+    HRESULT SetPointSize(double dPointSize) override;
+
+private:
+    class Unknown final : public IUnknown {
+    public:
+        explicit Unknown(CDraw& owner) : owner_(owner) {}
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        std::uint32_t AddRef() override;
+        std::uint32_t Release() override;
+
+    private:
+        CDraw& owner_;
+    };
+
+    bool IsPerspective() const { return m_nViewPort == 3; }
+    // View geometry (DrawView.cpp).
+    void BeginViewChange(long lDC);
+    void EndViewChange(bool keepRange);
+    void ApplyProjection(double depth);
+    void SetUnits(double unitX, double unitY);
+    void ToRange();
+    void PlaceAxisIcon();
+    // Frame pieces (DrawFrame.cpp).
+    void DrawAxisIcon();
+    void PlacePerspectiveEye(double eyeDistance);
+    // Shared drawing steps (DrawPrimitives.cpp).
+    void BeginSelected(std::int32_t bSelect);
+    void EndSelected(std::int32_t bSelect);
+    void Grip(double x, double y, double z, Rgb colour);
+    void GuideStrip(const double* start, const double* centre, const double* end);
+    void ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius);
+    // Spline pieces (DrawSpline.cpp).
+    bool FitBasisTable(std::size_t knotCount, std::size_t degree);
+    void ClearBasisSpan(std::size_t span, std::size_t degree);
+    PlanePoint CurvePoint(std::size_t span, std::size_t degree, const double* knots, const double* x,
+                          const double* y, double t);
+    void PreviewInterval(std::size_t span, std::size_t degree, const double* knots, const double* x,
+                         const double* y, double a, double b, int depth);
+
+    Unknown inner_;
+    IUnknown* controlling_;
+    std::uint32_t references_ = 1;
+    ConnectionPoint events_;
+
+    RenderingContext m_hRC = 0;
+    bool m_bCreated = false;
+    double m_dAspect = 0;
+    double m_dWidth = 0;
+    double m_dHeight = 0;
+    std::int32_t m_nViewPort = 0;
+    ViewRectangle m_dRange;
+    ViewRectangle m_dView;
+    double m_dUnitX = 0;
+    double m_dUnitY = 0;
+    double m_dUnit = 0;
+    double m_dAxisX = 0;
+    double m_dAxisY = 0;
+    double m_dAxisLength = 0;
+    double m_dAxisRadius = 0;
+    double m_dArrowLength = 0;
+    double m_dArrowRadius = 0;
+    Rgb m_crLine = {0, 0, 0};
+    double m_dLineWidth = 1.0;
+    std::int32_t m_nStippleFactor = 2;
+    std::uint16_t m_wStippleGuide = 0x5555;
+    std::uint16_t m_wStippleSelected = 0x7777;
+    double m_dTolerance = 0;
+    double m_dLine = 0;
+    double m_dRadius = 0;
+    std::int32_t m_bShowSplineArc = 0;
+    std::int32_t m_lType = 0;
+    float m_fPointSize = 5.0f;
+    std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
+    std::size_t m_basisKnots = 0;
+    std::size_t m_basisDegree = 0;
+    Rgb m_crTop = {0, 0, 50};
+    Rgb m_crBottom = {0, 75, 25};
+};
+
+// A count passed as a double: truncated; negative, NaN or below one gives 0; bounded so a wild value
+// cannot overflow the conversion.
+std::size_t CountFromDouble(double value);
+
+} // namespace kw

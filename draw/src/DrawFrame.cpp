@@ -1,0 +1,237 @@
+// The rendering context and the frame: creation, the fixed GL state, background, axis icon, and the
+// setters that only store state.
+#include "Draw.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kw {
+
+namespace {
+
+constexpr double kPerspectiveEye = 500.0;
+constexpr double kPerspectiveEntityEye = 600.0;
+constexpr double kPerspectiveShift = 230.0;
+constexpr GLint kAxisSlices = 20;
+
+PixelFormatDescriptor WindowPixelFormat() {
+    PixelFormatDescriptor format;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.cDepthBits = 32;
+    format.iLayerType = PFD_MAIN_PLANE;
+    return format;
+}
+
+// GLU draws one band per stack; the icon is a fixed number of pixels long, so more stacks than pixels
+// add nothing but time when the drawing is zoomed far out (a length in drawing units can be huge).
+GLint Stacks(double length, double pixels) {
+    if (!(length >= 1.0))
+        return 0;
+    return static_cast<GLint>(std::min(length, pixels));
+}
+
+} // namespace
+
+HRESULT CDraw::Create(long lDC) {
+    const PixelFormatDescriptor request = WindowPixelFormat();
+    const int format = ChoosePixelFormat(lDC, request);
+    if (format == 0 || !SetPixelFormat(lDC, format))
+        return S_FALSE;
+    m_hRC = CreateContext(lDC);
+    if (m_hRC == 0 || !MakeCurrent(lDC, m_hRC))
+        return S_FALSE;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    MakeCurrent(0, 0);
+    m_bCreated = true;
+    return S_OK;
+}
+
+HRESULT CDraw::Destroy(long) {
+    if (!m_bCreated)
+        return S_FALSE;
+    MakeCurrent(0, 0);
+    if (m_hRC != 0)
+        DeleteContext(m_hRC);
+    m_hRC = 0;
+    m_basis.clear();
+    m_basis.shrink_to_fit();
+    m_basisKnots = 0;
+    m_basisDegree = 0;
+    return S_OK;
+}
+
+HRESULT CDraw::Begin(long lDC) {
+    if (!m_bCreated)
+        return S_FALSE;
+    MakeCurrent(lDC, m_hRC);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    return S_OK;
+}
+
+HRESULT CDraw::End(long lDC) {
+    if (!m_bCreated)
+        return S_FALSE;
+    glFlush();
+    kw::SwapBuffers(lDC);
+    MakeCurrent(0, 0);
+    return S_OK;
+}
+
+HRESULT CDraw::BackGround(std::int32_t) {
+    if (!m_bCreated)
+        return S_FALSE;
+    glPushMatrix();
+    if (IsPerspective()) {
+        PlacePerspectiveEye(kPerspectiveEye);
+        const double halfWidth = kPerspectiveEye * m_dAspect;
+        glBegin(GL_QUADS);
+        glColor3ub(0, 76, 25);
+        glVertex3d(-halfWidth, -kPerspectiveEye, -kPerspectiveEye);
+        glVertex3d(halfWidth, -kPerspectiveEye, -kPerspectiveEye);
+        glColor3ub(0, 0, 50);
+        glVertex3d(halfWidth, kPerspectiveEye, -kPerspectiveEye);
+        glVertex3d(-halfWidth, kPerspectiveEye, -kPerspectiveEye);
+        glEnd();
+    } else {
+        // One pixel wider than the window on each side, so no edge row is left uncovered.
+        const double x0 = m_dView.x0 - m_dUnitX, y0 = m_dView.y0 - m_dUnitY;
+        const double x1 = m_dView.x1 + m_dUnitX, y1 = m_dView.y1 + m_dUnitY;
+        constexpr double z = -100.0;
+        glBegin(GL_QUADS);
+        glColor3ub(m_crBottom.red, m_crBottom.green, m_crBottom.blue);
+        glVertex3d(x0, y0, z);
+        glVertex3d(x1, y0, z);
+        glColor3ub(m_crTop.red, m_crTop.green, m_crTop.blue);
+        glVertex3d(x1, y1, z);
+        glVertex3d(x0, y1, z);
+        glEnd();
+    }
+    glPopMatrix();
+    return S_OK;
+}
+
+void CDraw::PlacePerspectiveEye(double eyeDistance) {
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, eyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
+
+void CDraw::DrawAxisIcon() {
+    struct Arrow {
+        Rgb colour;
+        double axisX, axisY, axisZ;
+        bool planOnly;
+    };
+    static constexpr Arrow kArrows[] = {
+        {{200, 0, 0}, 0.0, 0.0, -1.0, true},
+        {{0, 200, 0}, -1.0, 0.0, 0.0, false},
+        {{0, 0, 200}, 0.0, 1.0, 0.0, false},
+    };
+    GLUquadric* quadric = gluNewQuadric();
+    if (!quadric)
+        return;
+    glEnable(GL_LIGHTING);
+    for (const Arrow& arrow : kArrows) {
+        if (arrow.planOnly && IsPerspective())
+            continue;
+        glPushMatrix();
+        glColor3ub(arrow.colour.red, arrow.colour.green, arrow.colour.blue);
+        if (IsPerspective()) {
+            PlacePerspectiveEye(kPerspectiveEntityEye);
+            glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);
+            glRotated(90.0, arrow.axisX, arrow.axisY, arrow.axisZ);
+            gluCylinder(quadric, 1.2, 1.2, 40.0, kAxisSlices, 40);
+            glTranslated(0.0, 0.0, 40.0);
+            gluCylinder(quadric, 3.0, 0.0, 10.0, kAxisSlices, 10);
+        } else {
+            glTranslated(m_dAxisX, m_dAxisY, -50.0);
+            glRotated(90.0, arrow.axisX, arrow.axisY, arrow.axisZ);
+            gluCylinder(quadric, m_dAxisRadius, m_dAxisRadius, m_dAxisLength, kAxisSlices,
+                        Stacks(m_dAxisLength, 50));
+            glTranslated(0.0, 0.0, m_dAxisLength);
+            gluCylinder(quadric, m_dArrowRadius, 0.0, m_dArrowLength, kAxisSlices,
+                        Stacks(m_dArrowLength, 12));
+        }
+        glPopMatrix();
+    }
+    glDisable(GL_LIGHTING);
+    gluDeleteQuadric(quadric);
+}
+
+HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
+    if (!m_bCreated)
+        return S_FALSE;
+    if (withoutAxisIcon == 0)
+        DrawAxisIcon();
+    glPushMatrix();
+    if (IsPerspective()) {
+        PlacePerspectiveEye(kPerspectiveEntityEye);
+        glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);
+    }
+    glInitNames();
+    return S_OK;
+}
+
+HRESULT CDraw::EndEntities(std::int32_t) {
+    if (!m_bCreated)
+        return S_FALSE;
+    glPopMatrix();
+    return S_OK;
+}
+
+HRESULT CDraw::SetLineColor(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
+    m_crLine = {Red, Green, Blue};
+    glColor3ub(Red, Green, Blue);
+    return S_OK;
+}
+
+HRESULT CDraw::SetLineWidth(double dLineWidth) {
+    m_dLineWidth = dLineWidth;
+    glLineWidth(static_cast<GLfloat>(dLineWidth));
+    return S_OK;
+}
+
+HRESULT CDraw::SetPointSize(double dPointSize) {
+    m_fPointSize = static_cast<float>(dPointSize);
+    return S_OK;
+}
+
+HRESULT CDraw::SetNURBSParam(double dTolerance, double dLine, double dRadius, std::int32_t bShowSplineArc,
+                             std::int32_t lType) {
+    m_dTolerance = dTolerance;
+    m_dLine = dLine;
+    m_dRadius = dRadius;
+    m_bShowSplineArc = bShowSplineArc;
+    m_lType = lType;
+    return S_OK;
+}
+
+HRESULT CDraw::SetBackgroundTop(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
+    m_crTop = {Red, Green, Blue};
+    return S_OK;
+}
+
+HRESULT CDraw::SetBackgroundBottom(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
+    m_crBottom = {Red, Green, Blue};
+    return S_OK;
+}
+
+HRESULT CDraw::SetViewPort(std::int32_t lViewPort) {
+    m_nViewPort = lViewPort;
+    return S_OK;
+}
+
+} // namespace kw

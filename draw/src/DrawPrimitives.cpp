@@ -1,0 +1,258 @@
+// The entity primitives: each pushes its pick name around its geometry and, when selected, draws it
+// stippled and adds its grips and guides afterwards, outside the name.
+#include "Draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kw {
+
+namespace {
+
+constexpr Rgb kGripColour = {255, 0, 0};
+constexpr Rgb kGuideColour = {0, 0, 255};
+constexpr float kGripSize = 7.0f;
+// Curves take at least this step in radians: a full turn has at most about 630 vertices however large
+// the curve is on screen.
+constexpr double kSmallestAngleStep = 0.01;
+constexpr double kArcPixelsPerStep = 5.0;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+constexpr std::size_t kMaximumCount = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+
+double AngleStep(double step) {
+    return step >= kSmallestAngleStep ? step : kSmallestAngleStep;
+}
+
+// The parameters a, a + step, ... while not past end, then end itself. A sweep beyond a full turn
+// retraces the same curve, so it is cut to one turn and the vertex count stays bounded.
+template <typename Vertex>
+void SweepStrip(double start, double end, double step, Vertex vertex) {
+    if (end - start > kFullTurn)
+        end = start + kFullTurn;
+    const auto steps = static_cast<long>(std::ceil(kFullTurn / kSmallestAngleStep)) + 1;
+    for (long k = 0; k <= steps; ++k) {
+        const double t = start + static_cast<double>(k) * step;
+        if (!(t <= end))
+            break;
+        vertex(t);
+    }
+    vertex(end);
+}
+
+} // namespace
+
+std::size_t CountFromDouble(double value) {
+    if (!(value >= 1.0))
+        return 0;
+    if (value >= static_cast<double>(kMaximumCount))
+        return kMaximumCount;
+    return static_cast<std::size_t>(value);
+}
+
+void CDraw::BeginSelected(std::int32_t bSelect) {
+    if (bSelect) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(m_nStippleFactor, m_wStippleSelected);
+    }
+}
+
+void CDraw::EndSelected(std::int32_t bSelect) {
+    if (bSelect)
+        glDisable(GL_LINE_STIPPLE);
+}
+
+void CDraw::Grip(double x, double y, double z, Rgb colour) {
+    glPointSize(kGripSize);
+    glColor3ub(colour.red, colour.green, colour.blue);
+    glBegin(GL_POINTS);
+    glVertex3d(x, y, z);
+    glEnd();
+}
+
+void CDraw::GuideStrip(const double* start, const double* centre, const double* end) {
+    glLineWidth(1.0f);
+    glColor3ub(kGuideColour.red, kGuideColour.green, kGuideColour.blue);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(m_nStippleFactor, m_wStippleGuide);
+    glBegin(GL_LINE_STRIP);
+    glVertex3dv(start);
+    glVertex3dv(centre);
+    glVertex3dv(end);
+    glEnd();
+    glDisable(GL_LINE_STIPPLE);
+}
+
+void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius) {
+    const double step = AngleStep(kArcPixelsPerStep * m_dUnit / radius);
+    glBegin(GL_LINE_STRIP);
+    SweepStrip(startDegrees / kDegrees, endDegrees / kDegrees, step,
+               [&](double t) { glVertex3d(cx + radius * std::cos(t), cy + radius * std::sin(t), z); });
+    glEnd();
+}
+
+HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
+                    std::int32_t bSelect, std::uint32_t nNum) {
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    glBegin(GL_LINES);
+    glVertex3d(dX0, dY0, dZ0);
+    glVertex3d(dX1, dY1, dZ1);
+    glEnd();
+    glPopName();
+    EndSelected(bSelect);
+    if (bSelect) {
+        Grip(dX0, dY0, dZ0, kGripColour);
+        Grip(dX1, dY1, dZ1, kGripColour);
+    }
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    return S_OK;
+}
+
+HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEAngle, double dRadius,
+                   std::int32_t bSelect, std::uint32_t nNum) {
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    ArcStrip(dCx, dCy, dZ, dSAngle, dEAngle, dRadius);
+    glPopName();
+    EndSelected(bSelect);
+    if (bSelect) {
+        const double a = dSAngle / kDegrees, e = dEAngle / kDegrees;
+        const double start[3] = {dCx + dRadius * std::cos(a), dCy + dRadius * std::sin(a), dZ};
+        const double centre[3] = {dCx, dCy, dZ};
+        const double end[3] = {dCx + dRadius * std::cos(e), dCy + dRadius * std::sin(e), dZ};
+        Grip(dCx, dCy, dZ, kGripColour);
+        Grip(start[0], start[1], dZ, kGripColour);
+        Grip(end[0], end[1], dZ, kGripColour);
+        GuideStrip(start, centre, end);
+    }
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    return S_OK;
+}
+
+HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std::uint32_t nNum) {
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    if (bSelect)
+        Grip(dX, dY, dZ, kGripColour);
+    glPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    glBegin(GL_POINTS);
+    glVertex3d(dX, dY, dZ);
+    glEnd();
+    glPopName();
+    EndSelected(bSelect);
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    return S_OK;
+}
+
+HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY, double, double dRatio,
+                       double dS, double dE, std::int32_t bSelect, std::uint32_t nNum) {
+    const double major = std::sqrt(dX * dX + dY * dY);
+    const double minor = major * dRatio;
+    const double rotation = std::atan2(dY, dX);
+    const double cosRotation = std::cos(rotation), sinRotation = std::sin(rotation);
+    auto at = [&](double t, double* vertex) {
+        vertex[0] = dCx + major * std::cos(t) * cosRotation - minor * std::sin(t) * sinRotation;
+        vertex[1] = dCy + major * std::cos(t) * sinRotation + minor * std::sin(t) * cosRotation;
+        vertex[2] = dCz;
+    };
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    glBegin(GL_LINE_STRIP);
+    SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double t) {
+        double vertex[3];
+        at(t, vertex);
+        glVertex3dv(vertex);
+    });
+    glEnd();
+    glPopName();
+    EndSelected(bSelect);
+    if (bSelect) {
+        double start[3], end[3];
+        const double centre[3] = {dCx, dCy, dCz};
+        at(dS, start);
+        at(dE, end);
+        glLineWidth(1.0f);
+        Grip(dCx, dCy, dCz, kGripColour);
+        Grip(start[0], start[1], start[2], kGripColour);
+        Grip(end[0], end[1], end[2], kGripColour);
+        GuideStrip(start, centre, end);
+    }
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    return S_OK;
+}
+
+HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, const double* pBulge,
+                          std::int32_t nClose, std::int32_t nCount, std::int32_t bSelect,
+                          std::uint32_t nNum) {
+    if (nCount < 1 || !pX || !pY || !pZ || !pBulge)
+        return S_OK;
+    const std::size_t count = static_cast<std::size_t>(nCount);
+    // The closing segment reads vertex 0 again instead of a copy in element nCount, so the caller's
+    // arrays are only read, and only within their nCount elements.
+    const std::size_t segments = nClose == 1 ? count : count - 1;
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const std::size_t next = i + 1 < count ? i + 1 : 0;
+        const double px = pX[i], py = pY[i], pz = pZ[i];
+        const double qx = pX[next], qy = pY[next], qz = pZ[next];
+        const double bulge = pBulge[i];
+        const double chordAngle = std::atan2(qy - py, qx - px);
+        const double chord = std::hypot(qx - px, qy - py);
+        if (bulge == 0.0 || std::isnan(bulge)) {
+            Line(px, py, pz, qx, qy, qz, bSelect, nNum);
+            continue;
+        }
+        const double beta = 2.0 * std::atan(bulge);
+        const double halfPi = std::numbers::pi / 2.0;
+        double radius, gamma, start, end;
+        if (bulge > 0.0) {
+            // Counter-clockwise from P to Q.
+            radius = (chord / 2.0) / std::sin(beta);
+            gamma = chordAngle + (halfPi - beta);
+            start = (gamma - std::numbers::pi) * kDegrees;
+            end = (chordAngle - (halfPi - beta)) * kDegrees;
+            if (end <= start)
+                end += 360.0;
+        } else {
+            // Clockwise from P to Q: drawn counter-clockwise from Q's side to P's side.
+            radius = (-chord / 2.0) / std::sin(beta);
+            gamma = chordAngle + (-halfPi - beta);
+            start = (chordAngle - (-halfPi - beta)) * kDegrees;
+            end = (gamma - std::numbers::pi) * kDegrees;
+            if (start >= end)
+                end += 360.0;
+        }
+        Arc(px + radius * std::cos(gamma), py + radius * std::sin(gamma), pz, start, end, radius, bSelect,
+            nNum);
+    }
+    glPopName();
+    EndSelected(bSelect);
+    return S_OK;
+}
+
+HRESULT CDraw::Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
+                   std::int32_t bSelect, std::uint32_t nNum) {
+    // Far enough along the direction to leave any view of the window's width.
+    const double reach = m_dWidth * 1000.0;
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    glBegin(GL_LINES);
+    glVertex3d(dX0, dY0, dZ0);
+    glVertex3d(dX1 * reach, dY1 * reach, dZ1 * reach);
+    glEnd();
+    glPopName();
+    EndSelected(bSelect);
+    if (bSelect)
+        Grip(dX0, dY0, dZ0, kGripColour);
+    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    return S_OK;
+}
+
+} // namespace kw

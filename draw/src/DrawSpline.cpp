@@ -1,0 +1,265 @@
+// Splines drawn from their B-spline definition: a parameter step per knot span chosen from the screen
+// scale, the selected spline's control polygon, and the preview of its conversion into arcs and lines.
+#include "Draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kw {
+
+namespace {
+
+constexpr double kInitialStep = 0.1;
+constexpr double kSmallestStep = 0.005;
+constexpr double kFarLimitPixels = 5.0;
+// Every span has at most 1 / kSmallestStep vertices; the loop bound adds one for rounding.
+constexpr long kMaximumSpanVertices = 201;
+// Halving a positive double this often reaches zero, which ends the step search in any case.
+constexpr int kMaximumHalvings = 1100;
+// Above this degree the basis table and each curve point would cost more than drawing is worth; such
+// input comes only from damaged files.
+constexpr std::size_t kMaximumDegree = 64;
+// Each level halves the interval; deeper than this the pieces are far below a pixel.
+constexpr int kMaximumPreviewDepth = 30;
+constexpr double kCollinearLimit = 1e-7;
+constexpr Rgb kGuideColour = {0, 0, 255};
+constexpr Rgb kControlPointColour = {255, 0, 0};
+constexpr Rgb kFitPointColour = {0, 255, 0};
+constexpr Rgb kPreviewArcColour = {250, 0, 0};
+constexpr Rgb kPreviewLineColour = {0, 250, 0};
+constexpr float kPreviewPointSize = 4.0f;
+constexpr float kPreviewLineWidth = 3.0f;
+constexpr double kDegrees = 180.0 / std::numbers::pi;
+
+double Distance(PlanePoint a, PlanePoint b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+void Colour(Rgb colour) {
+    glColor3ub(colour.red, colour.green, colour.blue);
+}
+
+void Chord(PlanePoint a, PlanePoint b) {
+    Colour(kPreviewLineColour);
+    glBegin(GL_LINES);
+    glVertex3d(a.x, a.y, 0.0);
+    glVertex3d(b.x, b.y, 0.0);
+    glEnd();
+}
+
+} // namespace
+
+bool CDraw::FitBasisTable(std::size_t knotCount, std::size_t degree) {
+    if (!(m_basisKnots >= knotCount && m_basisDegree >= degree)) {
+        m_basis.assign((knotCount - 1) * (degree + 1), 0.0);
+        m_basisKnots = knotCount;
+        m_basisDegree = degree;
+        return true;
+    }
+    // Only the part this spline uses; the rest is zero already, as every span clears what it set.
+    const std::size_t columns = m_basisDegree + 1;
+    for (std::size_t j = 0; j + 1 < knotCount; ++j)
+        std::fill_n(m_basis.begin() + static_cast<std::ptrdiff_t>(j * columns), degree + 1, 0.0);
+    return true;
+}
+
+void CDraw::ClearBasisSpan(std::size_t span, std::size_t degree) {
+    const std::size_t columns = m_basisDegree + 1;
+    for (std::size_t j = span - degree; j <= span + 1 && j < m_basisKnots - 1; ++j)
+        for (std::size_t k = 0; k <= degree; ++k)
+            m_basis[j * columns + k] = 0.0;
+}
+
+PlanePoint CDraw::CurvePoint(std::size_t span, std::size_t degree, const double* knots, const double* x,
+                             const double* y, double t) {
+    const std::size_t columns = m_basisDegree + 1;
+    auto entry = [&](std::size_t j, std::size_t k) -> double& { return m_basis[j * columns + k]; };
+    for (std::size_t k = 1; k <= degree; ++k) {
+        for (std::size_t j = span - k; j <= span; ++j) {
+            double value = 0.0;
+            if (entry(j, k - 1) != 0.0)
+                value += (t - knots[j]) * entry(j, k - 1) / (knots[j + k] - knots[j]);
+            if (entry(j + 1, k - 1) != 0.0)
+                value += (knots[j + k + 1] - t) * entry(j + 1, k - 1) / (knots[j + k + 1] - knots[j + 1]);
+            entry(j, k) = value;
+        }
+    }
+    PlanePoint point{0.0, 0.0};
+    for (std::size_t j = span - degree; j <= span; ++j) {
+        point.x += entry(j, degree) * x[j];
+        point.y += entry(j, degree) * y[j];
+    }
+    return point;
+}
+
+HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKnots, const double* pKnots,
+                     const double*, const double* pNumCtrl, const double* pCtrlX, const double* pCtrlY,
+                     const double*, const double* pNumFit, const double* pFitX, const double* pFitY,
+                     const double*, std::int32_t bSelect, std::uint32_t nNum) {
+    if (!pDegree || !pNumKnots || !pNumCtrl || !pNumFit)
+        return S_OK;
+    const bool degreeValid = pDegree[0] >= 0.0 && pDegree[0] < static_cast<double>(kMaximumDegree + 1);
+    const std::size_t degree = degreeValid ? static_cast<std::size_t>(pDegree[0]) : 0;
+    const std::size_t knotCount = pKnots ? CountFromDouble(pNumKnots[0]) : 0;
+    const std::size_t controlCount = pCtrlX && pCtrlY ? CountFromDouble(pNumCtrl[0]) : 0;
+    const std::size_t fitCount = pFitX && pFitY ? CountFromDouble(pNumFit[0]) : 0;
+
+    // The curve's domain: spans p .. n - p - 2, and only spans whose control points the caller passed.
+    std::size_t firstSpan = degree, lastSpan = 0;
+    bool hasDomain = degreeValid && knotCount >= 2 * degree + 2 && controlCount > degree;
+    if (hasDomain) {
+        lastSpan = std::min(knotCount - degree - 2, controlCount - 1);
+        hasDomain = lastSpan >= firstSpan;
+    }
+    std::size_t drawnSpans = 0;
+    std::size_t lastDrawn = 0;
+
+    BeginSelected(bSelect);
+    glPushName(nNum);
+    glBegin(GL_LINE_STRIP);
+    if (hasDomain) {
+        FitBasisTable(knotCount, degree);
+        const std::size_t columns = m_basisDegree + 1;
+        for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
+            const double t0 = pKnots[i], t1 = pKnots[i + 1];
+            if (t1 == t0)
+                continue;
+            m_basis[i * columns] = 1.0;
+            const double length = t1 - t0;
+            double trial = kInitialStep * length;
+            const PlanePoint first = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0);
+            double distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
+            for (int halvings = 0; distance > kFarLimitPixels * m_dUnit && halvings < kMaximumHalvings;
+                 ++halvings) {
+                trial /= 2.0;
+                distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
+            }
+            if (distance < m_dUnit)
+                trial *= 2.0;
+            const double step = std::max(trial, kSmallestStep * length);
+            for (long m = 0; m < kMaximumSpanVertices; ++m) {
+                const double t = t0 + static_cast<double>(m) * step;
+                if (!(t < t1))
+                    break;
+                const PlanePoint vertex = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t);
+                glVertex3d(vertex.x, vertex.y, 0.0);
+            }
+            ClearBasisSpan(i, degree);
+            lastDrawn = i;
+            ++drawnSpans;
+        }
+        if (drawnSpans > 0) {
+            m_basis[lastDrawn * columns] = 1.0;
+            const PlanePoint end =
+                CurvePoint(lastDrawn, degree, pKnots, pCtrlX, pCtrlY, pKnots[knotCount - degree - 1]);
+            glVertex3d(end.x, end.y, 0.0);
+            ClearBasisSpan(lastDrawn, degree);
+        }
+    }
+    glEnd();
+    glPopName();
+    EndSelected(bSelect);
+
+    if (bSelect) {
+        glLineWidth(1.0f);
+        Colour(kGuideColour);
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(m_nStippleFactor, m_wStippleGuide);
+        glBegin(GL_LINE_STRIP);
+        for (std::size_t k = 0; k < controlCount; ++k)
+            glVertex3d(pCtrlX[k], pCtrlY[k], 0.0);
+        glEnd();
+        glDisable(GL_LINE_STIPPLE);
+        for (std::size_t k = 0; k < controlCount; ++k)
+            Grip(pCtrlX[k], pCtrlY[k], 0.0, kControlPointColour);
+        for (std::size_t k = 0; k < fitCount; ++k)
+            Grip(pFitX[k], pFitY[k], 0.0, kFitPointColour);
+    }
+
+    if (m_bShowSplineArc == 1 && drawnSpans > 0) {
+        const std::size_t columns = m_basisDegree + 1;
+        for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
+            if (pKnots[i + 1] == pKnots[i])
+                continue;
+            m_basis[i * columns] = 1.0;
+            glLineWidth(kPreviewLineWidth);
+            PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
+            glLineWidth(static_cast<GLfloat>(m_dLineWidth));
+            ClearBasisSpan(i, degree);
+        }
+    }
+    Colour(m_crLine);
+    return S_OK;
+}
+
+void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* knots, const double* x,
+                            const double* y, double a, double b, int depth) {
+    const double m = a + (b - a) / 2.0;
+    const PlanePoint p0 = CurvePoint(span, degree, knots, x, y, a);
+    const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, m);
+    const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, b);
+
+    glPointSize(kPreviewPointSize);
+    glColor3ub(255, 255, 255);
+    glBegin(GL_POINTS);
+    glVertex3d(p0.x, p0.y, 0.0);
+    glEnd();
+
+    // The circle through the three points, relative to the middle one.
+    const double dx0 = p0.x - p1.x, dy0 = p0.y - p1.y;
+    const double dx2 = p2.x - p1.x, dy2 = p2.y - p1.y;
+    double cross = dy0 * dx2 - dy2 * dx0;
+    if (std::fabs(cross) < kCollinearLimit)
+        cross = 0.0;
+    if (std::fabs(cross) <= m_dLine || cross == 0.0 || depth >= kMaximumPreviewDepth) {
+        Chord(p0, p2);
+        return;
+    }
+    const double l0 = dx0 * dx0 + dy0 * dy0, l2 = dx2 * dx2 + dy2 * dy2;
+    const double ux = (dy0 * l2 - dy2 * l0) / (2.0 * cross);
+    const double uy = (dx2 * l0 - dx0 * l2) / (2.0 * cross);
+    const double radius = std::hypot(ux, uy);
+    const PlanePoint centre{p1.x + ux, p1.y + uy};
+
+    // The largest distance from the circle over three samples in each half of the interval.
+    auto error = [&](double from, double quarter) {
+        double largest = 0.0;
+        for (int k = 1; k <= 3; ++k) {
+            const PlanePoint sample = CurvePoint(span, degree, knots, x, y, from + k * quarter);
+            largest = std::max(largest, std::fabs(radius - Distance(centre, sample)));
+        }
+        return largest;
+    };
+    const double e1 = error(a, (m - a) / 4.0);
+    const double e2 = error(m, (b - m) / 4.0);
+    if (e1 <= m_dTolerance && e2 <= m_dTolerance) {
+        if (radius < m_dRadius) {
+            auto angle = [&](PlanePoint p) {
+                double degrees = std::atan2(p.y - centre.y, p.x - centre.x) * kDegrees;
+                return degrees < 0.0 ? degrees + 360.0 : degrees;
+            };
+            const double first = angle(p0), second = angle(p2);
+            const double lo = std::min(first, second), hi = std::max(first, second);
+            const double mid = (lo + (hi - lo) / 2.0) / kDegrees;
+            const PlanePoint onMid{centre.x + radius * std::cos(mid), centre.y + radius * std::sin(mid)};
+            const PlanePoint opposite{centre.x - radius * std::cos(mid), centre.y - radius * std::sin(mid)};
+            double start = lo, end = hi;
+            if (Distance(p1, opposite) < Distance(p1, onMid)) {
+                start = lo < hi ? hi - 360.0 : hi;
+                end = lo;
+            }
+            Colour(kPreviewArcColour);
+            ArcStrip(centre.x, centre.y, 0.0, start, end, radius);
+        } else {
+            Chord(p0, p2);
+        }
+        return;
+    }
+    PreviewInterval(span, degree, knots, x, y, a, m, depth + 1);
+    PreviewInterval(span, degree, knots, x, y, m, b, depth + 1);
+}
+
+} // namespace kw
