@@ -1,0 +1,275 @@
+// The offset of polylines with bulges: segment records, joins, rounding arcs, crossing removal and
+// the clearance rule, on the outlines where each rule matters.
+#include "OffsetTestShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace kw::offset;
+using namespace offset_test;
+
+std::vector<OffsetPolyline> Offset(const Vertices& vertices, bool closed, double distance, double pickX,
+                                   double pickY) {
+    std::vector<OffsetPolyline> result;
+    EXPECT_EQ(ModifyOffset_LWPOLYLINE2(vertices, closed, distance, pickX, pickY, result), 0);
+    return result;
+}
+
+void ExpectVertices(const OffsetPolyline& polyline, const Vertices& expected) {
+    ASSERT_EQ(polyline.vertices.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(polyline.vertices[i].x, expected[i].x, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(polyline.vertices[i].y, expected[i].y, 1e-9) << "vertex " << i;
+        EXPECT_NEAR(polyline.vertices[i].bulge, expected[i].bulge, 1e-9) << "vertex " << i;
+    }
+}
+
+const Vertices kSquare = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+
+TEST(OffsetPolyline, SquareOutwardExtendsTheSidesToMeet) {
+    const auto result = Offset(kSquare, true, 1.0, 20.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ExpectVertices(result[0], {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}});
+}
+
+TEST(OffsetPolyline, SquareInwardTrimsTheSides) {
+    const auto result = Offset(kSquare, true, 1.0, 5.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ExpectVertices(result[0], {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}});
+}
+
+TEST(OffsetPolyline, ClockwiseSquareGivesTheSameOutline) {
+    const auto result = Offset(Reversed(kSquare), true, 1.0, 20.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_NEAR(SignedArea(result[0].vertices), -144.0, 1e-9);
+}
+
+TEST(OffsetPolyline, FewerThanTwoVerticesFails) {
+    std::vector<OffsetPolyline> result;
+    EXPECT_EQ(ModifyOffset_LWPOLYLINE2({{1, 1, 0}}, true, 1.0, 0, 0, result), -1);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST(OffsetPolyline, CircleOfTwoHalvesOutwardStaysOneCircle) {
+    // Two half circles of radius 5 about the origin, counter-clockwise.
+    const Vertices circle = {{5, 0, 1.0}, {-5, 0, 1.0}};
+    const auto result = Offset(circle, true, 2.0, 20.0, 0.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ExpectVertices(result[0], {{7, 0, 1.0}, {-7, 0, 1.0}});
+}
+
+TEST(OffsetPolyline, CircleLikePolylineOutwardKeepsQuarterSweepBulges) {
+    // Eight arcs of 45 degrees on a circle of radius 10.
+    Vertices circle;
+    const double bulge = std::tan(std::numbers::pi / 4.0 / 4.0);
+    for (int k = 0; k < 8; ++k)
+        circle.push_back(
+            {10 * std::cos(k * std::numbers::pi / 4), 10 * std::sin(k * std::numbers::pi / 4), bulge});
+    const auto result = Offset(circle, true, 1.5, 30.0, 1.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ASSERT_EQ(result[0].vertices.size(), 8u);
+    for (const PolylineVertex& v : result[0].vertices) {
+        EXPECT_NEAR(std::hypot(v.x, v.y), 11.5, 1e-9);
+        EXPECT_NEAR(v.bulge, bulge, 1e-9);
+    }
+    EXPECT_NEAR(SignedArea(result[0].vertices), std::numbers::pi * 11.5 * 11.5, 1e-6);
+}
+
+TEST(OffsetPolyline, ArcThatShrinksAwayLetsItsNeighboursJoin) {
+    // A slot: a straight side, a half circle of radius 2 (bulge 1), a straight side back, and the
+    // closing side. Inward by 2.5 the half circle vanishes and the sides are joined directly.
+    const Vertices slot = {{0, 0, 0}, {10, 0, 1.0}, {10, 4, 0}, {0, 4, 0}};
+    bool closed = false;
+    const SegmentPath source = GetPolylineSegments(slot, true, closed);
+    ASSERT_EQ(source.size(), 4u);
+    double d = 0.0;
+    SegmentPath path;
+    GetOffsetPath(source, closed, 2.5, 5.0, 2.0, d, path);
+    EXPECT_EQ(d, -2.5);
+    for (const NORMAL_PARAM& segment : path)
+        EXPECT_EQ(segment.radius, 0.0);
+}
+
+TEST(OffsetPolyline, ConvexCornerNextToAnArcIsRounded) {
+    // A square whose right side bends in (bulge -0.5): outward by 1, the arc shrinks and no longer
+    // meets the shifted bottom and top sides, so arcs of radius 1 about the corners (10, 0) and
+    // (10, 10) are inserted: three sides, the bent side and two rounding arcs.
+    const Vertices shape = {{0, 0, 0}, {10, 0, -0.5}, {10, 10, 0}, {0, 10, 0}};
+    bool closed = false;
+    const SegmentPath source = GetPolylineSegments(shape, true, closed);
+    double d = 0.0;
+    SegmentPath path;
+    GetOffsetPath(source, closed, 1.0, -20.0, 5.0, d, path);
+    int rounding = 0;
+    for (const NORMAL_PARAM& segment : path)
+        if (segment.radius == 1.0) {
+            ++rounding;
+            EXPECT_TRUE((segment.f1 == 10.0 && (segment.f2 == 0.0 || segment.f2 == 10.0)));
+        }
+    EXPECT_EQ(rounding, 2);
+    const auto result = Offset(shape, true, 1.0, -20.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    EXPECT_EQ(result[0].vertices.size(), 6u);
+}
+
+TEST(OffsetPolyline, PathDoublingBackOnItselfLosesBothSegments) {
+    const Vertices there_and_back = {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}};
+    bool closed = false;
+    const SegmentPath source = GetPolylineSegments(there_and_back, false, closed);
+    double d = 0.0;
+    SegmentPath path;
+    GetOffsetPath(source, closed, 1.0, 5.0, -3.0, d, path);
+    EXPECT_TRUE(path.empty());
+}
+
+TEST(OffsetPolyline, OpenPathEndsAtTheTravelEndOfItsLastSegment) {
+    const Vertices open = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+    const auto result = Offset(open, false, 1.0, 5.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_FALSE(result[0].closed);
+    ExpectVertices(result[0], {{0, 1, 0}, {9, 1, 0}, {9, 10, 0}});
+}
+
+TEST(OffsetPolyline, CoincidentVerticesAreSkipped) {
+    const Vertices square = {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
+    const auto result = Offset(square, true, 1.0, 20.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    ExpectVertices(result[0], {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}});
+}
+
+// An L of legs 10 long and 2 wide, offset inward by 1.2: the shifted sides of each leg overrun each
+// other, the path crosses itself, and the loops that come closer than 1.2 to the outline go away.
+TEST(OffsetPolyline, NarrowLInwardLeavesNothingThatCutsThePart) {
+    const Vertices l_shape = {{0, 0, 0}, {10, 0, 0}, {10, 2, 0}, {2, 2, 0}, {2, 10, 0}, {0, 10, 0}};
+    const auto result = Offset(l_shape, true, 1.2, 1.0, 1.0);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST(OffsetPolyline, WideLInwardKeepsOneLShape) {
+    const Vertices l_shape = {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}};
+    const auto result = Offset(l_shape, true, 1.0, 1.0, 1.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ExpectVertices(result[0], {{1, 1, 0}, {9, 1, 0}, {9, 3, 0}, {3, 3, 0}, {3, 9, 0}, {1, 9, 0}});
+}
+
+TEST(OffsetPolyline, DumbbellInwardSplitsIntoTwoPieces) {
+    // Two 10 x 10 squares joined by a bridge 1 wide with chamfered ends: inward by 1 the bridge
+    // closes, the path crosses itself at both chamfers, and the two squares remain (the loop first).
+    const Vertices dumbbell = {{0, 0, 0},    {10, 0, 0},  {10, 4, 0},  {11, 4.5, 0},
+                               {19, 4.5, 0}, {20, 4, 0},  {20, 0, 0},  {30, 0, 0},
+                               {30, 10, 0},  {20, 10, 0}, {20, 6, 0},  {19, 5.5, 0},
+                               {11, 5.5, 0}, {10, 6, 0},  {10, 10, 0}, {0, 10, 0}};
+    const auto result = Offset(dumbbell, true, 1.0, 5.0, 5.0);
+    ASSERT_EQ(result.size(), 2u);
+    // Each square of side 8 keeps the small wedge left by its chamfers.
+    const double wedge = 0.5 * std::pow(3.0 - std::sqrt(5.0), 2.0);
+    for (const OffsetPolyline& piece : result) {
+        EXPECT_TRUE(piece.closed);
+        EXPECT_NEAR(SignedArea(piece.vertices), 64.0 + wedge, 1e-9);
+    }
+    EXPECT_GT(result[0].vertices[0].x, 20.0);
+    EXPECT_LT(result[1].vertices[0].x, 10.0);
+}
+
+// A bridge whose walls stay collinear: the offsets of the two walls overlap along a line instead of
+// crossing, which the crossing rule does not count, so the path is not cut and, coming too close to
+// the bridge, is thrown away as a whole.
+TEST(OffsetPolyline, DumbbellWithCollinearWallsLeavesNothing) {
+    const Vertices dumbbell = {{0, 0, 0},   {10, 0, 0},  {10, 4.5, 0}, {20, 4.5, 0}, {20, 0, 0},  {30, 0, 0},
+                               {30, 10, 0}, {20, 10, 0}, {20, 5.5, 0}, {10, 5.5, 0}, {10, 10, 0}, {0, 10, 0}};
+    EXPECT_TRUE(Offset(dumbbell, true, 1.0, 5.0, 5.0).empty());
+}
+
+TEST(OffsetSegment, InArcExcludesBothEndsAndWrapsThroughZero) {
+    struct Case {
+        double start, end, angle;
+        unsigned int inside;
+    };
+    const Case cases[] = {{10, 80, 45, 1},   {10, 80, 10, 0},   {10, 80, 80, 0},  {350, 10, 0, 1},
+                          {350, 10, 180, 0}, {-10, 10, 355, 1}, {30, 30, 30, 0},  {30, 30, 31, 1},
+                          {0, 360, 180, 1},  {0, 360, 0, 0},    {90, 450, 200, 1}};
+    for (const Case& c : cases) {
+        unsigned int inside = 9;
+        GetInArc(inside, c.start, c.end, c.angle);
+        EXPECT_EQ(inside, c.inside) << c.start << " " << c.end << " " << c.angle;
+    }
+}
+
+TEST(OffsetSegment, CrossingParametersDoNotDependOnArgumentOrder) {
+    const NORMAL_PARAM line{0, 0, 10, 3, 0, 1, 1};
+    const NORMAL_PARAM other{2, -4, 7, 9, 0, 1, 1};
+    const NORMAL_PARAM arc{5, 1, -30, 200, 4, 1, 1};
+    const NORMAL_PARAM arc2{8, 2, 100, 300, 3.5, -1, 1};
+    const NORMAL_PARAM* segments[] = {&line, &other, &arc, &arc2};
+    for (const NORMAL_PARAM* one : segments)
+        for (const NORMAL_PARAM* two : segments) {
+            unsigned int countOne = 0;
+            unsigned int countTwo = 0;
+            double x[2];
+            double y[2];
+            GetCrossPointInRegion(countOne, x, y, *one, *two);
+            GetCrossPointInRegion(countTwo, x, y, *two, *one);
+            EXPECT_EQ(countOne, countTwo);
+        }
+}
+
+TEST(OffsetSegment, TwoCrossingsBetweenTwoSegmentsAreBothFound) {
+    const NORMAL_PARAM line{-10, 0, 10, 0, 0, 1, 1};
+    const NORMAL_PARAM arc{0, 0, -90, 270, 5, 1, 1};
+    unsigned int count = 0;
+    double x[2];
+    double y[2];
+    GetCrossPointInRegion(count, x, y, line, arc);
+    ASSERT_EQ(count, 2u);
+    EXPECT_NEAR(x[0], -5, 1e-12);
+    EXPECT_NEAR(x[1], 5, 1e-12);
+}
+
+TEST(OffsetSegment, JoinOfLineAndArcMovesBothToTheCrossingNearTheJunction) {
+    NORMAL_PARAM line{0, 1, 4, 1, 0, 1, 1};
+    NORMAL_PARAM arc{5, 0, 90, 180, 3, 1, 1};
+    unsigned int keepFirst = 0;
+    unsigned int keepSecond = 0;
+    SetJoin(keepFirst, keepSecond, line, arc);
+    EXPECT_EQ(keepFirst, 1u);
+    EXPECT_EQ(keepSecond, 1u);
+    const double x = 5 - std::sqrt(8.0);
+    EXPECT_NEAR(line.f3, x, 1e-12);
+    EXPECT_NEAR(line.f4, 1, 1e-12);
+    double sx = 0;
+    double sy = 0;
+    GetStartEndPoint(sx, sy, arc.f1, arc.f2, arc.f3, arc.f4, arc.radius, arc.sense, 0);
+    EXPECT_NEAR(sx, x, 1e-12);
+    EXPECT_NEAR(sy, 1, 1e-12);
+}
+
+TEST(OffsetOutput, ArcBecomesAVertexWithQuarterSweepBulge) {
+    const NORMAL_PARAM clockwise{0, 0, 0, 90, 2, -1, 1};
+    const OffsetPolyline polyline = SetLineToPolyLine({clockwise});
+    EXPECT_FALSE(polyline.closed);
+    ASSERT_EQ(polyline.vertices.size(), 2u);
+    EXPECT_NEAR(polyline.vertices[0].x, 0, 1e-12);
+    EXPECT_NEAR(polyline.vertices[0].y, 2, 1e-12);
+    EXPECT_NEAR(polyline.vertices[0].bulge, -std::tan(std::numbers::pi / 8), 1e-12);
+    EXPECT_NEAR(polyline.vertices[1].x, 2, 1e-12);
+    EXPECT_NEAR(polyline.vertices[1].y, 0, 1e-12);
+}
+
+TEST(OffsetOutput, RemoveListFreesEveryRecord) {
+    kw::PtrList<NORMAL_PARAM> list;
+    list.AddTail(std::make_unique<NORMAL_PARAM>());
+    list.AddTail(std::make_unique<NORMAL_PARAM>());
+    EXPECT_EQ(RemoveList_NORMAL_PARAM(list), 0);
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+} // namespace
