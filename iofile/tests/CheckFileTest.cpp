@@ -3,7 +3,7 @@
 
 #include "helpers/TemporaryDirectory.h"
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -87,7 +87,16 @@ TEST_F(CheckFile, SaveOldFileCopiesWithDateAndTime) {
     check.SaveOldFile(log, old, 7);
     auto names = Names(old);
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(Log_20\d{6}\(\d{6}\)\.txt)"))) << names[0];
+    // Log_YYYYMMDD(hhmmss).txt
+    const std::string pattern = "Log_dddddddd(dddddd).txt";
+    ASSERT_EQ(names[0].size(), pattern.size()) << names[0];
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == 'd') {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(names[0][i]))) << names[0];
+        } else {
+            EXPECT_EQ(names[0][i], pattern[i]) << names[0];
+        }
+    }
     EXPECT_EQ(ReadWhole(old + "/" + names[0]), "previous run\r\n");
     EXPECT_EQ(ReadWhole(log), "previous run\r\n"); // the source is not changed
 }

@@ -3,7 +3,6 @@
 
 #include "helpers/TemporaryDirectory.h"
 
-#include <regex>
 #include <string>
 
 namespace {
@@ -12,17 +11,27 @@ using iofiletest::ReadWhole;
 
 class LogFile : public iofiletest::TemporaryDirectoryTest {};
 
-const std::regex kStampedLine(R"(\[\d{4}\.\d{2}\.\d{2}, \d{2}:\d{2}:\d{2}-\d{3}\] : (.*)\r\n)");
+// Whether text is one line "[YYYY.MM.DD, hh:mm:ss-mmm] : " + message + CR LF, digits where the
+// pattern has letters.
+bool IsStampedLine(const std::string& text, const std::string& message) {
+    const std::string pattern = "[dddd.dd.dd, dd:dd:dd-ddd] : ";
+    if (text.size() != pattern.size() + message.size() + 2)
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        bool matches = pattern[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == pattern[i];
+        if (!matches)
+            return false;
+    }
+    return text.compare(pattern.size(), std::string::npos, message + "\r\n") == 0;
+}
 
 TEST_F(LogFile, EmptyTextGetsTheStampAndTheLineEnd) {
     std::string path = PathOf("Log.txt");
     CKwLogFile log;
     ASSERT_NE(log.OpenLog(path, 1), CKwLogFile::kInvalidHandle);
     EXPECT_EQ(log.SaveLog(""), 31u); // "[2026.03.05, 14:07:09-045] : " and CR LF
-    std::smatch match;
     std::string text = ReadWhole(path);
-    ASSERT_TRUE(std::regex_match(text, match, kStampedLine)) << text;
-    EXPECT_EQ(match[1], "");
+    EXPECT_TRUE(IsStampedLine(text, "")) << text;
 }
 
 TEST_F(LogFile, LinesAreAppendedInOrder) {
@@ -40,9 +49,7 @@ TEST_F(LogFile, TextsUpTo980CharactersAreWritten) {
     log.OpenLog(path, 1);
     EXPECT_EQ(log.SaveLog(std::string(980, 'x')), 29u + 980u + 2u);
     EXPECT_EQ(log.SaveLog(std::string(981, 'y')), 0xFFFFFFFFu);
-    std::string text = ReadWhole(path);
-    EXPECT_EQ(text.size(), 1011u);
-    EXPECT_EQ(text.find('y'), std::string::npos);
+    EXPECT_TRUE(IsStampedLine(ReadWhole(path), std::string(980, 'x')));
 }
 
 TEST_F(LogFile, OpenTruncatesAndCloseReports) {
