@@ -151,6 +151,7 @@ constexpr QuadrelStringEntry kBuiltIn[] = {
     {63106, "The file is neither a DXF drawing nor an NC program (.dxf, .nc, .txt)."},
     {63107, "The file cannot be opened."},
     {63108, "The drawing control cannot be created; the view stays empty."},
+    {63109, "The drawing could not be saved."},
     // Bars, panes and panels.
     {64000, "Menu Bar"},
     {64001, "Standard Bar"},

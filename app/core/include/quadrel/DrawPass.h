@@ -1,0 +1,113 @@
+// The drawing part of a drawing view, without a toolkit: the Draw control's life in the view, the
+// paint pass that turns the document's entities into IDraw calls, the first fit of the view, and the
+// picking pass. The editor's view (app/ui) forwards its window events here; `quadrel-cli render` drives
+// the same object on an offscreen surface.
+#pragma once
+
+#include "quadrel/Settings.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kw {
+class IDraw;
+}
+
+namespace quadrel {
+
+class CQuadrelDoc;
+class PickIndex;
+struct ValueBuffers;
+
+struct FitRectangle {
+    double x0 = -1000, y0 = -1000, z0 = 0, x1 = 1000, y1 = 1000, z1 = 0;
+};
+
+struct SnapMarker {
+    int kind = 0;
+    double x = 0, y = 0;
+    bool shown = false;
+};
+
+// Spline display parameters of one view (the spline tool bar's values).
+struct SplineDisplay {
+    double tolerance = 0.05;
+    double lineLength = 0.01;
+    double radius = 50000.0;
+    int method = 0;
+    int showPolyline = 1;
+};
+
+class DrawingView {
+public:
+    DrawingView();
+    ~DrawingView();
+    DrawingView(const DrawingView&) = delete;
+    DrawingView& operator=(const DrawingView&) = delete;
+
+    // Window created: creates the Draw control by its class identifier, creates its rendering context
+    // on dc and sets the plan view, the initial range and the background. False when the control
+    // cannot be created or answers anything but S_OK.
+    bool OnCreate(long dc, const CustomData& custom = CustomData());
+    // Window destroyed: the control's context goes and the control is released.
+    void OnDestroy();
+    void OnSize(int width, int height);
+    void ApplyBackground(const CustomData& custom);
+    void SetDocument(CQuadrelDoc* document);
+    // Document updated: fits the view once, on the first update that finds entities.
+    void FitView();
+    // Zoom to the drawing's extents (also Zoom Fit and the middle-button double click).
+    void ApplyFitRange();
+
+    // The paint pass; false when the control reported a failure. Skipped while another pass runs.
+    bool DrawPass();
+    // The entity ids the pick region of size × size pixels around (x, y) hits, in hit order. Only the
+    // entities whose box meets the region (and those without a box, and the selected ones, whose
+    // grips and guides reach beyond it) are replayed; withIndex false replays them all.
+    std::vector<unsigned long> PickEntities(int x, int y, int size, bool withIndex = true);
+    // Forgets the spatial index, for when the drawing's entities changed.
+    void InvalidatePickIndex();
+
+    kw::IDraw* Control() const { return control_; }
+    long DeviceContext() const { return dc_; }
+    SplineDisplay& Spline() { return spline_; }
+    SnapMarker& Snap() { return snap_; }
+    void SetHoveredEntity(unsigned long id) { hovered_ = id; }
+    unsigned long ShownEntity() const { return shown_; }
+    void SetSelectionCount(int count) { selectionCount_ = count; }
+    // The rubber-band rectangle from the point where the button went down to the cursor, while dragging.
+    void SetRubberBand(bool shown, double x0 = 0, double y0 = 0, double x1 = 0, double y1 = 0);
+    const FitRectangle& Fit() const { return fit_; }
+    bool FitValid() const { return fitValid_; }
+    bool Busy() const { return busy_; }
+
+    // One walk over the document's entities issuing IDraw calls (also the picking pass). candidates,
+    // when given, are the walk positions (sorted) of the only entities to replay.
+    void DrawEntities(const std::vector<std::uint32_t>* candidates = nullptr);
+
+private:
+    bool ApplySize();
+
+    kw::IDraw* control_ = nullptr;
+    long dc_ = 0;
+    CQuadrelDoc* document_ = nullptr;
+    int clientWidth_ = 0, clientHeight_ = 0;
+    int appliedWidth_ = 0, appliedHeight_ = 0;
+    bool busy_ = false;
+    bool fitted_ = false;
+    FitRectangle fit_;
+    bool fitValid_ = false;
+    SplineDisplay spline_;
+    SnapMarker snap_;
+    unsigned long hovered_ = 0;
+    unsigned long shown_ = 0;
+    int selectionCount_ = 0;
+    bool rubberBand_ = false;
+    double rubberBandPoints_[4] = {};
+    std::unique_ptr<ValueBuffers> buffers_;
+    std::unique_ptr<PickIndex> pickIndex_;
+    std::vector<std::uint32_t> pickBuffer_;
+};
+
+} // namespace quadrel

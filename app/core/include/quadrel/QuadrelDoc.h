@@ -1,0 +1,44 @@
+// A document: one open file, a DXF drawing or an NC program. Both objects always exist; the kind
+// says which one the views read.
+#pragma once
+
+#include "quadrel/DocumentKind.h"
+
+#include <memory>
+#include <string>
+
+class CKwDxf;
+class CKwNC;
+
+namespace quadrel {
+
+class CQuadrelDoc {
+public:
+    CQuadrelDoc();
+    ~CQuadrelDoc();
+    CQuadrelDoc(const CQuadrelDoc&) = delete;
+    CQuadrelDoc& operator=(const CQuadrelDoc&) = delete;
+
+    void OnNewDocument();
+    // Opens path by its extension and logs "Open %s" (and the drawing's result). A file that
+    // cannot be read, or an extension that is neither, fails with a message for the user.
+    bool OnOpenDocument(const std::string& path, std::string* message);
+    // Saves the drawing to path. An NC program is never written: saving it would replace the
+    // program with an empty drawing, so it fails with a message and leaves the file alone.
+    bool OnSaveDocument(const std::string& path, std::string* message);
+
+    DocumentKind Kind() const { return kind_; }
+    const std::string& PathName() const { return path_; }
+    CKwDxf& Drawing() { return *drawing_; }
+    CKwNC& Program() { return *program_; }
+    // The entity count of whichever object the kind names (0 when nothing is loaded).
+    int EntityCount();
+
+private:
+    std::unique_ptr<CKwDxf> drawing_;
+    std::unique_ptr<CKwNC> program_;
+    DocumentKind kind_ = kDocumentNone;
+    std::string path_;
+};
+
+} // namespace quadrel
