@@ -1,0 +1,621 @@
+// KwDxf: one ASCII DXF drawing in memory, read from a file, queried by the application, edited and
+// saved back. Every value is kept as the exact text it was read with and converted only on query, so
+// that saving writes back what was read. The texts are stored compactly: a record holds only the slots
+// that are present, and all texts of a drawing live in one per-drawing storage.
+#pragma once
+
+#include "kw/PtrList.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kw::dxf {
+
+// A group code that no file can hold: parsed codes are clamped well inside the int range, so a
+// template slot with this code never becomes present.
+constexpr int kNeverCode = 0x7fffffff;
+// The code that opens an application-defined group ("{ACAD_REACTORS" ...) in every record kind.
+constexpr int kSkipCode = 102;
+// The longest value text a slot keeps; longer values keep their first kMaxValueLength characters.
+constexpr std::size_t kMaxValueLength = 255;
+
+// The fixed group-code layout of one record kind: one slot per code, in the order in which files
+// normally give them. A code may occur more than once (two subclass-marker slots, for example).
+struct GroupTemplate {
+    const char* name; // what the record is, for diagnostics
+    int count;
+    int skipCode;
+    const int* codes;
+
+    // The slot of the occurrence-th slot with this code (0 = first), or -1.
+    int FindSlot(int code, int occurrence = 0) const;
+};
+
+// Templates, defined in Templates.cpp. Entities:
+extern const GroupTemplate kCommon;
+extern const GroupTemplate kLine, kArc, kCircle, kPoint, kEllipse, kRay, kInsert;
+extern const GroupTemplate kLWPolyLine, kLWPolyLineVertex;
+extern const GroupTemplate kPolyLine, kVertex, kSeqend;
+extern const GroupTemplate kSpline, kSplineKnot, kSplineControl, kSplineFit;
+extern const GroupTemplate kText, kMText, kSolid, k3DFace;
+extern const GroupTemplate kMLine, kMLineVertex, kMLineSegment, kMLineElement, kMLineElementData, kMLineArea,
+    kMLineAreaData;
+// CLASSES, TABLES, BLOCKS:
+extern const GroupTemplate kClass, kTable, kTableEntry;
+extern const GroupTemplate kAppId, kBlockRecord5, kBlockRecord6, kDimStyle, kLayer, kLType, kStyle, kUcs,
+    kView, kVPort5, kVPort6;
+extern const GroupTemplate kBlock, kEndBlk;
+// OBJECTS:
+extern const GroupTemplate kObject, kDictionary, kDictionaryEntry, kDictionaryWithDefault,
+    kDictionaryWithDefaultEntry, kDictionaryVar, kLayoutPlotSettings, kLayout, kMaterial, kMLineStyle,
+    kMLineStyleElement, kTableStyle, kTableStyleCell, kVisualStyle, kXRecord;
+
+// Slots of the common template that other code addresses by position.
+constexpr int kCommonName = 1;   // code 0: "LINE", "ARC", ...
+constexpr int kCommonHandle = 2; // code 5
+constexpr int kCommonLayer = 7;  // code 8
+constexpr int kCommonColor = 10; // code 62
+
+// Entity type numbers of the query interface.
+enum EntityType : unsigned int {
+    kTypeOther = 0,
+    kTypeLine = 1,
+    kTypeArc = 2,
+    kTypeCircle = 3,
+    kTypePoint = 4,
+    kTypeEllipse = 5,
+    kTypeLWPolyLine = 6,
+    kTypePolyLine = 7,
+    kTypeSpline = 8,
+    kTypeRay = 10,
+    kTypeInsert = 11,
+};
+
+// The per-drawing storage of texts and value caches: a bump allocator over large chunks. What it
+// hands out stays valid until Clear; nothing is freed one by one.
+class TextStorage {
+public:
+    TextStorage() = default;
+    TextStorage(const TextStorage&) = delete;
+    TextStorage& operator=(const TextStorage&) = delete;
+
+    // size bytes aligned for doubles.
+    void* Allocate(std::size_t size);
+    void Clear();
+    std::size_t BytesReserved() const { return m_reserved; }
+
+private:
+    static constexpr std::size_t kChunkSize = 4u << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+    unsigned char* m_next = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_reserved = 0;
+};
+
+class GroupRecord;
+
+// Sub-record lists of a record: vertices of a polyline, knots/control/fit points of a spline, the
+// VERTEX and SEQEND records of a POLYLINE, the nested lists of an MLINE.
+struct RecordChildren {
+    static constexpr int kListCount = 3;
+    std::vector<GroupRecord> lists[kListCount];
+};
+
+// One text to put into a slot, for SetSlotTexts.
+struct SlotText {
+    int slot;
+    std::string_view text;
+};
+
+// A group-code record: the template of its kind, and the texts of the slots that are present. The
+// texts live in the drawing's TextStorage in one immutable block per record: changing a slot builds
+// a new block, so a copy of a record may share the block of the original.
+class GroupRecord {
+public:
+    GroupRecord() = default;
+    explicit GroupRecord(const GroupTemplate& kind) : m_template(&kind) {}
+    GroupRecord(GroupRecord&&) noexcept = default;
+    GroupRecord& operator=(GroupRecord&&) noexcept = default;
+
+    // A copy with the same texts and copies of every sub-record.
+    GroupRecord Clone() const;
+
+    const GroupTemplate* Template() const { return m_template; }
+    int Count() const { return m_template ? m_template->count : 0; }
+    int Code(int slot) const { return m_template->codes[slot]; }
+    bool IsPresent(int slot) const;
+    // The text of the slot, empty when the slot is not present.
+    std::string_view Value(int slot) const;
+    // The slot of the occurrence-th slot with this code in this record's template, or -1.
+    int FindSlot(int code, int occurrence = 0) const {
+        return m_template ? m_template->FindSlot(code, occurrence) : -1;
+    }
+    // The value of the first slot with that code ("" when absent).
+    std::string_view ValueOfCode(int code) const;
+
+    // The present slots in slot order (the order in which the writer emits them).
+    int PresentCount() const;
+    int PresentSlot(int index) const;
+    std::string_view PresentValue(int index) const;
+
+    // Replaces the texts of the given slots (a slot given twice keeps its last text); texts are cut
+    // at kMaxValueLength. The other present slots keep theirs.
+    void SetSlotTexts(TextStorage& storage, std::initializer_list<SlotText> texts);
+    void SetSlotText(TextStorage& storage, int slot, std::string_view text);
+    // Sets the record to exactly these present slots; slots must be ascending and unique.
+    void Assign(TextStorage& storage, const SlotText* texts, int count);
+
+    bool HasChildren() const { return m_children != nullptr; }
+    std::vector<GroupRecord>& Children(int list);
+    const std::vector<GroupRecord>& Children(int list) const;
+
+private:
+    const GroupTemplate* m_template = nullptr;
+    // [uint16 present][uint16 slot x present][uint8 length x present][texts], or null when none.
+    const unsigned char* m_block = nullptr;
+    std::unique_ptr<RecordChildren> m_children;
+};
+
+// Child list numbers by kind.
+constexpr int kVertexList = 0;      // LWPOLYLINE vertices, POLYLINE VERTEX records, MLINE vertices
+constexpr int kSeqendList = 1;      // POLYLINE SEQEND records
+constexpr int kKnotList = 0;        // SPLINE
+constexpr int kControlList = 1;     // SPLINE
+constexpr int kFitList = 2;         // SPLINE
+constexpr int kSegmentList = 0;     // MLINE vertex: its segments
+constexpr int kElementList = 0;     // MLINE segment: element records
+constexpr int kAreaList = 1;        // MLINE segment: area records
+constexpr int kElementDataList = 0; // MLINE element / area record: its data records
+
+// Value cache: the numbers of an entity, built on first query, in one allocation of the drawing's
+// storage. Only the arrays the entity's type defines are kept (a SPLINE's knot, control and fit
+// arrays each by its own list); ValueLayout says where each array lies. The others read as zeros.
+struct ValueLayout {
+    std::uint32_t offset[13] = {};
+    std::uint32_t length[13] = {};
+    std::uint32_t total = 0;
+};
+
+// One entity: its box, identifier, selection, value cache, common record and kind record.
+class Entity {
+public:
+    double m_minimum[3];
+    double m_maximum[3];
+    std::uint32_t m_id = 0;
+    bool m_selected = false;
+    // The values have been computed into the cache (or, for a SPLINE whose counts disagree, the
+    // mismatch has been reported).
+    bool m_filled = false;
+    // The value cache (see ValueLayout), null until the first query fills it.
+    double* m_values = nullptr;
+    GroupRecord m_common{kCommon};
+    // The kind record; its template is null for an entity whose kind is not kept.
+    GroupRecord m_kind;
+
+    Entity();
+    void ResetBox();
+    bool HasKind() const { return m_kind.Template() != nullptr; }
+    std::string_view Name() const { return m_common.Value(kCommonName); }
+};
+
+// One HEADER variable of the fixed variable table.
+struct HeaderRecord {
+    bool present = false;
+    short index = 0;
+    short groupCount = 0;
+    short valueType = 0;
+    int codes[3] = {};
+    std::string name;
+    std::string values[3];
+};
+
+struct TableEntry {
+    GroupRecord entry{kTableEntry};
+    GroupRecord kind;
+};
+
+struct TableRecord {
+    GroupRecord table{kTable};
+    kw::PtrList<TableEntry> entries;
+};
+
+struct BlockRecord {
+    GroupRecord block{kBlock};
+    GroupRecord endBlock{kEndBlk};
+    kw::PtrList<Entity> entities;
+    std::string_view Name() const { return block.Value(7); }
+};
+
+// An OBJECTS record: name, handle and owner, then its kind records in the order they are written
+// (the main record followed by its entries, elements or cell styles; LAYOUT: plot settings, layout).
+struct ObjectRecord {
+    GroupRecord object{kObject};
+    std::vector<GroupRecord> kinds;
+};
+
+using EntityList = kw::PtrList<Entity>;
+using EntityPosition = EntityList::Position;
+
+struct BlockStackEntry {
+    BlockRecord* block = nullptr;
+    EntityPosition position;
+    std::string name;
+};
+
+// Reads a file in large blocks and splits it into lines, with CR LF and LF alike. A line longer
+// than the line buffer is read as one line and keeps its first kLineCapacity bytes.
+class LineReader {
+public:
+    static constexpr std::size_t kLineCapacity = 2048;
+
+    LineReader();
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool Open(const char* path);
+    void Close();
+    // The next line into line (at most kLineCapacity bytes, NUL-terminated); false at the end.
+    bool ReadLine(char* line, std::size_t& length);
+
+private:
+    bool Fill();
+    int m_descriptor = -1;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_endOfFile = false;
+};
+
+// Number conversions with the standard library's atof/atoi meaning (leading blanks, a sign, the
+// longest number prefix, 0 when there is none), without needing a terminated text.
+double TextToReal(std::string_view text);
+int TextToInteger(std::string_view text);
+
+} // namespace kw::dxf
+
+// The buffered stream a drawing is saved through (dxf/src/WriterOutput.h).
+class CKwDxfOutput;
+
+class CKwDxf {
+public:
+    using GroupRecord = kw::dxf::GroupRecord;
+    using Entity = kw::dxf::Entity;
+    using EntityList = kw::dxf::EntityList;
+    using EntityPosition = kw::dxf::EntityPosition;
+
+    CKwDxf();
+    virtual ~CKwDxf();
+    CKwDxf(const CKwDxf&) = delete;
+    CKwDxf& operator=(const CKwDxf&) = delete;
+
+    int Clear();
+
+    // ---- Reading (Reader.cpp) ----
+    int Open(const char* path);
+
+    // ---- Data walk, query and selection (Query.cpp, QueryBlocks.cpp) ----
+    int GetDataCount();
+    int SetDataHeadPosition();
+    bool IsDataAvailable();
+    int SetDataNextPosition();
+    int GetDataParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
+                      bool& selected);
+    int GetDataLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
+    int GetDataValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2, double* a3,
+                     double* a4, double* a5, double* a6, double* a7, double* a8, double* a9, double* a10,
+                     double* a11, double* a12, char** texts);
+    int GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                             double& maxZ);
+    int GetDataBlocksParams(char& blockName, double& x, double& y, double& z);
+
+    int GetEntitiesLayerName(char* layer);
+    int GetEntitiesType(char* name);
+    int GetEntitiesSelected(bool* selected);
+    int GetEntitiesTypeID(unsigned int& type);
+    int GetEntitiesCount(unsigned int& count);
+    int GetEntitiesID(unsigned long& id);
+    int GetEntitiesIDNumbers(unsigned int& id);
+    int GetEntitiesBlockName(char* name);
+    int GetEntitiesInsertPos(double& x, double& y, double& z);
+    int GetEntitiesInsertScale(double& x, double& y, double& z);
+    int GetEntitiesInsertRotation(double& rotation);
+    int GetEntitiesInsertArray(int& columns, int& rows, double& columnSpacing, double& rowSpacing);
+
+    int SetDataSelected(unsigned long id);
+    int SetDataUnSelected(unsigned long id);
+    int SetDataUnSelectedAll();
+
+    int SetBlocksName(const char* name);
+    int SetBlocksDataHeadPosition();
+    int SetBlocksEntitiesHeadPosition() { return SetBlocksDataHeadPosition(); }
+    bool IsBlocksDataAvailable();
+    bool IsBlocksEntitiesAvailable() { return IsBlocksDataAvailable(); }
+    int SetBlocksDataNextPosition();
+    int SetBlocksEntitiesNextPosition() { return SetBlocksDataNextPosition(); }
+    int GetBlocksDataParams(unsigned int& type, unsigned int& count);
+    int GetBlocksEntitiesTypeID(int& type);
+    int GetBlocksEntitiesCount(unsigned int& count);
+    int GetBlocksDataLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
+    int GetBlocksDataValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
+                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                           double* a10, double* a11, double* a12, char** texts);
+    int GetBlocksEntitiesParam(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
+                               double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,
+                               double* a9, double* a10, double* a11, double* a12, char** texts) {
+        return GetBlocksDataValue(type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, texts);
+    }
+    int GetBlocksDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                            double& maxZ);
+    int GetBlocksEntitiesMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                                double& maxZ);
+    int GetBlocksDataBlocksParams(char& layer, char& blockName, double& x, double& y, double& z);
+    int GetBlocksEntitiesLayerName(char* layer);
+    int GetBlocksEntitiesBlockName(char* name);
+    int GetBlocksEntitiesInsertPos(double& x, double& y, double& z);
+    int ReleaseBlocksName(const char* name);
+
+    // ---- Header information and colour table (HeaderInfo.cpp) ----
+    int GetVersion(std::string& text);
+    int GetUnits(std::string& text);
+    int GetMeasuerment(std::string& text);
+    int GetAngleDirection(std::string& text);
+    int GetDrawSize(double& width, double& height);
+    int GetRGBColor(int color, int& red, int& green, int& blue);
+
+    // ---- Read-only views for tools and tests (Model.cpp) ----
+    const kw::PtrList<kw::dxf::HeaderRecord>& HeaderList() const { return m_listHeader; }
+    const kw::PtrList<GroupRecord>& ClassList() const { return m_listClasses; }
+    const kw::PtrList<kw::dxf::TableRecord>& TableList() const { return m_listTables; }
+    const kw::PtrList<kw::dxf::BlockRecord>& BlockList() const { return m_listBlocks; }
+    const kw::PtrList<kw::dxf::ObjectRecord>& ObjectList() const { return m_listObjects; }
+    const EntityList& EntityRecords() const { return m_listEntities; }
+    std::size_t StorageBytes() const { return m_storage.BytesReserved(); }
+    int DxfVersion() const { return m_version; }
+
+    // ---- Entity creation and history lists (Create*.cpp, History.cpp) ----
+
+    // ---- DXF writer (Writer*.cpp) ----
+    // Writes the drawing as ASCII DXF to a fresh file beside path and renames it over path once it was
+    // written whole: 0, or -1 when any write failed (the file that was at path is then untouched).
+    int Save(const char* path);
+
+protected:
+    int WriteHeader(CKwDxfOutput& file, const kw::PtrList<kw::dxf::HeaderRecord>& list);
+    int WriteClasses(CKwDxfOutput& file, const kw::PtrList<GroupRecord>& list);
+    int WriteTables(CKwDxfOutput& file, const kw::PtrList<kw::dxf::TableRecord>& list);
+    int WriteBlocks(CKwDxfOutput& file, const kw::PtrList<kw::dxf::BlockRecord>& list);
+    int WriteEntities(CKwDxfOutput& file, const EntityList& list, bool framing);
+    int WriteObjects(CKwDxfOutput& file, const kw::PtrList<kw::dxf::ObjectRecord>& list);
+    // The present slots of one record in template order.
+    int WriteCommonFormat(CKwDxfOutput& file, const GroupRecord& record);
+    int WriteTables_Symbols(CKwDxfOutput& file, const GroupRecord& record) {
+        return WriteCommonFormat(file, record);
+    }
+    int WriteGroupValue(CKwDxfOutput& file, int code, std::string_view value);
+    int WriteComment(CKwDxfOutput& file, const char* text);
+    int WriteStartSection(CKwDxfOutput& file);
+    int WriteEndSection(CKwDxfOutput& file);
+    int WriteEOF(CKwDxfOutput& file);
+    // Kind writers. The kinds kept as one record share one writer: LINE, ARC, CIRCLE, POINT, ELLIPSE,
+    // RAY, INSERT, TEXT, MTEXT, SOLID and 3DFACE.
+    int WriteEntities_LINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteEntities_LWPOLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteEntities_POLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteEntities_SPLINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteEntities_MLINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteObjects_Kinds(CKwDxfOutput& file, const std::vector<GroupRecord>& kinds);
+
+public:
+    // ---- Extents (Extents*.cpp) ----
+
+    // ---- Spline evaluation and conversion (Spline*.cpp) ----
+
+    // ---- Copy, transform and block insertion (Copy*.cpp) ----
+
+    // ---- Delete and explode (Delete*.cpp, Explode*.cpp) ----
+
+    // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
+
+    // ---- Object snap (Snap*.cpp) ----
+
+protected:
+    // ---- Model and removal (Model.cpp) ----
+    int ClearDataAll();
+    int GetDxfVersion() const { return m_version; }
+    int RemoveListHeader(kw::PtrList<kw::dxf::HeaderRecord>& list);
+    int RemoveListClasses(kw::PtrList<GroupRecord>& list);
+    int RemoveListTables(kw::PtrList<kw::dxf::TableRecord>& list);
+    int RemoveListTablesEntries(kw::PtrList<kw::dxf::TableEntry>& list);
+    int RemoveListBlocks(kw::PtrList<kw::dxf::BlockRecord>& list);
+    int RemoveListBlocksSub(EntityList& list);
+    int RemoveListEntities(EntityList& list);
+    int RemoveListEntitiesAt(EntityList& list, EntityPosition position);
+    int RemoveListObjects(kw::PtrList<kw::dxf::ObjectRecord>& list);
+    // Frees an entity's value cache arrays (their storage returns to the drawing at Clear).
+    void ReleaseValueCache(Entity& entity);
+    // A new entity record with an empty box, not yet in any list.
+    std::unique_ptr<Entity> NewEntity();
+
+    // ---- Group-code reader and section dispatch (Reader.cpp, ReaderFormat.cpp) ----
+    int ReadFile(kw::dxf::LineReader& file);
+    int ReadSection(kw::dxf::LineReader& file, int& status);
+    int GetLineCode(char* line, std::size_t& length, kw::dxf::LineReader& file);
+    // Reads the next pair into m_codeLine, m_valueLine and m_code; 0, or -1 at the end of the file.
+    int GetGroupValueCode(kw::dxf::LineReader& file);
+    static int IsEndSection(int code, const char* value);
+    static int IsEOF(int code, const char* value);
+    static int GetValueType(unsigned short code);
+    bool CurrentIs(int code, std::string_view value) const;
+    // The version whose reading rules apply: versions after 7 have the same structure for every
+    // kept kind and are read as version 7.
+    int ReadingVersion() const;
+    // Fills slots [firstSlot, firstSlot + slotCount) of record (all slots when slotCount is -1) from
+    // the current pair on: the template matcher every section reader uses.
+    int ReadCommonFormat(GroupRecord& record, kw::dxf::LineReader& file, bool useCurrent, int startCode,
+                         std::initializer_list<int> stopCodes = {}, int firstSlot = 0, int slotCount = -1);
+    // The TABLES variant of the matcher: ends at ENDTAB (0) and ENDSEC (-1), no stop or skip codes.
+    int ReadTables_Symbols(GroupRecord& record, kw::dxf::LineReader& file, bool useCurrent, int startCode);
+    int FindEndSection(kw::dxf::LineReader& file);
+
+    // ---- HEADER and CLASSES (Header.cpp) ----
+    int ReadHeader(kw::dxf::LineReader& file);
+    int ReadHeader_Init(kw::PtrList<kw::dxf::HeaderRecord>& list);
+    int ReadHeader_Add(kw::PtrList<kw::dxf::HeaderRecord>& list, kw::PtrList<kw::dxf::HeaderRecord>& pending,
+                       const char* name, kw::dxf::LineReader& file);
+    int ReadClasses(kw::dxf::LineReader& file);
+
+    // ---- TABLES and BLOCKS (Tables.cpp, Blocks.cpp) ----
+    int ReadTables(kw::dxf::LineReader& file);
+    static int GetTablesSymbolEnum(const char* name);
+    int ReadBlocks(kw::dxf::LineReader& file);
+
+    // ---- ENTITIES (Entities.cpp, EntitiesKinds.cpp) ----
+    int ReadEntities(EntityList& target, kw::dxf::LineReader& file);
+    int ReadEntities_Common(GroupRecord& common, kw::dxf::LineReader& file);
+    // The simple kinds: one kind record of the template, filled with the kind's start and stop codes.
+    int ReadEntities_Simple(Entity& entity, const kw::dxf::GroupTemplate& kind, kw::dxf::LineReader& file,
+                            int startCode, std::initializer_list<int> stopCodes = {});
+    int ReadEntities_LINE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_ARC(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_CIRCLE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_POINT(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_ELLIPSE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_RAY(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_INSERT(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_TEXT(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_MTEXT(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_SOLID(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_3DFACE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_LWPOLYLINE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_POLYLINE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_VERTEX(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
+    int ReadEntities_SEQEND(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
+    int ReadEntities_SPLINE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_MLINE(Entity& entity, kw::dxf::LineReader& file);
+    int ReadEntities_MLINE_VERTEX(std::vector<GroupRecord>& list, kw::dxf::LineReader& file, int elements);
+    int ReadEntities_MLINE_SEGMENT(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
+    int ReadEntities_MLINE_ELEMENT(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
+    int ReadEntities_MLINE_AREA(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
+    // The start code of the hand-over from the common part. Without subclass markers the common
+    // part ends at the entity's first own group; that pair is kept whenever the kind's template (in
+    // the slots being filled) has its code, instead of being dropped for not being the start code.
+    int HandOverStartCode(const kw::dxf::GroupTemplate& kind, int startCode, int firstSlot = 0,
+                          int slotCount = -1) const;
+    // The start code of kinds that begin with group 10 (below version 5) or a subclass marker.
+    int CoordinateStartCode() const { return ReadingVersion() < 5 ? 10 : 100; }
+
+    // ---- OBJECTS (Objects.cpp) ----
+    int ReadObjects(kw::PtrList<kw::dxf::ObjectRecord>& list, kw::dxf::LineReader& file);
+    int ReadObjects_DICTIONARY(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_ACDBDICTIONARYWDFLT(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_DICTIONARYVAR(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_LAYOUT(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_MATERIAL(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_MLINESTYLE(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_TABLESTYLE(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_VISUALSTYLE(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    int ReadObjects_XRECORD(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+
+    // ---- Query building blocks (Query.cpp, QueryValues.cpp) ----
+    static unsigned int GetEntitiesTypeOf(const Entity& entity);
+    int SetCommonEntitiesNextPosition(Entity*& entity, EntityList& list, EntityPosition& position,
+                                      unsigned long& id, unsigned int& type, unsigned int& count);
+    int GetEntitiesComnInfo(unsigned int& type, unsigned int& count, const Entity* entity);
+    int GetCommonEntitiesCount(const Entity* entity);
+    int GetEntitiesParams(const Entity* entity, char& layer, unsigned int& type, unsigned long& id,
+                          unsigned int& count, bool& selected);
+    int GetEntitiesLineParams(const Entity* entity, unsigned int& first, unsigned int& second,
+                              unsigned long& color, char* text);
+    int GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned int* color, double* a0, double* a1,
+                               double* a2, double* a3, double* a4, double* a5, double* a6, double* a7,
+                               double* a8, double* a9, double* a10, double* a11, double* a12, char** texts);
+    // The same with the thirteen arrays as one array of pointers (null pointers are skipped).
+    int GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned int* color, double* const* arrays,
+                               char** texts);
+    // Builds the value cache when it is not filled; false when the type gives no cached values.
+    bool FillValueCache(Entity& entity, unsigned int type);
+    // Where each array of the entity's cache lies, for an entity of that type.
+    static kw::dxf::ValueLayout GetValueLayout(const Entity& entity, unsigned int type);
+    int GetCurrentEntitiesMinMax(const Entity* entity, double& minX, double& minY, double& minZ, double& maxX,
+                                 double& maxY, double& maxZ);
+    int GetEntitiesInsert(const Entity* entity, double* a0, double* a1, double* a2, char** texts);
+    kw::dxf::BlockRecord* FindBlock(std::string_view name);
+    // The packed RGB of a colour number, white outside 0-255.
+    unsigned long PackedColor(const GroupRecord& common) const;
+
+    // ---- Header information and colour table (HeaderInfo.cpp) ----
+    int GetHeaderParam_int1(kw::PtrList<kw::dxf::HeaderRecord>& list, const char* name, unsigned int& value);
+    int Alloc_ColorIndex();
+    int Release_ColorIndex();
+
+    // ---- Members ----
+    kw::PtrList<kw::dxf::HeaderRecord> m_listHeader;
+    kw::PtrList<GroupRecord> m_listClasses;
+    kw::PtrList<kw::dxf::TableRecord> m_listTables;
+    kw::PtrList<kw::dxf::BlockRecord> m_listBlocks;
+    kw::PtrList<kw::dxf::ObjectRecord> m_listObjects;
+
+    // The current group pair.
+    char m_codeLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
+    char m_valueLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
+    std::size_t m_valueLength = 0;
+    int m_code = 0;
+    int m_version = -1;
+
+    // Red, green, blue by colour number; null when not built.
+    std::unique_ptr<int[][3]> m_colorIndex;
+
+    // Data cursor.
+    EntityPosition m_dataPosition;
+    Entity* m_dataEntity = nullptr;
+    unsigned int m_dataType = 0;
+    unsigned int m_dataCount = 0;
+    unsigned long m_dataId = 0;
+
+    // Blocks cursor.
+    EntityPosition m_blocksPosition;
+    kw::dxf::BlockRecord* m_blocksBlock = nullptr;
+    Entity* m_blocksEntity = nullptr;
+    unsigned int m_blocksType = 0;
+    unsigned int m_blocksCount = 0;
+    unsigned long m_blocksId = 0;
+    kw::PtrList<kw::dxf::BlockStackEntry> m_listBlockStack;
+
+    std::uint32_t m_entityNumber = 0;  // last identifier given to an entity
+    std::uint32_t m_handleCounter = 0; // last number used for the handle of a created entity
+
+    // Drawing extents: minimum X, Y, Z, maximum X, Y, Z.
+    double m_extents[6];
+
+    // Scratch value arrays of the extents pass.
+    std::vector<double> m_minMaxArrays[16];
+    std::vector<std::array<char, 260>> m_minMaxTexts;
+    unsigned int m_minMaxCapacity = 0;
+
+    // Offset added to block members while a block reference is exploded.
+    bool m_explodeOffset = false;
+    double m_explodeOffsetX = 0, m_explodeOffsetY = 0, m_explodeOffsetZ = 0;
+
+    EntityList m_listEntities;
+    EntityList m_listHistoryOld, m_listHistoryNew;
+    EntityPosition m_historyOldPosition, m_historyNewPosition;
+    Entity* m_historyOldEntity = nullptr;
+    Entity* m_historyNewEntity = nullptr;
+
+    int m_snapSettings[13] = {};
+
+    // Every text and value cache of this drawing.
+    kw::dxf::TextStorage m_storage;
+
+private:
+    // The slot texts of the record being filled by the matcher, committed to m_storage at its end.
+    struct PendingRecord;
+    std::unique_ptr<PendingRecord> m_pending;
+};

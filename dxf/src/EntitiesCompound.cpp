@@ -1,0 +1,152 @@
+// The entity kinds with sub-records: LWPOLYLINE vertices, POLYLINE with VERTEX and SEQEND, SPLINE
+// knots, control and fit points, and MLINE with its vertices, segments, elements and areas.
+//
+// A kind states how many sub-records follow (groups 90, 72, 73, 74, ...). Sub-records are read while
+// the entity still has groups: a count larger than what the file holds never creates records for
+// groups that are not there, so a bad count costs nothing.
+#include "KwDxf.h"
+
+#include <algorithm>
+
+using namespace kw::dxf;
+
+namespace {
+
+int StatedCount(const GroupRecord& record, int code) {
+    return std::max(0, TextToInteger(record.ValueOfCode(code)));
+}
+
+} // namespace
+
+int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
+    entity.m_kind = GroupRecord(kLWPolyLine);
+    GroupRecord& polyline = entity.m_kind;
+    int start = ReadingVersion() < 5 ? 90 : 100;
+    ReadCommonFormat(polyline, file, true, HandOverStartCode(kLWPolyLine, start, 0, 6), {10}, 0, 6);
+    int vertices = StatedCount(polyline, 90);
+    std::vector<GroupRecord>& list = polyline.Children(kVertexList);
+    for (int i = 0; i < vertices && m_code != 0; ++i) {
+        GroupRecord vertex(kLWPolyLineVertex);
+        ReadCommonFormat(vertex, file, true, 10, {10});
+        list.push_back(std::move(vertex));
+    }
+    ReadCommonFormat(polyline, file, true, 210, {}, 6, 3);
+    return 0;
+}
+
+int CKwDxf::ReadEntities_VERTEX(std::vector<GroupRecord>& list, LineReader& file) {
+    while (CurrentIs(0, "VERTEX")) {
+        GroupRecord vertex(kVertex);
+        ReadCommonFormat(vertex, file, true, 0);
+        list.push_back(std::move(vertex));
+        // A VERTEX completed by its last slot leaves that group current; the next pair decides.
+        if (m_code != 0 && GetGroupValueCode(file) != 0)
+            break;
+        while (m_code != 0)
+            if (GetGroupValueCode(file) != 0)
+                break;
+    }
+    return 0;
+}
+
+int CKwDxf::ReadEntities_SEQEND(std::vector<GroupRecord>& list, LineReader& file) {
+    GroupRecord seqend(kSeqend);
+    if (CurrentIs(0, "SEQEND"))
+        ReadCommonFormat(seqend, file, true, 0);
+    else
+        // The polyline ended without its SEQEND; the record still closes it when it is written.
+        seqend.SetSlotText(m_storage, 0, "SEQEND");
+    list.push_back(std::move(seqend));
+    return 0;
+}
+
+int CKwDxf::ReadEntities_POLYLINE(Entity& entity, LineReader& file) {
+    entity.m_kind = GroupRecord(kPolyLine);
+    GroupRecord& polyline = entity.m_kind;
+    ReadCommonFormat(polyline, file, true, HandOverStartCode(kPolyLine, CoordinateStartCode()));
+    while (m_code != 0)
+        if (GetGroupValueCode(file) != 0)
+            break;
+    ReadEntities_VERTEX(polyline.Children(kVertexList), file);
+    ReadEntities_SEQEND(polyline.Children(kSeqendList), file);
+    return 0;
+}
+
+int CKwDxf::ReadEntities_SPLINE(Entity& entity, LineReader& file) {
+    entity.m_kind = GroupRecord(kSpline);
+    GroupRecord& spline = entity.m_kind;
+    ReadCommonFormat(spline, file, true, HandOverStartCode(kSpline, 100), {40, 10, 11});
+    int knots = StatedCount(spline, 72);
+    int controls = StatedCount(spline, 73);
+    int fits = StatedCount(spline, 74);
+    for (int i = 0; i < knots && m_code != 0; ++i) {
+        GroupRecord knot(kSplineKnot);
+        ReadCommonFormat(knot, file, true, 40, {10, 40});
+        spline.Children(kKnotList).push_back(std::move(knot));
+    }
+    for (int i = 0; i < controls && m_code != 0; ++i) {
+        GroupRecord control(kSplineControl);
+        ReadCommonFormat(control, file, true, 10, {11});
+        spline.Children(kControlList).push_back(std::move(control));
+    }
+    for (int i = 0; i < fits && m_code != 0; ++i) {
+        GroupRecord fit(kSplineFit);
+        ReadCommonFormat(fit, file, true, 11, {11});
+        spline.Children(kFitList).push_back(std::move(fit));
+    }
+    return 0;
+}
+
+int CKwDxf::ReadEntities_MLINE(Entity& entity, LineReader& file) {
+    entity.m_kind = GroupRecord(kMLine);
+    GroupRecord& mline = entity.m_kind;
+    ReadCommonFormat(mline, file, true, HandOverStartCode(kMLine, 100), {11});
+    int vertices = StatedCount(mline, 72);
+    int elements = StatedCount(mline, 73);
+    for (int i = 0; i < vertices && m_code != 0; ++i)
+        ReadEntities_MLINE_VERTEX(mline.Children(kVertexList), file, elements);
+    return 0;
+}
+
+int CKwDxf::ReadEntities_MLINE_VERTEX(std::vector<GroupRecord>& list, LineReader& file, int elements) {
+    GroupRecord vertex(kMLineVertex);
+    ReadCommonFormat(vertex, file, true, 11, {74, 11});
+    for (int i = 0; i < elements && m_code != 0 && m_code != 11; ++i)
+        ReadEntities_MLINE_SEGMENT(vertex.Children(kSegmentList), file);
+    list.push_back(std::move(vertex));
+    return 0;
+}
+
+int CKwDxf::ReadEntities_MLINE_SEGMENT(std::vector<GroupRecord>& list, LineReader& file) {
+    GroupRecord segment(kMLineSegment);
+    ReadEntities_MLINE_ELEMENT(segment.Children(kElementList), file);
+    ReadEntities_MLINE_AREA(segment.Children(kAreaList), file);
+    list.push_back(std::move(segment));
+    return 0;
+}
+
+int CKwDxf::ReadEntities_MLINE_ELEMENT(std::vector<GroupRecord>& list, LineReader& file) {
+    GroupRecord element(kMLineElement);
+    ReadCommonFormat(element, file, true, 74, {41, 75, 11});
+    int values = StatedCount(element, 74);
+    for (int i = 0; i < values && m_code != 0; ++i) {
+        GroupRecord data(kMLineElementData);
+        ReadCommonFormat(data, file, true, 41, {75, 11});
+        element.Children(kElementDataList).push_back(std::move(data));
+    }
+    list.push_back(std::move(element));
+    return 0;
+}
+
+int CKwDxf::ReadEntities_MLINE_AREA(std::vector<GroupRecord>& list, LineReader& file) {
+    GroupRecord area(kMLineArea);
+    ReadCommonFormat(area, file, true, 75, {42, 11});
+    int values = StatedCount(area, 75);
+    for (int i = 0; i < values && m_code != 0; ++i) {
+        GroupRecord data(kMLineAreaData);
+        ReadCommonFormat(data, file, true, 42, {11});
+        area.Children(kElementDataList).push_back(std::move(data));
+    }
+    list.push_back(std::move(area));
+    return 0;
+}

@@ -1,0 +1,122 @@
+// The drawing object: construction, clearing and the removal family. Records are owned by the lists
+// that hold them; their texts and value caches belong to the drawing's storage, which is released as
+// a whole when the drawing is cleared.
+#include "KwDxf.h"
+#include "PendingRecord.h"
+
+#include <limits>
+
+using namespace kw::dxf;
+
+CKwDxf::CKwDxf() : m_pending(std::make_unique<PendingRecord>()) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        m_extents[axis] = largest;
+        m_extents[axis + 3] = -largest;
+    }
+    Alloc_ColorIndex();
+}
+
+CKwDxf::~CKwDxf() {
+    Release_ColorIndex();
+    ClearDataAll();
+}
+
+int CKwDxf::Clear() {
+    return ClearDataAll();
+}
+
+int CKwDxf::ClearDataAll() {
+    RemoveListHeader(m_listHeader);
+    RemoveListClasses(m_listClasses);
+    RemoveListTables(m_listTables);
+    RemoveListBlocks(m_listBlocks);
+    RemoveListEntities(m_listEntities);
+    RemoveListObjects(m_listObjects);
+    m_listBlockStack.RemoveAll();
+    RemoveListEntities(m_listHistoryOld);
+    RemoveListEntities(m_listHistoryNew);
+    m_historyOldPosition = EntityPosition();
+    m_historyNewPosition = EntityPosition();
+    m_historyOldEntity = m_historyNewEntity = nullptr;
+    m_blocksPosition = EntityPosition();
+    m_blocksBlock = nullptr;
+    m_blocksEntity = nullptr;
+    m_blocksType = 0;
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        m_extents[axis] = largest;
+        m_extents[axis + 3] = -largest;
+    }
+    m_dataPosition = EntityPosition();
+    m_dataEntity = nullptr;
+    m_dataType = 0;
+    m_dataCount = 0;
+    m_dataId = 0;
+    m_version = -1;
+    // Nothing refers into the storage any more.
+    m_storage.Clear();
+    return 0;
+}
+
+int CKwDxf::RemoveListHeader(kw::PtrList<HeaderRecord>& list) {
+    list.RemoveAll();
+    return 0;
+}
+
+int CKwDxf::RemoveListClasses(kw::PtrList<GroupRecord>& list) {
+    list.RemoveAll();
+    return 0;
+}
+
+int CKwDxf::RemoveListTablesEntries(kw::PtrList<TableEntry>& list) {
+    list.RemoveAll();
+    return 0;
+}
+
+int CKwDxf::RemoveListTables(kw::PtrList<TableRecord>& list) {
+    for (auto& table : list)
+        RemoveListTablesEntries(table->entries);
+    list.RemoveAll();
+    return 0;
+}
+
+int CKwDxf::RemoveListBlocksSub(EntityList& list) {
+    return RemoveListEntities(list);
+}
+
+int CKwDxf::RemoveListBlocks(kw::PtrList<BlockRecord>& list) {
+    for (auto& block : list)
+        RemoveListBlocksSub(block->entities);
+    list.RemoveAll();
+    return 0;
+}
+
+void CKwDxf::ReleaseValueCache(Entity& entity) {
+    entity.m_values = nullptr;
+    entity.m_filled = false;
+}
+
+int CKwDxf::RemoveListEntities(EntityList& list) {
+    for (auto& entity : list)
+        ReleaseValueCache(*entity);
+    list.RemoveAll();
+    return 0;
+}
+
+int CKwDxf::RemoveListEntitiesAt(EntityList& list, EntityPosition position) {
+    if (!position)
+        return 0;
+    ReleaseValueCache(*list.GetAt(position));
+    list.RemoveAt(position);
+    return 0;
+}
+
+int CKwDxf::RemoveListObjects(kw::PtrList<ObjectRecord>& list) {
+    list.RemoveAll();
+    return 0;
+}
+
+std::unique_ptr<Entity> CKwDxf::NewEntity() {
+    return std::make_unique<Entity>();
+}

@@ -1,0 +1,264 @@
+// The value packing: an entity's groups as numbers in thirteen arrays, computed once into the
+// entity's value cache and copied out on every query.
+#include "KwDxf.h"
+
+#include "kw/MessageBox.h"
+#include "kw/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace kw::dxf;
+
+namespace {
+
+// A stated count beyond this is no drawing's: it is held here so that callers sizing their arrays
+// by the count never ask for more memory than a real entity needs.
+constexpr int kLargestStatedCount = 1 << 20;
+
+int StatedCount(const GroupRecord& record, int code) {
+    return std::clamp(TextToInteger(record.ValueOfCode(code)), 0, kLargestStatedCount);
+}
+
+double Real(const GroupRecord& record, int slot) {
+    return TextToReal(record.Value(slot));
+}
+
+double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
+    int slot = record.FindSlot(code);
+    return slot >= 0 && record.IsPresent(slot) ? TextToReal(record.Value(slot)) : absent;
+}
+
+} // namespace
+
+unsigned int CKwDxf::GetEntitiesTypeOf(const Entity& entity) {
+    if (!entity.m_common.IsPresent(kCommonName))
+        return kTypeOther;
+    static constexpr struct {
+        std::string_view name;
+        unsigned int type;
+    } kTypes[] = {{"LINE", kTypeLine},         {"ARC", kTypeArc},         {"CIRCLE", kTypeCircle},
+                  {"POINT", kTypePoint},       {"ELLIPSE", kTypeEllipse}, {"LWPOLYLINE", kTypeLWPolyLine},
+                  {"POLYLINE", kTypePolyLine}, {"SPLINE", kTypeSpline},   {"RAY", kTypeRay},
+                  {"INSERT", kTypeInsert}};
+    std::string_view name = entity.Name();
+    for (const auto& entry : kTypes)
+        if (entry.name == name)
+            return entry.type;
+    return kTypeOther;
+}
+
+int CKwDxf::GetCommonEntitiesCount(const Entity* entity) {
+    if (entity == nullptr)
+        return 0;
+    const GroupRecord& kind = entity->m_kind;
+    switch (GetEntitiesTypeOf(*entity)) {
+    case kTypeLine:
+    case kTypeArc:
+    case kTypeCircle:
+    case kTypePoint:
+    case kTypeEllipse:
+    case kTypeRay:
+        return entity->HasKind() ? 1 : 0;
+    case kTypeLWPolyLine:
+    case kTypePolyLine:
+        return static_cast<int>(kind.Children(kVertexList).size());
+    case kTypeSpline:
+        return entity->HasKind() ? StatedCount(kind, 72) : 0;
+    case kTypeInsert:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+ValueLayout CKwDxf::GetValueLayout(const Entity& entity, unsigned int type) {
+    ValueLayout layout;
+    std::uint32_t rows = static_cast<std::uint32_t>(GetCommonEntitiesCount(&entity));
+    auto set = [&layout](std::initializer_list<int> arrays, std::uint32_t length) {
+        for (int array : arrays)
+            layout.length[array] = length;
+    };
+    switch (type) {
+    case kTypeLine:
+    case kTypeRay:
+        set({0, 1, 2, 3, 4, 5}, rows);
+        break;
+    case kTypeArc:
+    case kTypeCircle:
+        set({0, 1, 2, 3, 4, 6}, rows);
+        break;
+    case kTypePoint:
+        set({0, 1, 2}, rows);
+        break;
+    case kTypeEllipse:
+        set({0, 1, 2, 3, 4, 5, 6, 7, 8}, rows);
+        break;
+    case kTypeLWPolyLine:
+    case kTypePolyLine:
+        set({0, 1, 2, 3}, rows);
+        set({4, 5}, 1);
+        break;
+    case kTypeSpline: {
+        // Each list by its own length, so control or fit points that outnumber the knots still fit.
+        const GroupRecord& spline = entity.m_kind;
+        set({0, 1, 2, 5, 9}, 1);
+        set({3, 4}, static_cast<std::uint32_t>(spline.Children(kKnotList).size()));
+        set({6, 7, 8}, static_cast<std::uint32_t>(spline.Children(kControlList).size()));
+        set({10, 11, 12}, static_cast<std::uint32_t>(spline.Children(kFitList).size()));
+        break;
+    }
+    default:
+        break;
+    }
+    for (int array = 0; array < 13; ++array) {
+        layout.offset[array] = layout.total;
+        layout.total += layout.length[array];
+    }
+    return layout;
+}
+
+bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
+    if (type < 1 || type > 10 || type == 9)
+        return false;
+    if (entity.m_filled)
+        return entity.m_values != nullptr;
+    entity.m_filled = true;
+    ValueLayout layout = GetValueLayout(entity, type);
+    if (layout.total == 0)
+        return false;
+    double* values = static_cast<double*>(m_storage.Allocate(layout.total * sizeof(double)));
+    std::fill(values, values + layout.total, 0.0);
+    entity.m_values = values;
+    auto array = [&](int index) { return values + layout.offset[index]; };
+    const GroupRecord& kind = entity.m_kind;
+    auto simpleRow = [&](std::initializer_list<std::pair<int, int>> arraysAndCodes) {
+        if (!entity.HasKind())
+            return;
+        for (auto [index, code] : arraysAndCodes)
+            array(index)[0] = RealOfCode(kind, code);
+    };
+    switch (type) {
+    case kTypeLine:
+    case kTypeRay:
+        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 11}, {4, 21}, {5, 31}});
+        break;
+    case kTypeArc:
+        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 50}, {4, 51}, {6, 40}});
+        break;
+    case kTypeCircle:
+        simpleRow({{0, 10}, {1, 20}, {2, 30}, {6, 40}});
+        if (entity.HasKind())
+            array(4)[0] = 360.0;
+        break;
+    case kTypePoint:
+        simpleRow({{0, 10}, {1, 20}, {2, 30}});
+        break;
+    case kTypeEllipse:
+        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 11}, {4, 21}, {5, 31}, {6, 40}, {7, 41}, {8, 42}});
+        break;
+    case kTypeLWPolyLine:
+    case kTypePolyLine: {
+        const std::vector<GroupRecord>& vertices = kind.Children(kVertexList);
+        bool lightweight = type == kTypeLWPolyLine;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const GroupRecord& vertex = vertices[i];
+            array(0)[i] = RealOfCode(vertex, 10);
+            array(1)[i] = RealOfCode(vertex, 20);
+            array(2)[i] = lightweight ? 0.0 : RealOfCode(vertex, 30);
+            array(3)[i] = RealOfCode(vertex, 42);
+        }
+        array(4)[0] = RealOfCode(kind, 70);
+        array(5)[0] = static_cast<double>(vertices.size());
+        break;
+    }
+    case kTypeSpline: {
+        int knots = StatedCount(kind, 72), controls = StatedCount(kind, 73), fits = StatedCount(kind, 74);
+        array(0)[0] = RealOfCode(kind, 70);
+        array(1)[0] = RealOfCode(kind, 71);
+        array(2)[0] = knots;
+        array(5)[0] = controls;
+        array(9)[0] = fits;
+        const auto& knotRecords = kind.Children(kKnotList);
+        if (static_cast<int>(knotRecords.size()) != knots) {
+            kw::ShowMessage("Error Spline Knots number");
+            break;
+        }
+        for (std::size_t i = 0; i < knotRecords.size(); ++i) {
+            array(3)[i] = Real(knotRecords[i], 0);
+            array(4)[i] = knotRecords[i].IsPresent(1) ? Real(knotRecords[i], 1) : 1.0;
+        }
+        const auto& controlRecords = kind.Children(kControlList);
+        if (static_cast<int>(controlRecords.size()) != controls) {
+            kw::ShowMessage("Error Spline Control number");
+            break;
+        }
+        for (std::size_t i = 0; i < controlRecords.size(); ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                array(6 + axis)[i] = Real(controlRecords[i], axis);
+        const auto& fitRecords = kind.Children(kFitList);
+        if (static_cast<int>(fitRecords.size()) != fits) {
+            kw::ShowMessage("Error Spline Fit number");
+            break;
+        }
+        for (std::size_t i = 0; i < fitRecords.size(); ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                array(10 + axis)[i] = Real(fitRecords[i], axis);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+int CKwDxf::GetEntitiesInsert(const Entity* entity, double* a0, double* a1, double* a2, char** texts) {
+    if (entity == nullptr || entity->m_kind.Template() != &kInsert)
+        return 0;
+    const GroupRecord& insert = entity->m_kind;
+    if (a0)
+        a0[0] = RealOfCode(insert, 10);
+    if (a1)
+        a1[0] = RealOfCode(insert, 20);
+    if (a2)
+        a2[0] = RealOfCode(insert, 30);
+    if (texts && texts[0])
+        kw::CopyText(texts[0], kMaxValueLength + 1, insert.ValueOfCode(2));
+    return 0;
+}
+
+int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned int* color,
+                                   double* const* arrays, char** texts) {
+    if (entity == nullptr)
+        return 0;
+    if (color) {
+        int slot = kCommonColor;
+        *color = entity->m_common.IsPresent(slot)
+                     ? static_cast<unsigned int>(TextToInteger(entity->m_common.Value(slot)))
+                     : 0u;
+    }
+    if (type == kTypeInsert)
+        return GetEntitiesInsert(entity, arrays[0], arrays[1], arrays[2], texts);
+    if (!FillValueCache(*entity, type))
+        return 0;
+    ValueLayout layout = GetValueLayout(*entity, type);
+    std::uint32_t count = static_cast<std::uint32_t>(GetCommonEntitiesCount(entity));
+    for (int index = 0; index < 13; ++index) {
+        double* out = arrays[index];
+        if (out == nullptr)
+            continue;
+        std::uint32_t kept = std::min(count, layout.length[index]);
+        std::copy(entity->m_values + layout.offset[index], entity->m_values + layout.offset[index] + kept,
+                  out);
+        std::fill(out + kept, out + count, 0.0);
+    }
+    return 0;
+}
+
+int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned int* color, double* a0,
+                                   double* a1, double* a2, double* a3, double* a4, double* a5, double* a6,
+                                   double* a7, double* a8, double* a9, double* a10, double* a11, double* a12,
+                                   char** texts) {
+    double* const arrays[13] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
+    return GetCommonEntitiesParam(entity, type, color, arrays, texts);
+}

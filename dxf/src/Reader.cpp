@@ -1,0 +1,63 @@
+// Opening a drawing: the top-level loop over sections and the section dispatcher.
+#include "KwDxf.h"
+
+using namespace kw::dxf;
+
+int CKwDxf::Open(const char* path) {
+    LineReader file;
+    if (!file.Open(path))
+        return -1;
+    ClearDataAll();
+    ReadFile(file);
+    file.Close();
+    // ---- extents pass: entity boxes and drawing extents are computed here ----
+    return 0;
+}
+
+int CKwDxf::ReadingVersion() const {
+    return m_version > 7 ? 7 : m_version;
+}
+
+int CKwDxf::ReadFile(LineReader& file) {
+    int status = 0;
+    m_code = 0;
+    m_codeLine[0] = m_valueLine[0] = '\0';
+    m_valueLength = 0;
+    for (;;) {
+        if (GetGroupValueCode(file) != 0)
+            return 0;
+        if (CurrentIs(0, "EOF"))
+            return 0;
+        if (CurrentIs(0, "SECTION"))
+            ReadSection(file, status);
+        if (CurrentIs(0, "EOF"))
+            return 0;
+    }
+}
+
+int CKwDxf::ReadSection(LineReader& file, int& status) {
+    if (GetGroupValueCode(file) != 0 || m_code != 2)
+        return 0;
+    std::string_view name(m_valueLine, m_valueLength);
+    if (name == "HEADER") {
+        status = ReadHeader(file);
+    } else if (name == "CLASSES" || name == "TABLES" || name == "BLOCKS" || name == "OBJECTS") {
+        if (status == -1)
+            return 0;
+        if (name == "CLASSES")
+            ReadClasses(file);
+        else if (name == "TABLES")
+            ReadTables(file);
+        else if (name == "BLOCKS")
+            ReadBlocks(file);
+        else
+            ReadObjects(m_listObjects, file);
+    } else if (name == "ENTITIES") {
+        ReadEntities(m_listEntities, file);
+    } else {
+        while (GetGroupValueCode(file) == 0)
+            if (CurrentIs(0, "ENDSEC"))
+                break;
+    }
+    return 0;
+}

@@ -1,0 +1,190 @@
+// The group pair primitives and the template matcher that fills every record from the file.
+#include "KwDxf.h"
+#include "PendingRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace kw::dxf;
+
+namespace {
+// Codes are held well inside the int range, so no parsed code ever equals kNeverCode.
+constexpr int kLargestCode = 999999999;
+} // namespace
+
+int CKwDxf::GetLineCode(char* line, std::size_t& length, LineReader& file) {
+    return file.ReadLine(line, length) ? 0 : -1;
+}
+
+int CKwDxf::GetGroupValueCode(LineReader& file) {
+    std::size_t codeLength = 0;
+    if (GetLineCode(m_codeLine, codeLength, file) != 0 ||
+        GetLineCode(m_valueLine, m_valueLength, file) != 0) {
+        // At the end of the file the current pair becomes the end-of-file pair, so that no reader
+        // takes the last pair again for the start of one more record.
+        std::memcpy(m_codeLine, "0", 2);
+        std::memcpy(m_valueLine, "EOF", 4);
+        m_valueLength = 3;
+        m_code = 0;
+        return -1;
+    }
+    m_code = std::clamp(TextToInteger(std::string_view(m_codeLine, codeLength)), -kLargestCode, kLargestCode);
+    return 0;
+}
+
+int CKwDxf::IsEndSection(int code, const char* value) {
+    return code == 0 && std::strcmp(value, "ENDSEC") == 0;
+}
+
+int CKwDxf::IsEOF(int code, const char* value) {
+    return code == 0 && std::strcmp(value, "EOF") == 0;
+}
+
+bool CKwDxf::CurrentIs(int code, std::string_view value) const {
+    return m_code == code && std::string_view(m_valueLine, m_valueLength) == value;
+}
+
+int CKwDxf::GetValueType(unsigned short code) {
+    auto in = [code](int low, int high) { return code >= low && code <= high; };
+    if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
+        return 4;
+    if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+        return 1;
+    if (in(90, 99) || in(420, 429) || in(440, 449) || code == 1071)
+        return 2;
+    if (in(450, 459))
+        return 3;
+    if (in(290, 299))
+        return 0;
+    if (in(300, 309))
+        return 6;
+    return 5;
+}
+
+int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurrent, int startCode,
+                             std::initializer_list<int> stopCodes, int firstSlot, int slotCount) {
+    if (CurrentIs(0, "ENDSEC") || record.Template() == nullptr)
+        return 0;
+    const GroupTemplate& kind = *record.Template();
+    firstSlot = std::clamp(firstSlot, 0, kind.count);
+    int count = slotCount < 0 ? kind.count - firstSlot : std::min(slotCount, kind.count - firstSlot);
+    if (count <= 0)
+        return 0;
+    const int* codes = kind.codes + firstSlot;
+    PendingRecord& pending = *m_pending;
+    pending.Load(record);
+    auto value = [this] { return std::string_view(m_valueLine, m_valueLength); };
+    auto isStop = [&](int code) {
+        return std::find(stopCodes.begin(), stopCodes.end(), code) != stopCodes.end();
+    };
+    struct Committer {
+        PendingRecord& pending;
+        GroupRecord& record;
+        TextStorage& storage;
+        ~Committer() { pending.Commit(record, storage); }
+    } commit{pending, record, m_storage};
+
+    int cursor = 0;
+    if (useCurrent && m_code == startCode) {
+        const int* found = std::find(codes, codes + count, m_code);
+        if (found != codes + count) {
+            int slot = static_cast<int>(found - codes);
+            pending.Set(firstSlot + slot, value());
+            cursor = slot == count - 1 ? 0 : slot + 1;
+        }
+    }
+    if (m_code == 0 && startCode != 0)
+        return 0;
+    for (;;) {
+        if (GetGroupValueCode(file) != 0)
+            return 0;
+        if (CurrentIs(0, "ENDSEC"))
+            return 0;
+        const int* found = std::find(codes + cursor, codes + count, m_code);
+        if (found != codes + count) {
+            int slot = static_cast<int>(found - codes);
+            pending.Set(firstSlot + slot, value());
+            if (slot == count - 1)
+                return 0;
+            cursor = slot + 1;
+            continue;
+        }
+        if (m_code == 0 || isStop(m_code))
+            return 0;
+        if (m_code == kind.skipCode) {
+            // An application-defined group: its opening pair and the two pairs after it are dropped.
+            for (int skipped = 0; skipped < 2; ++skipped)
+                if (GetGroupValueCode(file) != 0)
+                    return 0;
+            m_code = kind.skipCode;
+            continue;
+        }
+        for (int slot = 0; slot < cursor; ++slot)
+            if (codes[slot] == m_code && !pending.IsPresent(firstSlot + slot)) {
+                pending.Set(firstSlot + slot, value());
+                break;
+            }
+    }
+}
+
+int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCurrent, int startCode) {
+    if (CurrentIs(0, "ENDTAB") || record.Template() == nullptr)
+        return 0;
+    const GroupTemplate& kind = *record.Template();
+    const int count = kind.count;
+    const int* codes = kind.codes;
+    PendingRecord& pending = *m_pending;
+    pending.Load(record);
+    auto value = [this] { return std::string_view(m_valueLine, m_valueLength); };
+    struct Committer {
+        PendingRecord& pending;
+        GroupRecord& record;
+        TextStorage& storage;
+        ~Committer() { pending.Commit(record, storage); }
+    } commit{pending, record, m_storage};
+
+    int cursor = 0;
+    if (useCurrent && m_code == startCode) {
+        const int* found = std::find(codes, codes + count, m_code);
+        if (found != codes + count) {
+            int slot = static_cast<int>(found - codes);
+            pending.Set(slot, value());
+            cursor = slot == count - 1 ? 0 : slot + 1;
+        }
+    }
+    if (m_code == 0 && startCode != 0)
+        return 0;
+    for (;;) {
+        if (GetGroupValueCode(file) != 0)
+            return -1;
+        if (CurrentIs(0, "ENDTAB"))
+            return 0;
+        if (CurrentIs(0, "ENDSEC"))
+            return -1;
+        const int* found = std::find(codes + cursor, codes + count, m_code);
+        if (found != codes + count) {
+            int slot = static_cast<int>(found - codes);
+            pending.Set(slot, value());
+            if (slot == count - 1)
+                return 0;
+            cursor = slot + 1;
+            continue;
+        }
+        if (m_code == 0)
+            return 0;
+        for (int slot = 0; slot < cursor; ++slot)
+            if (codes[slot] == m_code && !pending.IsPresent(slot)) {
+                pending.Set(slot, value());
+                break;
+            }
+    }
+}
+
+int CKwDxf::FindEndSection(LineReader& file) {
+    if (m_code == 0)
+        return 0;
+    while (GetGroupValueCode(file) == 0)
+        if (m_code == 0)
+            return 0;
+    return 0;
+}
