@@ -83,15 +83,16 @@ NORMAL_PARAM SegmentOfChord(double x1, double y1, double x2, double y2, double b
     return segment;
 }
 
-// Distance from the pick point to the segment's nearest candidate point.
+// Distance from the pick point to the segment's nearest candidate point. On a straight segment the
+// candidate is the foot of the perpendicular from the pick point when it falls inside the segment.
+// (Measuring along X alone from the pick point moved one unit across the segment, as an older form
+// of this rule did, finds a point that is not the nearest on slanted segments, so that small
+// outlines took the side from the wrong segment and offset away from the pick point.)
 double CandidateDistance(const NORMAL_PARAM& segment, double pickX, double pickY) {
     if (IsStraight(segment)) {
         const double dx = segment.f3 - segment.f1;
         const double dy = segment.f4 - segment.f2;
-        const double length = std::hypot(dx, dy);
-        const double nx = dy / length;
-        const double ny = -dx / length;
-        const double fraction = dx != 0.0 ? (pickX - nx - segment.f1) / dx : (pickY - ny - segment.f2) / dy;
+        const double fraction = ((pickX - segment.f1) * dx + (pickY - segment.f2) * dy) / (dx * dx + dy * dy);
         if (fraction > 0.0 && fraction < 1.0)
             return Distance(segment.f1 + fraction * dx, segment.f2 + fraction * dy, pickX, pickY);
         return std::min(Distance(segment.f1, segment.f2, pickX, pickY),
@@ -206,9 +207,10 @@ JoinOutcome Join(NORMAL_PARAM& first, NORMAL_PARAM& second) {
     if (keepFirst == 0 && keepSecond == 0) {
         if (!IsStraight(first) || !IsStraight(second))
             return JoinOutcome::Rounded;
-        // Parallel straight segments that do not meet at all: neither can be kept.
-        if (Gap(first, second) > kJoinedGap)
-            return JoinOutcome::RemovedBoth;
+        // Parallel straight segments that do not meet at all cannot be kept; nor can two that meet
+        // only before the first one's start and past the second one's end: keeping either would
+        // keep a segment whose end now lies behind its start.
+        return JoinOutcome::RemovedBoth;
     }
     if (keepSecond == 0)
         return JoinOutcome::RemovedSecond;

@@ -111,7 +111,9 @@ TEST(OffsetPolyline, ConvexCornerNextToAnArcIsRounded) {
     for (const NORMAL_PARAM& segment : path)
         if (segment.radius == 1.0) {
             ++rounding;
-            EXPECT_TRUE((segment.f1 == 10.0 && (segment.f2 == 0.0 || segment.f2 == 10.0)));
+            EXPECT_NEAR(std::min(std::hypot(segment.f1 - 10, segment.f2),
+                                 std::hypot(segment.f1 - 10, segment.f2 - 10)),
+                        0.0, 1e-9);
         }
     EXPECT_EQ(rounding, 2);
     const auto result = Offset(shape, true, 1.0, -20.0, 5.0);
@@ -187,6 +189,26 @@ TEST(OffsetPolyline, DumbbellWithCollinearWallsLeavesNothing) {
     const Vertices dumbbell = {{0, 0, 0},   {10, 0, 0},  {10, 4.5, 0}, {20, 4.5, 0}, {20, 0, 0},  {30, 0, 0},
                                {30, 10, 0}, {20, 10, 0}, {20, 5.5, 0}, {10, 5.5, 0}, {10, 10, 0}, {0, 10, 0}};
     EXPECT_TRUE(Offset(dumbbell, true, 1.0, 5.0, 5.0).empty());
+}
+
+// Outward by 3, the tooth gaps of this gear close: a flank offset meets the next segment only before
+// its own start and past the other's end. Both are swallowed; keeping the first (with its end moved
+// behind its start) left a hook that came too close to the next tooth and lost the whole outline.
+TEST(OffsetPolyline, SegmentsSwallowedFromBothSidesAreBothRemoved) {
+    const Vertices gear = Gear(24, 4.0, 1.0, 0.4);
+    const auto result = Offset(gear, true, 3.0, 1000.0, 0.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    EXPECT_GT(SignedArea(result[0].vertices), SignedArea(gear));
+}
+
+// The pick point just outside a slanted edge of a small outline: the side comes from that edge, the
+// nearest to the pick point, so the offset goes outward.
+TEST(OffsetPolyline, SideComesFromTheSegmentNearestThePick) {
+    const Vertices arrow = Reversed(FromPoints({{0, 0}, {10, 5}, {0, 10}, {3, 5}}));
+    const auto result = Offset(arrow, true, 0.2, 1.5 - 0.857e-3, 7.5 - 0.514e-3);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_LT(SignedArea(result[0].vertices), SignedArea(arrow));
 }
 
 TEST(OffsetSegment, InArcExcludesBothEndsAndWrapsThroughZero) {
