@@ -4,6 +4,7 @@
 
 #include "IniText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -70,9 +71,9 @@ bool CKwIniFile::GetKeyValue(const std::string& line, std::string& key, std::str
     std::size_t equals = line.find('=');
     if (equals == std::string::npos || equals == 0)
         return false;
-    std::size_t end = line.size();
-    if (end > equals + 1 && line[end - 1] == '\r')
-        --end;
+    // The line end goes, as for headers: a value ending in carriage returns could not come back as
+    // written, since every round through the file would drop one more.
+    std::size_t end = std::max(GetStringLength(line), equals + 1);
     key = kw::ini::BoundedText(std::string_view(line).substr(0, equals), kTextLength);
     value = kw::ini::BoundedText(std::string_view(line).substr(equals + 1, end - equals - 1), kTextLength);
     return true;

@@ -43,6 +43,28 @@ TEST_F(IniFile, KeysAndValuesAreKeptExactly) {
     EXPECT_STREQ(ini.ReadValue("S", "B", "case", 0, path.c_str()), "case"); // comparisons are exact
 }
 
+TEST_F(IniFile, LineEndsAfterAValueAreDropped) {
+    std::string path = PathOf("a.ini");
+    WriteWhole(path, "[S]\r\nA=1\r\r\nB=\r\n");
+    CKwIniFile ini;
+    EXPECT_STREQ(ini.ReadValue("S", "A", "x", 0, path.c_str()), "1");
+    EXPECT_STREQ(ini.ReadValue("S", "B", "x", 0, path.c_str()), "");
+}
+
+TEST_F(IniFile, SettingsFixtureReadsAsTheApplicationWroteIt) {
+    std::string path = PathOf("Option.ini");
+    std::filesystem::copy_file(KW_TEST_DATA_DIR "/Option.ini", path);
+    {
+        CKwIniFile ini;
+        EXPECT_STREQ(ini.ReadValue("USER", "Language", "Korean", 0, path.c_str()), "English");
+        EXPECT_EQ(ini.ReadValueDouble("USER", "Spline Tolerance", 1.0, 0, path.c_str()), 0.05);
+        EXPECT_EQ(ini.ReadValueInt("USER", "Count ", 0, 0, path.c_str()), 3);
+        EXPECT_EQ(ini.ReadValueInt("INTERFACE", "Theme", 0, 0, path.c_str()), 2);
+    }
+    EXPECT_EQ(ReadWhole(path), "[USER]\nLanguage=English\nSpline Tolerance=0.0500000000\nCount = 3 \n"
+                               "[INTERFACE]\nTheme=2\n");
+}
+
 TEST_F(IniFile, RepeatedSectionContinuesTheEarlierOne) {
     std::string path = PathOf("a.ini");
     WriteWhole(path, "[S]\nA=1\n[T]\nC=3\n[S]\nB=2\n");

@@ -311,3 +311,20 @@ TEST(Extents, ProgramWithoutMotionHasTheResetFit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Fixture, IncrementalProgramWithCrLfAndNoFinalNewline) {
+    CKwNC nc;
+    nc.Open(KW_TEST_DATA_DIR "/incremental-crlf.txt");
+    auto entities = nctest::Walk(nc);
+    ASSERT_EQ(entities.size(), 6u);
+    ExpectLine(entities[0], 0, 0, 10, 0);
+    ExpectArc(entities[1], 0, 0, 10, 0, 90);
+    ExpectArc(entities[2], 5, 10, 5, 0, 360); // G02I5: I and J are offsets in either mode
+    ExpectLine(entities[3], 0, 10, 1, 10);
+    ExpectLine(entities[4], 1, 10, 3, 10); // the block ends at F
+    ExpectLine(entities[5], 3, 10, 15.5, 10);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "NcQuery.h"
+
+#include "CliCommand.h"
+
+#include "KwNC.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace cli {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kArrayCount = 13;
+
+// CKwNC::Open answers 0 also for a file it cannot open, so readability is checked here: unreadable
+// input is a usage error of the command line.
+void OpenProgram(CKwNC& program, const std::string& path) {
+    if (!std::ifstream(path).is_open())
+        throw UsageError("cannot read " + path);
+    program.Open(path.c_str());
+}
+
+const char* TypeName(unsigned int type) {
+    return type == 1 ? "LINE" : type == 2 ? "ARC" : "UNKNOWN";
+}
+
+// The elements the value packing defines for the type: LINE a0..a5, ARC a0..a4 and a6.
+bool IsPacked(unsigned int type, int array) {
+    if (type == 1)
+        return array <= 5;
+    if (type == 2)
+        return array <= 4 || array == 6;
+    return false;
+}
+
+json CurrentEntity(CKwNC& program) {
+    char layer[256] = {};
+    unsigned int type = 0, count = 0;
+    unsigned long identifier = 0;
+    bool selected = false;
+    program.GetDataParams(*layer, type, identifier, count, selected);
+
+    unsigned int first = 0, second = 0;
+    unsigned long colour = 0;
+    program.GetDataLineParams(first, second, colour, nullptr);
+
+    double values[kArrayCount][1] = {};
+    unsigned int colourNumber = 0;
+    program.GetDataValue(type, &colourNumber, values[0], values[1], values[2], values[3], values[4],
+                         values[5], values[6], values[7], values[8], values[9], values[10], values[11],
+                         values[12], nullptr);
+    json arrays = json::array();
+    for (int i = 0; i < kArrayCount; ++i)
+        arrays.push_back(IsPacked(type, i) ? json::array({values[i][0]}) : json::array());
+
+    double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+    program.GetCurrentDataMinMax(minX, minY, minZ, maxX, maxY, maxZ);
+
+    return json{{"id", identifier},
+                {"type", type},
+                {"name", TypeName(type)},
+                {"layer", layer},
+                {"color", colourNumber},
+                {"rgb", {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}},
+                {"count", count},
+                {"selected", selected},
+                {"box", {minX, minY, maxX, maxY}},
+                {"a", arrays}};
+}
+
+} // namespace
+
+bool IsNcProgram(const std::string& path) {
+    return HasExtension(path, ".nc") || HasExtension(path, ".txt");
+}
+
+int PrintNcInfo(const std::string& path) {
+    CKwNC program;
+    OpenProgram(program, path);
+    json types = json::object();
+    program.SetDataHeadPosition();
+    while (program.IsDataAvailable()) {
+        program.SetDataNextPosition();
+        char layer[256] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long identifier = 0;
+        bool selected = false;
+        program.GetDataParams(*layer, type, identifier, count, selected);
+        types[TypeName(type)] = types.value(TypeName(type), 0) + 1;
+    }
+    int entityCount = program.GetDataCount();
+    json fit = nullptr;
+    json drawSize = nullptr;
+    if (entityCount > 0) { // an empty program's fit is the reset extents, which describe nothing
+        double x0, y0, z0, x1, y1, z1;
+        program.GetDrawFit(x0, y0, z0, x1, y1, z1);
+        fit = {x0, y0, z0, x1, y1, z1};
+        drawSize = {x1 - x0, y1 - y0};
+    }
+    json info = {{"kind", "nc"},
+                 {"version", nullptr},
+                 {"units", nullptr},
+                 {"measurement", nullptr},
+                 {"angle_direction", nullptr},
+                 {"draw_size", drawSize},
+                 {"fit", fit},
+                 {"drawing_size", nullptr}, // CKwNC::GetDrawingSize is not supported
+                 {"data_count", entityCount},
+                 {"entities", entityCount},
+                 {"types", types},
+                 {"blocks", 0}};
+    std::cout << info.dump() << '\n';
+    return kExitSuccess;
+}
+
+int PrintNcEntities(const std::string& path) {
+    CKwNC program;
+    OpenProgram(program, path);
+    program.SetDataHeadPosition();
+    while (program.IsDataAvailable()) {
+        program.SetDataNextPosition();
+        std::cout << CurrentEntity(program).dump() << '\n';
+    }
+    std::cout.flush();
+    return kExitSuccess;
+}
+
+} // namespace cli
