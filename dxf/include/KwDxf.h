@@ -283,6 +283,11 @@ int TextToInteger(std::string_view text);
 // The buffered stream a drawing is saved through (dxf/src/WriterOutput.h).
 class CKwDxfOutput;
 
+namespace kw {
+struct SplineCurve;
+class SplineBasisTable;
+} // namespace kw
+
 class CKwDxf {
 public:
     using GroupRecord = kw::dxf::GroupRecord;
@@ -380,6 +385,62 @@ public:
     int DxfVersion() const { return m_version; }
 
     // ---- Entity creation and history lists (Create*.cpp, History.cpp) ----
+    // Creates one entity from values packed as GetDataValue gives them and appends it to the drawing:
+    // 0, or -1 for a type outside 1-8, 10, 11. The identifier is id, or the next running number for 0.
+    int CreateData(unsigned int type, unsigned int color, unsigned long id, double* a0, double* a1, double* a2,
+                   double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                   double* a10, double* a11, double* a12, char** texts, bool recordHistory, bool clearHistory);
+    // History walks: head position, then next position while it answers 0; -1 when empty or exhausted.
+    int SetHistoryOldHeadPosition();
+    int SetHistoryOldNextPosition();
+    int GetHistoryOldParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
+                            bool& selected);
+    int GetHistoryOldLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
+    int GetHistoryOldValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
+                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                           double* a10, double* a11, double* a12, char** texts);
+    int SetHistoryNewHeadPosition();
+    int SetHistoryNewNextPosition();
+    int GetHistoryNewParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
+                            bool& selected);
+    int GetHistoryNewLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
+    int GetHistoryNewValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
+                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
+                           double* a10, double* a11, double* a12, char** texts);
+
+protected:
+    int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
+                           const char* layer);
+    // A new entity with its common groups and an empty kind record of the given template, appended to list.
+    Entity& AppendCreatedEntity(EntityList& list, unsigned long id, const char* name, int color, const char* layer,
+                                const kw::dxf::GroupTemplate& kind);
+    int AddLine(EntityList& list, unsigned long id, double startX, double startY, double startZ, double endX,
+                double endY, double endZ, int color, const char* layer);
+    int AddArc(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ, double radius,
+               double startAngle, double endAngle, int color, const char* layer);
+    int AddCircle(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,
+                  double radius, int color, const char* layer);
+    int AddPoint(EntityList& list, unsigned long id, double x, double y, double z, int color, const char* layer);
+    int AddEllipse(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,
+                   double majorX, double majorY, double majorZ, double ratio, double startParameter,
+                   double endParameter, int color, const char* layer);
+    int AddLWPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge, int flags,
+                      int count, int color, const char* layer);
+    int AddPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge, int flags,
+                    int count, int color, const char* layer);
+    int AddSpline(EntityList& list, unsigned long id, int flags, int degree, int knotCount, double* knots,
+                  double* weights, int controlCount, double* controlX, double* controlY, double* controlZ,
+                  int fitCount, double* fitX, double* fitY, double* fitZ, int color, const char* layer);
+    int AddRay(EntityList& list, unsigned long id, double baseX, double baseY, double baseZ, double directionX,
+               double directionY, double directionZ, int color, const char* layer);
+    int AddInsert(EntityList& list, unsigned long id, double x, double y, double z, const char* blockName,
+                  int color, const char* layer);
+    // Frees both history lists and resets their cursors.
+    int EmptyHistoryLists();
+    int SetHistoryHeadPosition(EntityList& list, EntityPosition& position, Entity*& current);
+    int SetHistoryNextPosition(EntityList& list, EntityPosition& position, Entity*& current);
+
+public:
 
     // ---- DXF writer (Writer*.cpp) ----
     // Writes the drawing as ASCII DXF to a fresh file beside path and renames it over path once it was
@@ -414,12 +475,127 @@ protected:
 
 public:
     // ---- Extents (Extents*.cpp) ----
+    // The extents computed over the drawing's entities: 0, or -1 (outputs untouched) while no point
+    // has been added since the drawing was cleared.
+    int GetDrawFit(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ);
+    // The extents stated by the file's HEADER ($EXTMIN, $EXTMAX): 0, or -1 when either is missing or
+    // has no values.
+    int GetDrawingSize(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ);
+
+protected:
+    // Widens the drawing extents and every entity's box over all entities and returns 1; an empty
+    // drawing instead sets the outputs to (0, 0, 0) .. (kEmptyDrawingSize x 3) and returns 0.
+    int GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ);
+    // The block reference whose values are in the scratch arrays (insertion point in the first
+    // entries, block name in the first text): its block's members, moved by its insertion point (plus
+    // x, y, z of the enclosing references when nested), widen their boxes and the drawing extents.
+    int GetMinMax_Insert(bool nested, double x, double y, double z);
+    // The per-kind rules: each widens the drawing extents and the box of entity (none when null).
+    int GetMinMax_POINT(Entity* entity, double x, double y, double z);
+    int GetMinMax_ARC(Entity* entity, double centreX, double centreY, double centreZ, double startAngle,
+                      double endAngle, double radius);
+    int GetMinMax_Ellipse(Entity* entity, double centreX, double centreY, double centreZ, double majorX,
+                          double majorY, double majorZ, double ratio, double startParameter, double endParameter);
+    // closed: the polyline's flags; bit 1 closes it.
+    int GetMinMax_LWPolyLine(Entity* entity, double* x, double* y, double* z, double* bulge, unsigned long closed,
+                             unsigned long count);
+    // The thirteen spline arrays as the query packs them; capacity bounds every count read from them.
+    int GetMinMax_NURBS(Entity* entity, double* flags, double* degree, double* knotCount, double* knots,
+                        double* weights, double* controlCount, double* controlX, double* controlY,
+                        double* controlZ, double* fitCount, double* fitX, double* fitY, double* fitZ,
+                        std::size_t capacity = SIZE_MAX);
+    // Widens the box of entity only.
+    int SetMinMax_CurrentEntities(Entity* entity, double x, double y, double z);
+    // Grows the scratch arrays to at least count entries (never shrinks them).
+    int Alloc_MinMaxArray(unsigned int count);
+    int Release_MinMaxArray();
+    // Reads an entity's rows into the scratch arrays and applies its kind's rule, moved by the offset.
+    int AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock, double offsetX,
+                         double offsetY, double offsetZ);
+    bool IsBlockBeingWalked(const std::string& name);
+
+    static constexpr double kEmptyDrawingSize = 300.0;
+    // Block members visited per extents pass, at most (see GetMinMax_Insert).
+    static constexpr unsigned long kMaxBlockMemberVisits = 50000000;
+    unsigned long m_blockMemberVisits = 0;
+
+public:
 
     // ---- Spline evaluation and conversion (Spline*.cpp) ----
+protected:
+    // The point of knot span `span`'s polynomial piece at t, over a basis table of knotCount rows and
+    // degree + 1 columns (zeroed, with entry (span, 0) = 1, before the span's first evaluation). Reads
+    // no knot or control point outside the counts given; -1 when nothing can be evaluated (no control
+    // points, a degree out of range, a span outside 0 .. knotCount - 2).
+    int GetSplineData(double& x, double& y, int degree, int span, double t, const double* knots,
+                      std::size_t knotCount, const double* controlX, const double* controlY,
+                      std::size_t controlCount, double** basis);
+
+    // Conversion of splines into lines and arcs (SplineConversion*.cpp).
+    int Find3PointArc(double& centerX, double& centerY, double& startAngle, double& endAngle, double& radius,
+                      double& cross, double* x, double* y);
+    int NurbsToPolyLine(EntityList& entities, EntityList& historyNew, double* flags, double* degree,
+                        double* knotCount, double* knots, double* weights, double* controlCount, double* controlX,
+                        double* controlY, double* controlZ, double* fitCount, double* fitX, double* fitY,
+                        double* fitZ, double splineTolerance, double lineTolerance, double radiusTolerance,
+                        int method, int color, const char* layer, bool temporary);
+    // One knot span between t0 and t1, over the curve's arrays with their lengths and the span's basis table.
+    int NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0, double t1, const kw::SplineCurve& curve,
+                    int span, kw::SplineBasisTable& basis, double splineTolerance, double lineTolerance,
+                    double radiusTolerance, int color, const char* layer, bool temporary);
+
+public:
 
     // ---- Copy, transform and block insertion (Copy*.cpp) ----
 
+protected:
+    int ModifyCopy(EntityList& target, Entity* source, double fromX, double fromY, double fromZ, double toX,
+                   double toY, double toZ, bool newId);
+    int ModifyCopy_LINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_ARC(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_ELLIPSE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_POINT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_RAY(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_INSERT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_POLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_SPLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int CopyValue_ENTITIES_SECTION(Entity* target, const Entity* source);
+    // A copy's record: identifier, handle, common groups from the source, the source's kind record.
+    std::unique_ptr<Entity> NewCopyRecord(const Entity& source, bool newId);
+
+public:
+
     // ---- Delete and explode (Delete*.cpp, Explode*.cpp) ----
+    int ModifyDelete(unsigned long id, bool history);
+    int ModifyDeleteSelected(bool history);
+    int ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method);
+
+protected:
+    int ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld, EntityList& historyNew,
+                               double splineTolerance, double lineTolerance, double radiusTolerance, int method,
+                               bool insideBlock);
+    int ModifyExplode_BLOCK_ENTITIES(EntityList& entities, EntityList& blockEntities, EntityList& historyNew,
+                                     double splineTolerance, double lineTolerance, double radiusTolerance,
+                                     int method, bool nested);
+    int ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity, double splineTolerance,
+                            double lineTolerance, double radiusTolerance, int method, bool temporary);
+    int ModifyExplode_LWPOLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity);
+    int ModifyExplode_POLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity);
+    int ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert, double splineTolerance,
+                             double lineTolerance, double radiusTolerance, int method, bool nested, bool temporary);
+    int PolyLineToLineArc(EntityList& entities, EntityList& historyNew, double* x, double* y, double* z,
+                          double* bulge, int closed, int count, int color, const char* layer);
+    int ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity, unsigned int type);
+    void SetExplodeOffset(double x, double y, double z);
+    // Removes an entity; a data cursor on it moves on instead of pointing at a freed record.
+    int RemoveDrawingEntityAt(EntityList& list, EntityPosition position);
+    // The blocks whose expansion is under way, so that a block referring to itself stops.
+    std::vector<const kw::dxf::BlockRecord*> m_blocksBeingExploded;
+    // Block members handled by the current explode, against references nested many levels deep.
+    std::size_t m_explodedBlockMembers = 0;
+
+public:
 
     // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
 
@@ -542,7 +718,7 @@ protected:
     // Builds the value cache when it is not filled; false when the type gives no cached values.
     bool FillValueCache(Entity& entity, unsigned int type);
     // Where each array of the entity's cache lies, for an entity of that type.
-    static kw::dxf::ValueLayout GetValueLayout(const Entity& entity, unsigned int type);
+    kw::dxf::ValueLayout GetValueLayout(const Entity& entity, unsigned int type);
     int GetCurrentEntitiesMinMax(const Entity* entity, double& minX, double& minY, double& minZ, double& maxX,
                                  double& maxY, double& maxZ);
     int GetEntitiesInsert(const Entity* entity, double* a0, double* a1, double* a2, char** texts);

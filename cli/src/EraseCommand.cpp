@@ -1,0 +1,28 @@
+// quadrel-cli erase IN OUT --ids 1,2|--all: deletes entities and saves the drawing, printing what the
+// history lists hold.
+#include "CliCommand.h"
+#include "EditCommandReport.h"
+
+#include "KwDxf.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunErase(const cli::Arguments& arguments) {
+    arguments.AllowOnly({"ids", "all"});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT");
+    CKwDxf drawing;
+    if (drawing.Open(input.c_str()) != 0)
+        throw cli::UsageError("cannot read " + input);
+    cli::SelectEntities(drawing, arguments);
+    int result = drawing.ModifyDeleteSelected(true);
+    return cli::SaveAndReport(drawing, result, output, "erase");
+}
+
+} // namespace
+
+KW_CLI_COMMAND("erase", {"IN OUT --ids 1,2|--all", {"all"}, RunErase});

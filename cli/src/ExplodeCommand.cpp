@@ -1,0 +1,38 @@
+// quadrel-cli explode IN OUT --ids ...|--all [--tolerance T] [--line L] [--radius R]: turns splines
+// into lines and arcs, polylines into their segments and block references into their members, saves
+// the drawing and prints what the history lists hold.
+#include "CliCommand.h"
+#include "EditCommandReport.h"
+
+#include "KwDxf.h"
+
+namespace {
+
+// The application's own defaults for "Spline Tolerance", "Line Tolerance" and "Radius Tolerance".
+constexpr double kDefaultSplineTolerance = 0.05;
+constexpr double kDefaultLineTolerance = 0.01;
+constexpr double kDefaultRadiusTolerance = 50000;
+// The three-point method; the method value does not change the result.
+constexpr int kThreePointMethod = 0;
+
+int RunExplode(const cli::Arguments& arguments) {
+    arguments.AllowOnly({"ids", "all", "tolerance", "line", "radius"});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT");
+    double splineTolerance = arguments.OptionDouble("tolerance", kDefaultSplineTolerance);
+    double lineTolerance = arguments.OptionDouble("line", kDefaultLineTolerance);
+    double radiusTolerance = arguments.OptionDouble("radius", kDefaultRadiusTolerance);
+    CKwDxf drawing;
+    if (drawing.Open(input.c_str()) != 0)
+        throw cli::UsageError("cannot read " + input);
+    cli::SelectEntities(drawing, arguments);
+    int result = drawing.ModifyExplode(splineTolerance, lineTolerance, radiusTolerance, kThreePointMethod);
+    return cli::SaveAndReport(drawing, result, output, "explode");
+}
+
+} // namespace
+
+KW_CLI_COMMAND("explode",
+               {"IN OUT --ids 1,2|--all [--tolerance T] [--line L] [--radius R]", {"all"}, RunExplode});

@@ -1,0 +1,96 @@
+#include "CreateRecordTexts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace kw::dxf::create {
+
+namespace {
+
+// "%.7f" of the largest double needs 309 digits before the point.
+constexpr std::size_t kFormatCapacity = 400;
+
+std::string Format(const char* format, double value) {
+    char text[kFormatCapacity];
+    int length = std::snprintf(text, sizeof text, format, value);
+    if (length < 0)
+        return std::string();
+    return std::string(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
+}
+
+} // namespace
+
+std::string FormatReal(double value) {
+    return Format("%.7f", value);
+}
+
+std::string FormatSplineReal(double value) {
+    return Format("%.13f", value);
+}
+
+std::string FormatInteger(long long value) {
+    return std::to_string(value);
+}
+
+int SlotOf(const GroupTemplate& kind, int code, int occurrence) {
+    return kind.FindSlot(code, occurrence);
+}
+
+void RecordTexts::Set(int slot, std::string text) {
+    if (slot < 0)
+        return;
+    for (auto& entry : m_texts) {
+        if (entry.first == slot) {
+            entry.second = std::move(text);
+            return;
+        }
+    }
+    m_texts.emplace_back(slot, std::move(text));
+}
+
+void RecordTexts::AssignTo(GroupRecord& record, TextStorage& storage) const {
+    std::vector<SlotText> texts;
+    texts.reserve(m_texts.size());
+    for (const auto& entry : m_texts)
+        if (entry.first < record.Count())
+            texts.push_back({entry.first, entry.second});
+    std::sort(texts.begin(), texts.end(),
+              [](const SlotText& a, const SlotText& b) { return a.slot < b.slot; });
+    record.Assign(storage, texts.data(), static_cast<int>(texts.size()));
+}
+
+void RecordTexts::ReplaceIn(GroupRecord& record, TextStorage& storage) const {
+    std::vector<SlotText> texts;
+    int present = record.PresentCount();
+    texts.reserve(static_cast<std::size_t>(present) + m_texts.size());
+    for (int index = 0; index < present; ++index) {
+        int slot = record.PresentSlot(index);
+        bool replaced =
+            std::any_of(m_texts.begin(), m_texts.end(), [&](const auto& e) { return e.first == slot; });
+        if (!replaced)
+            texts.push_back({slot, record.PresentValue(index)});
+    }
+    for (const auto& entry : m_texts)
+        if (entry.first < record.Count())
+            texts.push_back({entry.first, entry.second});
+    std::sort(texts.begin(), texts.end(),
+              [](const SlotText& a, const SlotText& b) { return a.slot < b.slot; });
+    record.Assign(storage, texts.data(), static_cast<int>(texts.size()));
+}
+
+int TruncatedInteger(double value) {
+    if (!(std::fabs(value) < static_cast<double>(std::numeric_limits<int>::max())))
+        return 0;
+    return static_cast<int>(value);
+}
+
+double RealOfCode(const GroupRecord& record, int code, int occurrence) {
+    int slot = record.FindSlot(code, occurrence);
+    if (slot < 0 || !record.IsPresent(slot))
+        return 0;
+    return TextToReal(record.Value(slot));
+}
+
+} // namespace kw::dxf::create

@@ -1,0 +1,50 @@
+// Deleting entities: ERASE by identifier or by selection, with copies of what was removed in
+// history-old for the application's undo.
+#include "KwDxf.h"
+
+int CKwDxf::RemoveDrawingEntityAt(EntityList& list, EntityPosition position) {
+    if (!position)
+        return 0;
+    // The data cursor must not be left on a freed record: a walk that continues after an edit
+    // without starting again goes on after the removed entity.
+    if (&list == &m_listEntities) {
+        Entity* entity = list.GetAt(position);
+        if (m_dataPosition == position)
+            list.GetNext(m_dataPosition);
+        if (m_dataEntity == entity)
+            m_dataEntity = nullptr;
+    }
+    return RemoveListEntitiesAt(list, position);
+}
+
+int CKwDxf::ModifyDelete(unsigned long id, bool history) {
+    if (m_listEntities.IsEmpty())
+        return 0;
+    EmptyHistoryLists();
+    for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
+        EntityPosition current = position;
+        Entity* entity = m_listEntities.GetNext(position);
+        if (entity->m_id != id)
+            continue;
+        if (history)
+            ModifyCopy(m_listHistoryOld, entity, 0, 0, 0, 0, 0, 0, false);
+        return RemoveDrawingEntityAt(m_listEntities, current);
+    }
+    return 0;
+}
+
+int CKwDxf::ModifyDeleteSelected(bool history) {
+    if (m_listEntities.IsEmpty())
+        return 0;
+    EmptyHistoryLists();
+    for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
+        EntityPosition current = position;
+        Entity* entity = m_listEntities.GetNext(position);
+        if (!entity->m_selected)
+            continue;
+        if (history)
+            ModifyCopy(m_listHistoryOld, entity, 0, 0, 0, 0, 0, 0, false);
+        RemoveDrawingEntityAt(m_listEntities, current);
+    }
+    return 0;
+}

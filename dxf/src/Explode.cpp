@@ -1,0 +1,197 @@
+// EXPLODE: selected splines become lines and arcs within the tolerances, polylines one LINE or ARC
+// per segment, block references copies of their block's entities at the insertion point.
+#include "KwDxf.h"
+
+#include "CreateRecordTexts.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace kw::dxf;
+using kw::dxf::create::RealOfCode;
+using kw::dxf::create::TruncatedInteger;
+
+namespace {
+
+// Far more block members than any real drawing expands into, and still well within memory.
+constexpr std::size_t kMaximumExplodedBlockMembers = 10'000'000;
+
+// The colour number a converted entity inherits: the source's, or 0 when it has none.
+int InheritedColor(const Entity& entity) {
+    return entity.m_common.IsPresent(kCommonColor) ? TextToInteger(entity.m_common.Value(kCommonColor)) : 0;
+}
+
+// A stated count (packed as a double) limited to what an array really holds.
+double LimitedCount(double stated, std::uint32_t held) {
+    return std::min(stated, static_cast<double>(held));
+}
+
+} // namespace
+
+int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method) {
+    EmptyHistoryLists();
+    SetExplodeOffset(0, 0, 0);
+    m_blocksBeingExploded.clear();
+    m_explodedBlockMembers = 0;
+    ModifyExplode_ENTITIES(m_listEntities, m_listHistoryOld, m_listHistoryNew, splineTolerance, lineTolerance,
+                           radiusTolerance, method, false);
+    return 0;
+}
+
+void CKwDxf::SetExplodeOffset(double x, double y, double z) {
+    m_explodeOffset = x != 0 || y != 0 || z != 0;
+    m_explodeOffsetX = x;
+    m_explodeOffsetY = y;
+    m_explodeOffsetZ = z;
+}
+
+int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld, EntityList& historyNew,
+                                   double splineTolerance, double lineTolerance, double radiusTolerance,
+                                   int method, bool /*insideBlock*/) {
+    SetExplodeOffset(0, 0, 0);
+    if (entities.IsEmpty())
+        return 0;
+    for (EntityPosition position = entities.GetHeadPosition(); position;) {
+        EntityPosition current = position;
+        Entity* entity = entities.GetNext(position);
+        if (!entity->m_selected || !entity->m_common.IsPresent(kCommonName))
+            continue;
+        std::string_view name = entity->Name();
+        if (name == "SPLINE") {
+            ModifyExplode_NURBS(entities, historyNew, entity, splineTolerance, lineTolerance, radiusTolerance,
+                                method, false);
+            ModifyCopy_SPLINE(historyOld, entity, 0, 0, 0, false);
+        } else if (name == "LWPOLYLINE") {
+            ModifyExplode_LWPOLYLINE(entities, historyNew, entity);
+            ModifyCopy_LWPOLYLINE(historyOld, entity, 0, 0, 0, false);
+        } else if (name == "POLYLINE") {
+            ModifyExplode_POLYLINE(entities, historyNew, entity);
+            ModifyCopy_POLYLINE(historyOld, entity, 0, 0, 0, false);
+        } else if (name == "INSERT") {
+            ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
+                                 radiusTolerance, method, false, false);
+            SetExplodeOffset(0, 0, 0);
+            ModifyCopy_INSERT(historyOld, entity, 0, 0, 0, false);
+        } else {
+            continue;
+        }
+        RemoveDrawingEntityAt(entities, current);
+    }
+    return 0;
+}
+
+int CKwDxf::ModifyExplode_BLOCK_ENTITIES(EntityList& entities, EntityList& blockEntities,
+                                         EntityList& historyNew, double splineTolerance, double lineTolerance,
+                                         double radiusTolerance, int method, bool /*nested*/) {
+    for (EntityPosition position = blockEntities.GetHeadPosition(); position;) {
+        Entity* entity = blockEntities.GetNext(position);
+        if (!entity->m_common.IsPresent(kCommonName))
+            continue;
+        // Blocks that each refer to another many times multiply with every level; past the budget the
+        // remaining members leave nothing instead of filling the memory.
+        if (++m_explodedBlockMembers > kMaximumExplodedBlockMembers)
+            return 0;
+        std::string_view name = entity->Name();
+        if (name == "SPLINE") {
+            ModifyExplode_NURBS(entities, historyNew, entity, splineTolerance, lineTolerance, radiusTolerance,
+                                method, false);
+        } else if (name == "LWPOLYLINE") {
+            ModifyExplode_LWPOLYLINE(entities, historyNew, entity);
+        } else if (name == "POLYLINE") {
+            ModifyExplode_POLYLINE(entities, historyNew, entity);
+        } else if (name == "INSERT") {
+            ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
+                                 radiusTolerance, method, true, false);
+        } else {
+            Entity* tail = entities.GetTail();
+            ModifyCopy(entities, entity, 0, 0, 0, m_explodeOffsetX, m_explodeOffsetY, m_explodeOffsetZ, true);
+            if (entities.GetTail() != tail)
+                ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+        }
+    }
+    return 0;
+}
+
+int CKwDxf::ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert,
+                                 double splineTolerance, double lineTolerance, double radiusTolerance,
+                                 int method, bool nested, bool /*temporary*/) {
+    insert->m_selected = false;
+    const GroupRecord& kind = insert->m_kind;
+    double x = RealOfCode(kind, 10), y = RealOfCode(kind, 20), z = RealOfCode(kind, 30);
+    if (nested)
+        SetExplodeOffset(m_explodeOffsetX + x, m_explodeOffsetY + y, m_explodeOffsetZ + z);
+    else
+        SetExplodeOffset(x, y, z);
+    int nameSlot = kind.FindSlot(2);
+    BlockRecord* block =
+        nameSlot >= 0 && kind.IsPresent(nameSlot) ? FindBlock(kind.Value(nameSlot)) : nullptr;
+    // A block that refers to itself, directly or through others, is expanded once: the reference met
+    // inside its own expansion leaves nothing.
+    bool expanding = block && std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
+                                  m_blocksBeingExploded.end();
+    if (block && !expanding) {
+        m_blocksBeingExploded.push_back(block);
+        ModifyExplode_BLOCK_ENTITIES(entities, block->entities, historyNew, splineTolerance, lineTolerance,
+                                     radiusTolerance, method, true);
+        m_blocksBeingExploded.pop_back();
+    }
+    if (nested)
+        SetExplodeOffset(m_explodeOffsetX - x, m_explodeOffsetY - y, m_explodeOffsetZ - z);
+    return 0;
+}
+
+int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity,
+                                double splineTolerance, double lineTolerance, double radiusTolerance,
+                                int method, bool temporary) {
+    FillValueCache(*entity, kTypeSpline);
+    if (!entity->m_values)
+        return 0;
+    ValueLayout layout = GetValueLayout(*entity, kTypeSpline);
+    // Work arrays of their own, each as long as its list, so the conversion never reads the cache.
+    std::vector<double> arrays[13];
+    for (int index = 0; index < 13; ++index) {
+        const double* values = entity->m_values + layout.offset[index];
+        arrays[index].assign(values, values + layout.length[index]);
+        arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
+    }
+    double knotCount = LimitedCount(arrays[2][0], layout.length[3]);
+    double controlCount = LimitedCount(arrays[5][0], layout.length[6]);
+    double fitCount = LimitedCount(arrays[9][0], layout.length[10]);
+    std::string layer(entity->m_common.Value(kCommonLayer));
+    NurbsToPolyLine(entities, historyNew, arrays[0].data(), arrays[1].data(), &knotCount, arrays[3].data(),
+                    arrays[4].data(), &controlCount, arrays[6].data(), arrays[7].data(), arrays[8].data(),
+                    &fitCount, arrays[10].data(), arrays[11].data(), arrays[12].data(), splineTolerance,
+                    lineTolerance, radiusTolerance, method, InheritedColor(*entity), layer.c_str(),
+                    temporary);
+    return 0;
+}
+
+int CKwDxf::ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity,
+                                  unsigned int type) {
+    FillValueCache(*entity, type);
+    if (!entity->m_values)
+        return 0;
+    ValueLayout layout = GetValueLayout(*entity, type);
+    std::uint32_t count = layout.length[0];
+    std::vector<double> arrays[4];
+    for (int index = 0; index < 4; ++index) {
+        const double* values = entity->m_values + layout.offset[index];
+        arrays[index].assign(values, values + std::min(count, layout.length[index]));
+        arrays[index].resize(count, 0.0);
+    }
+    double flags = layout.length[4] > 0 ? entity->m_values[layout.offset[4]] : 0;
+    int closed = TruncatedInteger(flags) & 1;
+    std::string layer(entity->m_common.Value(kCommonLayer));
+    return PolyLineToLineArc(entities, historyNew, arrays[0].data(), arrays[1].data(), arrays[2].data(),
+                             arrays[3].data(), closed, static_cast<int>(count), InheritedColor(*entity),
+                             layer.c_str());
+}
+
+int CKwDxf::ModifyExplode_LWPOLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity) {
+    return ExplodePolylineValues(entities, historyNew, entity, kTypeLWPolyLine);
+}
+
+int CKwDxf::ModifyExplode_POLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity) {
+    return ExplodePolylineValues(entities, historyNew, entity, kTypePolyLine);
+}
