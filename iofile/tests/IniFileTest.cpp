@@ -18,6 +18,13 @@ using iofiletest::WriteWhole;
 
 class IniFile : public iofiletest::TemporaryDirectoryTest {};
 
+// Appending instead of "K" + text keeps GCC 12's -Wrestrict false positive away at -O3.
+std::string KeyName(int number) {
+    std::string name = "K";
+    name += std::to_string(number);
+    return name;
+}
+
 // Exposes the write-back so that its failures can be tested.
 class SavingIniFile : public CKwIniFile {
 public:
@@ -154,7 +161,7 @@ TEST_F(IniFile, TextResultsStayValidWhileOtherKeysAreAdded) {
     CKwIniFile ini;
     const char* first = ini.ReadValue("S", "A", "first", 0, path.c_str());
     for (int i = 0; i < 100; ++i)
-        ini.ReadValue("S", ("K" + std::to_string(i)).c_str(), "v", 0, path.c_str());
+        ini.ReadValue("S", KeyName(i).c_str(), "v", 0, path.c_str());
     EXPECT_STREQ(first, "first");
 }
 
@@ -233,7 +240,7 @@ TEST_F(IniFile, FailedWriteBackReportsAndLeavesTheFileAsItWas) {
     SavingIniFile ini;
     ini.WriteValue("S", "A", std::string(200, 'n').c_str(), path.c_str());
     for (int i = 0; i < 50; ++i)
-        ini.WriteValue("S", ("K" + std::to_string(i)).c_str(), std::string(200, 'v').c_str(), path.c_str());
+        ini.WriteValue("S", KeyName(i).c_str(), std::string(200, 'v').c_str(), path.c_str());
 
     // A full disk: writes beyond 4 KiB fail.
     struct rlimit saved {};
