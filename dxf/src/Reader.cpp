@@ -11,6 +11,7 @@ int CKwDxf::Open(const char* path) {
     ReadFile(file);
     file.Close();
     // ---- extents pass: entity boxes and drawing extents are computed here ----
+    GetMinMax_Entities(m_extents[0], m_extents[1], m_extents[2], m_extents[3], m_extents[4], m_extents[5]);
     return 0;
 }
 

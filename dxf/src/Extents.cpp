@@ -1,0 +1,279 @@
+// Boxes of entities and of the whole drawing: computed over every entity once a file has been read,
+// and widened (never shrunk) by every entity created later.
+#include "KwDxf.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "kw/ExtentsGeometry.h"
+
+using kw::dxf::Entity;
+
+namespace {
+
+// A box that is flat in one axis after a point is opened by this much, so that a point or an axis
+// parallel line still has an area to test against the visible range.
+constexpr double kFlatBoxMargin = 0.01;
+
+void WidenEntityBox(Entity& entity, double x, double y) {
+    if (x < entity.m_minimum[0])
+        entity.m_minimum[0] = x;
+    if (x > entity.m_maximum[0])
+        entity.m_maximum[0] = x;
+    if (y < entity.m_minimum[1])
+        entity.m_minimum[1] = y;
+    if (y > entity.m_maximum[1])
+        entity.m_maximum[1] = y;
+    entity.m_minimum[2] = 0;
+    entity.m_maximum[2] = 0;
+    if (entity.m_maximum[0] == entity.m_minimum[0])
+        entity.m_maximum[0] = entity.m_minimum[0] + kFlatBoxMargin;
+    if (entity.m_maximum[1] == entity.m_minimum[1])
+        entity.m_maximum[1] = entity.m_minimum[1] + kFlatBoxMargin;
+}
+
+// The drawing extents keep only X and Y; Z is set to 0 with the first point so that a fit rectangle
+// never reports the empty markers for Z once X and Y hold real values.
+void WidenDrawingExtents(double* extents, double x, double y) {
+    if (x < extents[0])
+        extents[0] = x;
+    if (x > extents[3])
+        extents[3] = x;
+    if (y < extents[1])
+        extents[1] = y;
+    if (y > extents[4])
+        extents[4] = y;
+    extents[2] = 0;
+    extents[5] = 0;
+}
+
+// Sends the bounding points of a curve to the drawing extents and to one entity's box.
+class BoxesSink final : public kw::ExtentsSink {
+public:
+    BoxesSink(double* extents, Entity* entity) : extents_(extents), entity_(entity) {}
+    void AddPoint(double x, double y) override {
+        WidenDrawingExtents(extents_, x, y);
+        if (entity_)
+            WidenEntityBox(*entity_, x, y);
+    }
+
+private:
+    double* extents_;
+    Entity* entity_;
+};
+
+} // namespace
+
+int CKwDxf::Alloc_MinMaxArray(unsigned int count) {
+    if (m_minMaxCapacity >= count)
+        return 0;
+    Release_MinMaxArray();
+    for (std::vector<double>& array : m_minMaxArrays)
+        array.assign(count, 0.0);
+    m_minMaxTexts.assign(count, {});
+    m_minMaxCapacity = count;
+    return 0;
+}
+
+int CKwDxf::Release_MinMaxArray() {
+    for (std::vector<double>& array : m_minMaxArrays) {
+        array.clear();
+        array.shrink_to_fit();
+    }
+    m_minMaxTexts.clear();
+    m_minMaxTexts.shrink_to_fit();
+    m_minMaxCapacity = 0;
+    return 0;
+}
+
+int CKwDxf::SetMinMax_CurrentEntities(Entity* entity, double x, double y, double /*z*/) {
+    if (entity)
+        WidenEntityBox(*entity, x, y);
+    return 0;
+}
+
+int CKwDxf::GetMinMax_POINT(Entity* entity, double x, double y, double z) {
+    WidenDrawingExtents(m_extents, x, y);
+    return SetMinMax_CurrentEntities(entity, x, y, z);
+}
+
+int CKwDxf::GetMinMax_ARC(Entity* entity, double centreX, double centreY, double /*centreZ*/,
+                          double startAngle, double endAngle, double radius) {
+    BoxesSink sink(m_extents, entity);
+    kw::AddArcExtents(sink, centreX, centreY, startAngle, endAngle, radius);
+    return 0;
+}
+
+int CKwDxf::GetMinMax_Ellipse(Entity* entity, double centreX, double centreY, double /*centreZ*/,
+                              double majorX, double majorY, double /*majorZ*/, double ratio,
+                              double startParameter, double endParameter) {
+    BoxesSink sink(m_extents, entity);
+    kw::AddEllipseExtents(sink, centreX, centreY, majorX, majorY, ratio, startParameter, endParameter);
+    return 0;
+}
+
+int CKwDxf::GetMinMax_LWPolyLine(Entity* entity, double* x, double* y, double* /*z*/, double* bulge,
+                                 unsigned long closed, unsigned long count) {
+    kw::PolylineVertices vertices;
+    vertices.x = x;
+    vertices.y = y;
+    vertices.bulge = bulge;
+    vertices.count = count;
+    vertices.closed = (closed & 1u) != 0;
+    BoxesSink sink(m_extents, entity);
+    kw::AddPolylineExtents(sink, vertices);
+    return 0;
+}
+
+int CKwDxf::GetMinMax_NURBS(Entity* entity, double* /*flags*/, double* degree, double* knotCount,
+                            double* knots, double* /*weights*/, double* controlCount, double* controlX,
+                            double* controlY, double* /*controlZ*/, double* fitCount, double* fitX,
+                            double* fitY, double* /*fitZ*/, std::size_t capacity) {
+    kw::SplineCurve curve;
+    // The degree is a small count; anything outside the evaluable range skips the curve points.
+    const double statedDegree = degree ? degree[0] : 0.0;
+    curve.degree =
+        (statedDegree >= 0 && statedDegree <= kw::kMaxSplineDegree) ? static_cast<int>(statedDegree) : -1;
+    curve.knots = knots;
+    curve.knotCount = (knotCount && knots) ? kw::CountFromValue(knotCount[0], capacity) : 0;
+    curve.controlX = controlX;
+    curve.controlY = controlY;
+    curve.controlCount =
+        (controlCount && controlX && controlY) ? kw::CountFromValue(controlCount[0], capacity) : 0;
+    kw::SplineFitPoints fit;
+    fit.x = fitX;
+    fit.y = fitY;
+    fit.count = (fitCount && fitX && fitY) ? kw::CountFromValue(fitCount[0], capacity) : 0;
+    BoxesSink sink(m_extents, entity);
+    kw::AddSplineExtents(sink, curve, fit);
+    return 0;
+}
+
+int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                               double& maxZ) {
+    if (m_listEntities.IsEmpty()) {
+        minX = minY = minZ = 0;
+        maxX = maxY = maxZ = kEmptyDrawingSize;
+        return 0;
+    }
+    m_explodeOffset = false;
+    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
+    m_blockMemberVisits = 0;
+    for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
+        Entity* entity = m_listEntities.GetNext(position);
+        unsigned int type = 0, count = 0;
+        GetEntitiesComnInfo(type, count, entity);
+        AddEntityExtents(entity, type, count, false, 0, 0, 0);
+    }
+    return 1;
+}
+
+int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock,
+                             double offsetX, double offsetY, double offsetZ) {
+    if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)
+        return 0;
+    const kw::dxf::ValueLayout layout = GetValueLayout(*entity, type);
+    std::uint32_t longest = count;
+    for (std::uint32_t length : layout.length)
+        longest = std::max(longest, length);
+    // One more than the rows: callers that copy a closed polyline's first vertex behind its last.
+    Alloc_MinMaxArray(longest + 1);
+    double* a[13];
+    for (int i = 0; i < 13; ++i)
+        a[i] = m_minMaxArrays[i].data();
+    char* texts[1] = {m_minMaxTexts[0].data()};
+    texts[0][0] = '\0';
+    unsigned int color = 0;
+    GetCommonEntitiesParam(entity, type, &color, a, texts);
+
+    const bool moved = offsetX != 0 || offsetY != 0;
+    auto move = [&](double* x, double* y, std::size_t rows) {
+        if (!moved)
+            return;
+        for (std::size_t i = 0; i < rows; ++i) {
+            x[i] += offsetX;
+            y[i] += offsetY;
+        }
+    };
+    const std::size_t capacity = m_minMaxCapacity;
+    const std::size_t rows = std::min<std::size_t>(count, capacity);
+    switch (type) {
+    case kw::dxf::kTypeLine:
+        for (std::size_t i = 0; i < rows; ++i) {
+            GetMinMax_POINT(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i]);
+            GetMinMax_POINT(entity, a[3][i] + offsetX, a[4][i] + offsetY, a[5][i]);
+        }
+        break;
+    case kw::dxf::kTypeArc:
+    case kw::dxf::kTypeCircle:
+        for (std::size_t i = 0; i < rows; ++i)
+            GetMinMax_ARC(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i], a[3][i], a[4][i], a[6][i]);
+        break;
+    case kw::dxf::kTypePoint:
+    case kw::dxf::kTypeRay:
+        for (std::size_t i = 0; i < rows; ++i)
+            GetMinMax_POINT(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i]);
+        break;
+    case kw::dxf::kTypeEllipse:
+        for (std::size_t i = 0; i < rows; ++i)
+            GetMinMax_Ellipse(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i], a[3][i], a[4][i],
+                              a[5][i], a[6][i], a[7][i], a[8][i]);
+        break;
+    case kw::dxf::kTypeLWPolyLine:
+    case kw::dxf::kTypePolyLine: {
+        move(a[0], a[1], rows);
+        const double flags = a[4][0];
+        const unsigned long closed = kw::IsClosedPolyline(flags) ? 1 : 0;
+        GetMinMax_LWPolyLine(entity, a[0], a[1], a[2], a[3], closed, rows);
+        break;
+    }
+    case kw::dxf::kTypeSpline:
+        move(a[6], a[7], kw::CountFromValue(a[5][0], capacity));
+        move(a[10], a[11], kw::CountFromValue(a[9][0], capacity));
+        GetMinMax_NURBS(entity, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                        a[12], capacity);
+        break;
+    case kw::dxf::kTypeInsert:
+        GetMinMax_Insert(inBlock, offsetX, offsetY, offsetZ);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CKwDxf::GetDrawFit(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ) {
+    if (m_extents[0] == DBL_MAX || m_extents[1] == DBL_MAX)
+        return -1;
+    minX = m_extents[0];
+    minY = m_extents[1];
+    minZ = m_extents[2];
+    maxX = m_extents[3];
+    maxY = m_extents[4];
+    maxZ = m_extents[5];
+    return 0;
+}
+
+int CKwDxf::GetDrawingSize(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                           double& maxZ) {
+    bool minimumSeen = false, maximumSeen = false;
+    for (auto position = m_listHeader.GetHeadPosition(); position;) {
+        const kw::dxf::HeaderRecord* variable = m_listHeader.GetNext(position);
+        const bool isMinimum = variable->name == "$EXTMIN";
+        if (!isMinimum && variable->name != "$EXTMAX")
+            continue;
+        if (!variable->present)
+            return -1;
+        double& x = isMinimum ? minX : maxX;
+        double& y = isMinimum ? minY : maxY;
+        double& z = isMinimum ? minZ : maxZ;
+        x = kw::dxf::TextToReal(variable->values[0]);
+        y = kw::dxf::TextToReal(variable->values[1]);
+        z = kw::dxf::TextToReal(variable->values[2]);
+        (isMinimum ? minimumSeen : maximumSeen) = true;
+        if (minimumSeen && maximumSeen)
+            return 0;
+    }
+    return -1;
+}
