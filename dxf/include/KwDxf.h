@@ -485,7 +485,8 @@ public:
 protected:
     // Widens the drawing extents and every entity's box over all entities and returns 1; an empty
     // drawing instead sets the outputs to (0, 0, 0) .. (kEmptyDrawingSize x 3) and returns 0.
-    int GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY, double& maxZ);
+    int GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                           double& maxZ);
     // The block reference whose values are in the scratch arrays (insertion point in the first
     // entries, block name in the first text): its block's members, moved by its insertion point (plus
     // x, y, z of the enclosing references when nested), widen their boxes and the drawing extents.
@@ -495,10 +496,11 @@ protected:
     int GetMinMax_ARC(Entity* entity, double centreX, double centreY, double centreZ, double startAngle,
                       double endAngle, double radius);
     int GetMinMax_Ellipse(Entity* entity, double centreX, double centreY, double centreZ, double majorX,
-                          double majorY, double majorZ, double ratio, double startParameter, double endParameter);
+                          double majorY, double majorZ, double ratio, double startParameter,
+                          double endParameter);
     // closed: the polyline's flags; bit 1 closes it.
-    int GetMinMax_LWPolyLine(Entity* entity, double* x, double* y, double* z, double* bulge, unsigned long closed,
-                             unsigned long count);
+    int GetMinMax_LWPolyLine(Entity* entity, double* x, double* y, double* z, double* bulge,
+                             unsigned long closed, unsigned long count);
     // The thirteen spline arrays as the query packs them; capacity bounds every count read from them.
     int GetMinMax_NURBS(Entity* entity, double* flags, double* degree, double* knotCount, double* knots,
                         double* weights, double* controlCount, double* controlX, double* controlY,
