@@ -54,7 +54,7 @@ void SelectEntities(CKwDxf& drawing, const Arguments& arguments) {
 }
 
 int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const char* command) {
-    nlohmann::json report;
+    nlohmann::ordered_json report;
     report["result"] = result;
     report["removed"] = HistoryIdentifiers(
         [&] { return drawing.SetHistoryOldHeadPosition(); },

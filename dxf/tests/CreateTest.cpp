@@ -1,0 +1,235 @@
+// Entity creation: identifiers, handles, the exact texts of created groups, extents widening.
+#include "EditTestDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+
+using edit_test::EditDrawing;
+using edit_test::Text;
+using kw::dxf::Entity;
+
+namespace {
+
+// A drawing whose ENTITIES section numbered 25 entities, so the running number is 25 and the
+// handle counter 10025.
+std::string TwentyFiveLines() {
+    std::string entities;
+    for (int i = 0; i < 25; ++i)
+        entities += edit_test::Line(i, 0, i, 1);
+    return edit_test::EntitiesSection(entities);
+}
+
+int Create(EditDrawing& drawing, unsigned int type, unsigned int color, unsigned long id,
+           std::vector<std::vector<double>> arrays, char** texts = nullptr, bool record = false) {
+    arrays.resize(13);
+    for (auto& array : arrays)
+        array.resize(std::max<std::size_t>(array.size(), 8), 0.0);
+    return drawing.CreateData(type, color, id, arrays[0].data(), arrays[1].data(), arrays[2].data(),
+                              arrays[3].data(), arrays[4].data(), arrays[5].data(), arrays[6].data(),
+                              arrays[7].data(), arrays[8].data(), arrays[9].data(), arrays[10].data(),
+                              arrays[11].data(), arrays[12].data(), texts, record, true);
+}
+
+TEST(CreateData, LineAfterReadingTakesTheNextNumberAndHandle) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(TwentyFiveLines()), 0);
+    ASSERT_EQ(Create(drawing, 1, 3, 0, {{1.5}, {-2}, {0}, {10.25}, {3}, {0}}), 0);
+    Entity* line = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(line->m_id, 26u);
+    EXPECT_EQ(Text(line->m_common, 0), "LINE");
+    EXPECT_EQ(Text(line->m_common, 5), "10026");
+    EXPECT_EQ(Text(line->m_common, 100), "AcDbEntity");
+    EXPECT_EQ(Text(line->m_common, 8), "");
+    EXPECT_EQ(Text(line->m_common, 62), "3");
+    EXPECT_EQ(Text(line->m_kind, 100), "AcDbLine");
+    EXPECT_EQ(Text(line->m_kind, 10), "1.5000000");
+    EXPECT_EQ(Text(line->m_kind, 20), "-2.0000000");
+    EXPECT_EQ(Text(line->m_kind, 30), "0.0000000");
+    EXPECT_EQ(Text(line->m_kind, 11), "10.2500000");
+    EXPECT_EQ(Text(line->m_kind, 21), "3.0000000");
+    EXPECT_EQ(Text(line->m_kind, 31), "0.0000000");
+    EXPECT_EQ(Text(line->m_kind, 8), "<absent>"); // the layer lives in the common groups
+    edit_test::Values values = drawing.Query(line);
+    EXPECT_EQ(values.type, 1u);
+    EXPECT_EQ(values.color, 3u);
+    EXPECT_DOUBLE_EQ(values.a[3][0], 10.25);
+}
+
+TEST(CreateData, IdentifierAndHandleSequences) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(TwentyFiveLines()), 0);
+    // An identifier given by the caller leaves the running number alone but uses up a handle.
+    ASSERT_EQ(Create(drawing, 4, 1, 100, {{0}, {0}, {0}}), 0);
+    ASSERT_EQ(Create(drawing, 4, 1, 0, {{0}, {0}, {0}}), 0);
+    ASSERT_EQ(Create(drawing, 4, 1, 0, {{0}, {0}, {0}}, nullptr, true), 0);
+    ASSERT_EQ(Create(drawing, 4, 1, 0, {{0}, {0}, {0}}), 0);
+    std::vector<std::pair<unsigned long, std::string>> seen;
+    auto position = drawing.m_listEntities.GetTailPosition();
+    for (int i = 0; i < 4; ++i) {
+        Entity* entity = drawing.m_listEntities.GetPrev(position);
+        seen.insert(seen.begin(), {entity->m_id, Text(entity->m_common, 5)});
+    }
+    // The history copy of the third entity took handle 10029, so the fourth gets 10030.
+    std::vector<std::pair<unsigned long, std::string>> expected = {
+        {100, "10026"}, {26, "10027"}, {27, "10028"}, {28, "10030"}};
+    EXPECT_EQ(seen, expected);
+    // The last CreateData cleared the history lists again.
+    EXPECT_TRUE(drawing.HistoryNewIds().empty());
+}
+
+TEST(CreateData, RecordedHistoryCopyKeepsTheIdentifierWithAHandleOfItsOwn) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(TwentyFiveLines()), 0);
+    ASSERT_EQ(Create(drawing, 1, 5, 0, {{0}, {0}, {0}, {1}, {1}, {0}}, nullptr, true), 0);
+    ASSERT_EQ(drawing.m_listHistoryNew.GetCount(), 1u);
+    Entity* copy = drawing.m_listHistoryNew.GetHead();
+    EXPECT_EQ(copy->m_id, 26u);
+    EXPECT_EQ(Text(copy->m_common, 5), "10027");
+    EXPECT_EQ(Text(drawing.m_listEntities.GetTail()->m_common, 5), "10026");
+    EXPECT_EQ(drawing.HistoryNewIds(), std::vector<unsigned long>{26});
+}
+
+TEST(CreateData, NegativeColourWritesNoColourGroup) {
+    EditDrawing drawing;
+    ASSERT_EQ(Create(drawing, 4, static_cast<unsigned int>(-1), 7, {{1}, {2}, {3}}), 0);
+    Entity* point = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(point->m_common, 62), "<absent>");
+    EXPECT_EQ(drawing.Query(point).color, 0u);
+    drawing.SetDataHeadPosition();
+    drawing.SetDataNextPosition();
+    unsigned int first, second;
+    unsigned long packed = 0;
+    char text[256];
+    drawing.GetDataLineParams(first, second, packed, text);
+    EXPECT_EQ(packed, 0xffffffu);
+}
+
+TEST(CreateData, PolylineOfEitherTypeBecomesLWPolyline) {
+    for (unsigned int type : {6u, 7u}) {
+        EditDrawing drawing;
+        ASSERT_EQ(Create(drawing, type, 2, 0, {{0, 4, 4}, {0, 0, 3}, {9, 9, 9}, {0, 0.5, 0}, {1}, {3}}), 0);
+        Entity* polyline = drawing.m_listEntities.GetTail();
+        EXPECT_EQ(Text(polyline->m_common, 0), "LWPOLYLINE");
+        EXPECT_EQ(Text(polyline->m_kind, 100), "AcDbPolyline");
+        EXPECT_EQ(Text(polyline->m_kind, 90), "3");
+        EXPECT_EQ(Text(polyline->m_kind, 70), "1");
+        const auto& vertices = polyline->m_kind.Children(kw::dxf::kVertexList);
+        ASSERT_EQ(vertices.size(), 3u);
+        EXPECT_EQ(Text(vertices[1], 10), "4.0000000");
+        EXPECT_EQ(Text(vertices[1], 20), "0.0000000");
+        EXPECT_EQ(Text(vertices[1], 42), "0.5000000");
+        EXPECT_EQ(Text(vertices[0], 42), "0.0000000"); // every vertex states its bulge
+        EXPECT_EQ(Text(vertices[0], 40), "<absent>");
+        edit_test::Values values = drawing.Query(polyline);
+        EXPECT_EQ(values.type, 6u);
+        EXPECT_EQ(values.count, 3u);
+        EXPECT_DOUBLE_EQ(values.a[2][0], 0.0); // Z is not kept
+    }
+}
+
+TEST(CreateData, SplineTextsAndLostWeights) {
+    EditDrawing drawing;
+    std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+    std::vector<double> weights = {1, 2, 3, 1, 1, 1};
+    ASSERT_EQ(
+        Create(drawing, 8, 1, 0,
+               {{8}, {2}, {6}, knots, weights, {3}, {0, 1, 2}, {0, 1.0 / 3, 0}, {0, 0, 0}, {0}, {}, {}, {}}),
+        0);
+    Entity* spline = drawing.m_listEntities.GetTail();
+    const auto& kind = spline->m_kind;
+    EXPECT_EQ(Text(kind, 100), "AcDbSpline");
+    EXPECT_EQ(Text(kind, 70), "8");
+    EXPECT_EQ(Text(kind, 71), "2");
+    EXPECT_EQ(Text(kind, 72), "6");
+    EXPECT_EQ(Text(kind, 73), "3");
+    EXPECT_EQ(Text(kind, 74), "0");
+    for (int code : {42, 43, 44})
+        EXPECT_EQ(Text(kind, code), "0.0000000001");
+    const auto& knotRecords = kind.Children(kw::dxf::kKnotList);
+    ASSERT_EQ(knotRecords.size(), 6u);
+    EXPECT_EQ(Text(knotRecords[3], 40), "1.0000000000000");
+    EXPECT_EQ(Text(knotRecords[1], 41), "<absent>");
+    const auto& controls = kind.Children(kw::dxf::kControlList);
+    ASSERT_EQ(controls.size(), 3u);
+    EXPECT_EQ(Text(controls[1], 20), "0.3333333333333");
+    EXPECT_EQ(Text(controls[1], 30), "0.0000000000000");
+    edit_test::Values values = drawing.Query(spline);
+    EXPECT_EQ(values.count, 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(values.a[4][i], 1.0) << i;
+}
+
+TEST(CreateData, ArcCircleEllipseRayInsertTexts) {
+    EditDrawing drawing;
+    ASSERT_EQ(Create(drawing, 2, 1, 0, {{1}, {2}, {0}, {30}, {120}, {0}, {4}}), 0);
+    Entity* arc = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(arc->m_kind, 100, 0), "AcDbCircle");
+    EXPECT_EQ(Text(arc->m_kind, 100, 1), "AcDbArc");
+    EXPECT_EQ(Text(arc->m_kind, 40), "4.0000000");
+    EXPECT_EQ(Text(arc->m_kind, 50), "30.0000000");
+    EXPECT_EQ(Text(arc->m_kind, 51), "120.0000000");
+
+    ASSERT_EQ(Create(drawing, 3, 1, 0, {{1}, {2}, {0}, {0}, {360}, {0}, {4}}), 0);
+    Entity* circle = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(circle->m_common, 0), "CIRCLE");
+    EXPECT_EQ(Text(circle->m_kind, 100), "AcDbCircle");
+    EXPECT_DOUBLE_EQ(circle->m_minimum[0], -3);
+    EXPECT_DOUBLE_EQ(circle->m_maximum[1], 6);
+
+    ASSERT_EQ(Create(drawing, 5, 1, 0, {{0}, {0}, {0}, {2}, {0}, {0}, {0.5}, {0}, {6.283185307179586}}), 0);
+    Entity* ellipse = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(ellipse->m_kind, 100), "AcDbEllipse");
+    EXPECT_EQ(Text(ellipse->m_kind, 42), "6.2831853");
+
+    ASSERT_EQ(Create(drawing, 10, 1, 0, {{7}, {8}, {0}, {1}, {0}, {0}}), 0);
+    Entity* ray = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(ray->m_kind, 100), "AcDbRay");
+    EXPECT_EQ(Text(ray->m_kind, 11), "1.0000000");
+    // Only the base point widens the box.
+    EXPECT_DOUBLE_EQ(ray->m_minimum[0], 7);
+    EXPECT_DOUBLE_EQ(ray->m_maximum[0], 7.01);
+
+    char name[] = "PART-7";
+    char* texts[1] = {name};
+    ASSERT_EQ(Create(drawing, 11, 1, 0, {{5}, {6}, {0}}, texts), 0);
+    Entity* insert = drawing.m_listEntities.GetTail();
+    EXPECT_EQ(Text(insert->m_kind, 100), "AcDbBlockReference");
+    EXPECT_EQ(Text(insert->m_kind, 2), "PART-7");
+    EXPECT_EQ(Text(insert->m_kind, 10), "5.0000000");
+    EXPECT_EQ(insert->m_minimum[0], DBL_MAX); // a reference widens nothing
+}
+
+TEST(CreateData, UnsupportedTypesCreateNothing) {
+    EditDrawing drawing;
+    for (unsigned int type : {0u, 9u, 12u, 1000u})
+        EXPECT_EQ(Create(drawing, type, 1, 5, {{0}}), -1) << type;
+    EXPECT_TRUE(drawing.m_listEntities.IsEmpty());
+}
+
+TEST(CreateData, WidensEntityBoxAndDrawingExtents) {
+    EditDrawing drawing;
+    ASSERT_EQ(Create(drawing, 1, 1, 0, {{5}, {5}, {0}, {15}, {5}, {0}}), 0);
+    Entity* line = drawing.m_listEntities.GetTail();
+    EXPECT_DOUBLE_EQ(line->m_minimum[0], 5);
+    EXPECT_DOUBLE_EQ(line->m_maximum[0], 15);
+    EXPECT_DOUBLE_EQ(line->m_minimum[1], 5);
+    EXPECT_DOUBLE_EQ(line->m_maximum[1], 5.01);
+    ASSERT_EQ(Create(drawing, 1, 1, 0, {{-3}, {20}, {0}, {0}, {0}, {0}}), 0);
+    EXPECT_DOUBLE_EQ(drawing.m_extents[0], -3);
+    EXPECT_DOUBLE_EQ(drawing.m_extents[1], 0);
+    EXPECT_DOUBLE_EQ(drawing.m_extents[3], 15);
+    EXPECT_DOUBLE_EQ(drawing.m_extents[4], 20);
+}
+
+TEST(CreateData, CountsThatAreNotNumbersCreateEmptyLists) {
+    EditDrawing drawing;
+    double nan = std::numeric_limits<double>::quiet_NaN();
+    ASSERT_EQ(Create(drawing, 6, 1, 0, {{0}, {0}, {0}, {0}, {0}, {nan}}), 0);
+    EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kVertexList).empty());
+    ASSERT_EQ(Create(drawing, 8, 1, 0, {{0}, {3}, {-5}, {}, {}, {1e300}}), 0);
+    EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kKnotList).empty());
+}
+
+} // namespace
