@@ -22,12 +22,17 @@ struct Point {
     double y = 0.0;
 };
 
+// Faster than std::hypot; the coordinates of drawings are far from overflow.
+double Length(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 bool IsStraight(const NORMAL_PARAM& segment) {
     return segment.radius <= 0.0;
 }
 
 double Distance(Point a, Point b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return Length(b.x - a.x, b.y - a.y);
 }
 
 double AngleAbout(Point p, double centerX, double centerY) {
@@ -72,7 +77,7 @@ bool FootInside(const NORMAL_PARAM& line, Point p, Point& foot) {
 }
 
 bool ArcTooCloseToArc(const NORMAL_PARAM& piece, const NORMAL_PARAM& source, double distance) {
-    const double centers = std::hypot(source.f1 - piece.f1, source.f2 - piece.f2);
+    const double centers = Length(source.f1 - piece.f1, source.f2 - piece.f2);
     if (centers - piece.radius - source.radius + kClearanceSlack >= distance)
         return false;
     const Point candidates[2] = {ArcPoint(source, source.f3), ArcPoint(source, source.f4)};

@@ -14,8 +14,6 @@ constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // far below any geometry a drawing holds.
 constexpr double kRelativeMargin = 1e-9;
 constexpr double kAbsoluteMargin = 1e-9;
-// The grid holds at most this many cells per filed box, so building it stays linear.
-constexpr double kCellsPerBox = 2.0;
 
 void AddPoint(SegmentBox& box, double x, double y) {
     box.minX = std::min(box.minX, x);
@@ -53,61 +51,100 @@ SegmentBox GetSegmentBox(const NORMAL_PARAM& segment) {
     return box.Grown(kAbsoluteMargin + kRelativeMargin * scale);
 }
 
+namespace {
+
+bool IsFinite(const SegmentBox& box) {
+    return std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+           std::isfinite(box.maxY);
+}
+
+// An item that would need more cells than this is offered to every query instead.
+constexpr double kMostCellsPerItem = 64.0;
+// Cell indices stay within 32 bits.
+constexpr double kLargestCell = 1e9;
+
+std::uint64_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return key;
+}
+
+} // namespace
+
 SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.size(), 0) {
-    bool any = false;
-    SegmentBox all;
     double sizeSum = 0.0;
+    std::size_t finite = 0;
     for (const SegmentBox& box : boxes) {
-        if (!std::isfinite(box.minX) || !std::isfinite(box.minY) || !std::isfinite(box.maxX) ||
-            !std::isfinite(box.maxY))
+        if (!IsFinite(box))
             continue;
-        all = any ? SegmentBox{std::min(all.minX, box.minX), std::min(all.minY, box.minY),
-                               std::max(all.maxX, box.maxX), std::max(all.maxY, box.maxY)}
-                  : box;
-        any = true;
+        if (finite == 0) {
+            originX_ = box.minX;
+            originY_ = box.minY;
+        }
+        originX_ = std::min(originX_, box.minX);
+        originY_ = std::min(originY_, box.minY);
         sizeSum += std::max(box.maxX - box.minX, box.maxY - box.minY);
+        ++finite;
     }
-    // Boxes that are not finite cannot be filed; they take part in every query instead.
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (!std::isfinite(boxes[i].minX) || !std::isfinite(boxes[i].minY) || !std::isfinite(boxes[i].maxX) ||
-            !std::isfinite(boxes[i].maxY))
+    if (finite == 0) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
             everywhere_.push_back(static_cast<int>(i));
-    if (!any)
         return;
-    const double width = std::max(all.maxX - all.minX, 1e-300);
-    const double height = std::max(all.maxY - all.minY, 1e-300);
-    const double count = static_cast<double>(boxes.size());
-    // Cells about the size of a typical box, but never more cells than the grid may hold.
-    cellSize_ = std::max(sizeSum / count, std::sqrt(width * height / (kCellsPerBox * count)));
-    cellSize_ =
-        std::max({cellSize_, width / (kCellsPerBox * count + 1.0), height / (kCellsPerBox * count + 1.0)});
-    originX_ = all.minX;
-    originY_ = all.minY;
-    cellsX_ = static_cast<int>(std::min(width / cellSize_, kCellsPerBox * count)) + 1;
-    cellsY_ = static_cast<int>(std::min(height / cellSize_, kCellsPerBox * count)) + 1;
-    const std::size_t cellCount = static_cast<std::size_t>(cellsX_) * cellsY_;
-    cellStart_.assign(cellCount + 1, 0);
-    auto forCells = [&](const SegmentBox& box, auto&& action) {
-        const int x0 = CellX(box.minX);
-        const int x1 = CellX(box.maxX);
-        const int y0 = CellY(box.minY);
-        const int y1 = CellY(box.maxY);
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx)
-                action(static_cast<std::size_t>(cy) * cellsX_ + cx);
+    }
+    const double average = sizeSum / static_cast<double>(finite);
+    cellSize_ = average > 0.0 ? 2.0 * average : 1.0;
+
+    // First pass: which items are filed and how many cell entries they make.
+    std::vector<char> filed(boxes.size(), 0);
+    std::size_t entries = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        CellRange range;
+        if (!GetCellRange(boxes[i], range) ||
+            static_cast<double>(range.x1 - range.x0 + 1) * static_cast<double>(range.y1 - range.y0 + 1) >
+                kMostCellsPerItem) {
+            everywhere_.push_back(static_cast<int>(i));
+            continue;
+        }
+        filed[i] = 1;
+        entries += static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
+    }
+    std::size_t tableSize = 16;
+    while (tableSize < 2 * entries)
+        tableSize *= 2;
+    slots_.assign(tableSize, Slot{});
+    // Consecutive segments of a path mostly share cells, so the last slot found is tried first.
+    std::uint64_t lastKey = kEmptyKey;
+    Slot* lastSlot = nullptr;
+    auto forCells = [&](std::size_t i, auto&& action) {
+        CellRange range;
+        GetCellRange(boxes[i], range);
+        for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
+            for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
+                const std::uint64_t key = Key(cx, cy);
+                if (key != lastKey) {
+                    lastSlot = &FindOrInsert(key);
+                    lastKey = key;
+                }
+                action(*lastSlot);
+            }
     };
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (std::isfinite(boxes[i].minX) && std::isfinite(boxes[i].minY) && std::isfinite(boxes[i].maxX) &&
-            std::isfinite(boxes[i].maxY))
-            forCells(boxes[i], [&](std::size_t cell) { ++cellStart_[cell + 1]; });
-    for (std::size_t cell = 0; cell < cellCount; ++cell)
-        cellStart_[cell + 1] += cellStart_[cell];
-    items_.resize(cellStart_[cellCount]);
-    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+        if (filed[i] != 0)
+            forCells(i, [](Slot& slot) { ++slot.end; });
+    std::uint32_t next = 0;
+    for (Slot& slot : slots_) {
+        if (slot.key == kEmptyKey)
+            continue;
+        const std::uint32_t count = slot.end;
+        slot.begin = next;
+        slot.end = next;
+        next += count;
+    }
+    items_.resize(next);
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (std::isfinite(boxes[i].minX) && std::isfinite(boxes[i].minY) && std::isfinite(boxes[i].maxX) &&
-            std::isfinite(boxes[i].maxY))
-            forCells(boxes[i], [&](std::size_t cell) { items_[fill[cell]++] = static_cast<int>(i); });
+        if (filed[i] != 0)
+            forCells(i, [&](Slot& slot) { items_[slot.end++] = static_cast<int>(i); });
 }
 
 void SegmentGrid::AddEverywhere(int item) {
@@ -115,18 +152,40 @@ void SegmentGrid::AddEverywhere(int item) {
         everywhere_.push_back(item);
 }
 
-int SegmentGrid::CellX(double x) const {
-    const double cell = std::floor((x - originX_) / cellSize_);
-    if (!(cell > 0.0))
-        return 0;
-    return cell >= cellsX_ - 1 ? cellsX_ - 1 : static_cast<int>(cell);
+std::int64_t SegmentGrid::Cell(double value, double origin) const {
+    const double cell = std::floor((value - origin) / cellSize_);
+    return static_cast<std::int64_t>(std::clamp(cell, -kLargestCell, kLargestCell));
 }
 
-int SegmentGrid::CellY(double y) const {
-    const double cell = std::floor((y - originY_) / cellSize_);
-    if (!(cell > 0.0))
-        return 0;
-    return cell >= cellsY_ - 1 ? cellsY_ - 1 : static_cast<int>(cell);
+bool SegmentGrid::GetCellRange(const SegmentBox& box, CellRange& range) const {
+    if (!IsFinite(box))
+        return false;
+    range = {Cell(box.minX, originX_), Cell(box.minY, originY_), Cell(box.maxX, originX_),
+             Cell(box.maxY, originY_)};
+    return true;
+}
+
+const SegmentGrid::Slot* SegmentGrid::Find(std::uint64_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+        if (slots_[at].key == key)
+            return &slots_[at];
+        if (slots_[at].key == kEmptyKey)
+            return nullptr;
+    }
+}
+
+SegmentGrid::Slot& SegmentGrid::FindOrInsert(std::uint64_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+        if (slots_[at].key == key)
+            return slots_[at];
+        if (slots_[at].key == kEmptyKey) {
+            slots_[at].key = key;
+            ++occupied_;
+            return slots_[at];
+        }
+    }
 }
 
 } // namespace kw::offset

@@ -31,39 +31,75 @@ struct SegmentBox {
 // crossing computations (a crossing found by them may sit a few ulps outside the exact geometry).
 SegmentBox GetSegmentBox(const NORMAL_PARAM& segment);
 
+// Cells about twice the size of a typical box, kept in a hash table so that only cells that hold
+// something take memory: an outline is a thin ring of segments whose box is mostly empty.
 class SegmentGrid {
 public:
     explicit SegmentGrid(const std::vector<SegmentBox>& boxes);
 
-    // Calls visit(index) once for every item whose cells meet the box, and for every item added
-    // with AddEverywhere.
+    // Calls visit(index) once for every item filed in a cell that meets the box, and for every item
+    // offered to all queries.
     template <class Visit>
     void Query(const SegmentBox& box, Visit&& visit) {
         ++stamp_;
         for (int item : everywhere_)
             if (Mark(item))
                 visit(item);
-        if (cellsX_ == 0)
+        if (slots_.empty())
             return;
-        const int x0 = CellX(box.minX);
-        const int x1 = CellX(box.maxX);
-        const int y0 = CellY(box.minY);
-        const int y1 = CellY(box.maxY);
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) {
-                const std::size_t cell = static_cast<std::size_t>(cy) * cellsX_ + cx;
-                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-                    if (Mark(items_[k]))
-                        visit(items_[k]);
-            }
+        CellRange range;
+        if (!GetCellRange(box, range))
+            return;
+        const double cells =
+            static_cast<double>(range.x1 - range.x0 + 1) * static_cast<double>(range.y1 - range.y0 + 1);
+        if (cells > static_cast<double>(occupied_)) {
+            for (const Slot& slot : slots_)
+                if (slot.key != kEmptyKey && InRange(slot.key, range))
+                    VisitSlot(slot, visit);
+            return;
+        }
+        for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
+            for (std::int64_t cx = range.x0; cx <= range.x1; ++cx)
+                if (const Slot* slot = Find(Key(cx, cy)))
+                    VisitSlot(*slot, visit);
     }
 
     // An item whose geometry grew beyond the box it was filed under is offered to every query.
     void AddEverywhere(int item);
 
 private:
-    int CellX(double x) const;
-    int CellY(double y) const;
+    static constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};
+    struct Slot {
+        std::uint64_t key = kEmptyKey;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    struct CellRange {
+        std::int64_t x0 = 0;
+        std::int64_t y0 = 0;
+        std::int64_t x1 = 0;
+        std::int64_t y1 = 0;
+    };
+
+    static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+               static_cast<std::uint32_t>(cy);
+    }
+    static bool InRange(std::uint64_t key, const CellRange& range) {
+        const auto cx = static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32));
+        const auto cy = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+        return cx >= range.x0 && cx <= range.x1 && cy >= range.y0 && cy <= range.y1;
+    }
+    template <class Visit>
+    void VisitSlot(const Slot& slot, Visit& visit) {
+        for (std::uint32_t k = slot.begin; k < slot.end; ++k)
+            if (Mark(items_[k]))
+                visit(items_[k]);
+    }
+    bool GetCellRange(const SegmentBox& box, CellRange& range) const;
+    std::int64_t Cell(double value, double origin) const;
+    const Slot* Find(std::uint64_t key) const;
+    Slot& FindOrInsert(std::uint64_t key);
     bool Mark(int item) {
         if (marks_[item] == stamp_)
             return false;
@@ -74,9 +110,8 @@ private:
     double originX_ = 0.0;
     double originY_ = 0.0;
     double cellSize_ = 1.0;
-    int cellsX_ = 0;
-    int cellsY_ = 0;
-    std::vector<std::uint32_t> cellStart_;
+    std::vector<Slot> slots_;
+    std::size_t occupied_ = 0;
     std::vector<int> items_;
     std::vector<int> everywhere_;
     std::vector<std::uint32_t> marks_;

@@ -52,31 +52,35 @@ bool Crosses(const NORMAL_PARAM& one, const NORMAL_PARAM& two) {
     return count == 1 || count == 2;
 }
 
+using CrossingPairs = std::vector<std::pair<int, int>>;
+
+// Every crossing pair of the path, each once with the earlier segment first.
+CrossingPairs FindCrossings(const SegmentPath& path, const std::vector<SegmentBox>& boxes,
+                            SegmentGrid& grid) {
+    CrossingPairs pairs;
+    const int size = static_cast<int>(path.size());
+    for (int i = 0; i < size; ++i) {
+        grid.Query(boxes[i], [&](int j) {
+            if (j > i && boxes[i].Overlaps(boxes[j]) && Crosses(path[i], path[j]))
+                pairs.push_back({i, j});
+        });
+    }
+    return pairs;
+}
+
 class CrossingSplitter {
 public:
-    CrossingSplitter(const SegmentPath& path, ClearanceTest& clearance, std::vector<SegmentPath>& pieces)
+    CrossingSplitter(const SegmentPath& path, std::vector<SegmentBox> boxes, SegmentGrid& grid,
+                     const CrossingPairs& pairs, ClearanceTest& clearance, std::vector<SegmentPath>& pieces)
         : size_(static_cast<int>(path.size())), clearance_(clearance), output_(pieces),
-          rootBoxes_(GetRootBoxes(path)), grid_(rootBoxes_), copiesOfRoot_(path.size()) {
-        nodes_.reserve(path.size() + 16);
+          rootBoxes_(std::move(boxes)), grid_(grid), copiesOfRoot_(path.size()) {
+        nodes_.reserve(path.size() + 4 * pairs.size() + 16);
         for (int i = 0; i < size_; ++i) {
             nodes_.push_back({path[i], rootBoxes_[i], i, 0, true, {}});
             copiesOfRoot_[i].push_back(i);
         }
-    }
-
-    // Finds the path's crossings; false when there are none.
-    bool FindCrossings() {
-        bool any = false;
-        for (int i = 0; i < size_; ++i) {
-            grid_.Query(rootBoxes_[i], [&](int j) {
-                if (j > i && rootBoxes_[i].Overlaps(rootBoxes_[j]) &&
-                    Crosses(nodes_[i].segment, nodes_[j].segment)) {
-                    AddEdge(i, j);
-                    any = true;
-                }
-            });
-        }
-        return any;
+        for (const auto& [one, two] : pairs)
+            AddEdge(one, two);
     }
 
     void Run() {
@@ -103,14 +107,6 @@ public:
     }
 
 private:
-    static std::vector<SegmentBox> GetRootBoxes(const SegmentPath& path) {
-        std::vector<SegmentBox> boxes;
-        boxes.reserve(path.size());
-        for (const NORMAL_PARAM& segment : path)
-            boxes.push_back(GetSegmentBox(segment));
-        return boxes;
-    }
-
     // The member of a set that comes first in a piece starting at head.
     static int Earliest(const std::set<int>& labels, int head) {
         auto it = labels.lower_bound(head);
@@ -327,7 +323,7 @@ private:
     ClearanceTest& clearance_;
     std::vector<SegmentPath>& output_;
     std::vector<SegmentBox> rootBoxes_;
-    SegmentGrid grid_;
+    SegmentGrid& grid_;
     std::vector<std::vector<int>> copiesOfRoot_;
     std::vector<Node> nodes_;
     std::vector<Piece> pieces_;
@@ -341,12 +337,18 @@ int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsign
     if (path.empty())
         return 0;
     ClearanceTest clearance(source, d);
-    CrossingSplitter splitter(path, clearance, pieces);
-    if (!splitter.FindCrossings()) {
+    std::vector<SegmentBox> boxes;
+    boxes.reserve(path.size());
+    for (const NORMAL_PARAM& segment : path)
+        boxes.push_back(GetSegmentBox(segment));
+    SegmentGrid grid(boxes);
+    const CrossingPairs pairs = FindCrossings(path, boxes, grid);
+    if (pairs.empty()) {
         if (clearance.KeepsClearance(path))
             pieces.push_back(std::move(path));
         return 0;
     }
+    CrossingSplitter splitter(path, std::move(boxes), grid, pairs, clearance, pieces);
     splitter.Run();
     return 0;
 }

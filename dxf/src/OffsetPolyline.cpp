@@ -22,12 +22,17 @@ constexpr double kInitialNearest = 9999999999.0;
 
 using SegmentList = std::list<NORMAL_PARAM>;
 
+// Faster than std::hypot; the coordinates of drawings are far from overflow.
+double Length(double dx, double dy) {
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 bool IsStraight(const NORMAL_PARAM& segment) {
     return segment.radius <= 0.0;
 }
 
 double Distance(double x1, double y1, double x2, double y2) {
-    return std::hypot(x2 - x1, y2 - y1);
+    return Length(x2 - x1, y2 - y1);
 }
 
 double AngleAbout(double x, double y, double centerX, double centerY) {
@@ -61,7 +66,7 @@ NORMAL_PARAM SegmentOfChord(double x1, double y1, double x2, double y2, double b
     }
     const double dx = x2 - x1;
     const double dy = y2 - y1;
-    const double chord = std::hypot(dx, dy);
+    const double chord = Length(dx, dy);
     const double chordAngle = std::atan2(dy, dx);
     const double halfSweep = 2.0 * std::atan(bulge);
     const double toCenter = bulge > 0.0 ? kPi / 2.0 - halfSweep : -kPi / 2.0 - halfSweep;
@@ -145,7 +150,7 @@ SegmentList GetShiftedSegments(const SegmentPath& source, double d) {
         if (IsStraight(segment)) {
             const double dx = segment.f3 - segment.f1;
             const double dy = segment.f4 - segment.f2;
-            const double length = std::hypot(dx, dy);
+            const double length = Length(dx, dy);
             const double moveX = d * dy / length;
             const double moveY = -d * dx / length;
             segment.f1 += moveX;

@@ -5,6 +5,8 @@
 #include "OffsetTestShapes.h"
 
 #include <gtest/gtest.h>
+
+#if __has_include(<polyclipping/clipper.hpp>)
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
@@ -182,3 +184,11 @@ TEST(OffsetClipper, StraightOutlinesMatchTheMitredOffset) {
 }
 
 } // namespace
+
+#else
+
+TEST(OffsetClipper, StraightOutlinesMatchTheMitredOffset) {
+    GTEST_SKIP() << "Clipper is not installed";
+}
+
+#endif

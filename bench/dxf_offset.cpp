@@ -1,0 +1,136 @@
+// Offset of closed gear-like outlines with our polyline offset and with Clipper's mitred offset, in one
+// run: times per offset, ratios to Clipper, and time per vertex (which should stay flat with size).
+// Straight flanks for both; the same gears with bulged tooth tips for ours alone.
+#include "kw/OffsetPath.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kw::offset::OffsetPolyline;
+using kw::offset::PolylineVertex;
+
+// Teeth of pitch 4 and depth 2 on a circle that grows with the count, so every size has the same
+// tooth shape: gaps 1.2 wide at the root, which an outward offset of 3 closes.
+std::vector<PolylineVertex> Gear(int vertices, double tipBulge) {
+    const int teeth = vertices / 4;
+    const double pitch = 4.0;
+    const double depth = 2.0;
+    const double radius = teeth * pitch / (2.0 * std::numbers::pi);
+    std::vector<PolylineVertex> gear;
+    gear.reserve(static_cast<std::size_t>(teeth) * 4);
+    const double step = 2.0 * std::numbers::pi / teeth;
+    for (int t = 0; t < teeth; ++t) {
+        const double base = step * t;
+        const double angles[4] = {base, base + 0.2 * step, base + 0.5 * step, base + 0.7 * step};
+        const double radii[4] = {radius, radius + depth, radius + depth, radius};
+        for (int k = 0; k < 4; ++k)
+            gear.push_back(
+                {radii[k] * std::cos(angles[k]), radii[k] * std::sin(angles[k]), k == 1 ? tipBulge : 0.0});
+    }
+    return gear;
+}
+
+template <class Work>
+double BestMilliseconds(int repeats, Work&& work) {
+    double best = 1e300;
+    for (int r = 0; r < repeats; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return best;
+}
+
+struct Case {
+    const char* name;
+    double distance;
+    bool outward;
+};
+
+// Pick points just outside and just inside the middle of the first root segment (vertex 3 to 4).
+void PickPoint(const std::vector<PolylineVertex>& gear, bool outward, double& x, double& y) {
+    const PolylineVertex& a = gear[3];
+    const PolylineVertex& b = gear[4];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    // The gear runs counter-clockwise, so the outside is to the right of each segment.
+    const double side = outward ? 1e-3 : -1e-3;
+    x = (a.x + b.x) / 2 + side * (b.y - a.y) / length;
+    y = (a.y + b.y) / 2 - side * (b.x - a.x) / length;
+}
+
+double OursMilliseconds(const std::vector<PolylineVertex>& gear, const Case& c, int repeats,
+                        std::size_t& pieces) {
+    double x = 0;
+    double y = 0;
+    PickPoint(gear, c.outward, x, y);
+    return BestMilliseconds(repeats, [&] {
+        std::vector<OffsetPolyline> result;
+        kw::offset::ModifyOffset_LWPOLYLINE2(gear, true, c.distance, x, y, result);
+        pieces = result.size();
+    });
+}
+
+double ClipperMilliseconds(const std::vector<PolylineVertex>& gear, const Case& c, int repeats) {
+    const double scale = 1e6;
+    ClipperLib::Path path;
+    path.reserve(gear.size());
+    for (const PolylineVertex& v : gear)
+        path.push_back({static_cast<ClipperLib::cInt>(std::llround(v.x * scale)),
+                        static_cast<ClipperLib::cInt>(std::llround(v.y * scale))});
+    return BestMilliseconds(repeats, [&] {
+        ClipperLib::ClipperOffset offset(1e9);
+        offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths result;
+        offset.Execute(result, (c.outward ? 1.0 : -1.0) * c.distance * scale);
+    });
+}
+
+void Print(const std::string& name, double value, const char* unit) {
+    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+    std::vector<int> sizes = {1000, 10000};
+    if (!quick)
+        sizes.push_back(100000);
+    const Case cases[] = {{"out0.5", 0.5, true}, {"in0.5", 0.5, false}, {"out3", 3.0, true}};
+    for (int size : sizes) {
+        const int repeats = size >= 100000 ? 3 : 10;
+        const std::vector<PolylineVertex> straight = Gear(size, 0.0);
+        const std::vector<PolylineVertex> bulged = Gear(size, 0.3);
+        for (const Case& c : cases) {
+            const std::string suffix = std::to_string(size) + "_" + c.name;
+            std::size_t pieces = 0;
+            const double ours = OursMilliseconds(straight, c, repeats, pieces);
+            const double clipper = ClipperMilliseconds(straight, c, repeats);
+            std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
+            Print("dxf_offset_ours_" + suffix, ours, "ms");
+            Print("dxf_offset_clipper_" + suffix, clipper, "ms");
+            Print("dxf_offset_vs_clipper_" + suffix, ours / clipper, "x");
+            Print("dxf_offset_ours_per_vertex_" + suffix, ours * 1e6 / size, "ns");
+            const double arcs = OursMilliseconds(bulged, c, repeats, pieces);
+            std::fprintf(stderr, "%d vertices with bulged tips, %s: %zu pieces\n", size, c.name, pieces);
+            Print("dxf_offset_ours_bulged_" + suffix, arcs, "ms");
+            Print("dxf_offset_ours_bulged_per_vertex_" + suffix, arcs * 1e6 / size, "ns");
+        }
+    }
+    return 0;
+}
