@@ -83,8 +83,9 @@ public:
     bool Busy() const { return busy_; }
 
     // One walk over the document's entities issuing IDraw calls (also the picking pass). candidates,
-    // when given, are the walk positions (sorted) of the only entities to replay.
-    void DrawEntities(const std::vector<std::uint32_t>* candidates = nullptr);
+    // when given, are the walk positions (sorted) of the only entities to replay. False when the
+    // control reported a failure.
+    bool DrawEntities(const std::vector<std::uint32_t>* candidates = nullptr);
 
 private:
     bool ApplySize();

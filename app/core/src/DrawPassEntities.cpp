@@ -1,0 +1,358 @@
+// The entity walk of a drawing view: culling against the visible window, colours and highlighting,
+// and the IDraw calls of each entity type, block members translated by their insertion point. One walk
+// serves the paint pass and the picking pass.
+#include "DrawPassBuffers.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include "KwDraw.h"
+#include "KwDxf.h"
+#include "KwNC.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace quadrel {
+
+namespace {
+
+// Entity type numbers of the query interface.
+enum : unsigned {
+    kLine = 1,
+    kArc = 2,
+    kCircle = 3,
+    kPoint = 4,
+    kEllipse = 5,
+    kLwPolyline = 6,
+    kPolyline = 7,
+    kSpline = 8,
+    kRay = 10,
+    kInsert = 11,
+};
+
+// A block that inserts itself, directly or through others, would otherwise recurse without end.
+constexpr int kMaximumBlockNesting = 16;
+constexpr std::size_t kNameSize = 260;
+
+struct IntegerRectangle {
+    std::int32_t left, top, right, bottom;
+};
+
+// Thousandths of a drawing unit, truncated toward zero; a value outside 32 bits becomes the most
+// negative integer.
+std::int32_t Thousandths(double value) {
+    const double scaled = value * 1000.0;
+    if (!(scaled >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          scaled <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(scaled);
+}
+
+bool Inside(const IntegerRectangle& r, std::int32_t x, std::int32_t y) {
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+// Closed rectangles, so a box of zero width or height (a horizontal line, a point) is tested as the
+// segment or point it is, and touching the border counts.
+bool Touches(const IntegerRectangle& a, const IntegerRectangle& b) {
+    return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+}
+
+std::int32_t CountArgument(double value) {
+    if (!(value >= 0.0))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+struct Offset {
+    double x = 0, y = 0, z = 0;
+};
+
+// Adds the insertion point to the values of a block member, as the type packs them.
+void Translate(unsigned type, unsigned count, ValueBuffers& b, const Offset& o) {
+    auto shift = [&](int xi, int yi, int zi, std::size_t n) {
+        for (std::size_t i = 0; i < n && i < b.capacity; ++i) {
+            b.a(xi)[i] += o.x;
+            b.a(yi)[i] += o.y;
+            b.a(zi)[i] += o.z;
+        }
+    };
+    switch (type) {
+    case kLine:
+    case kRay:
+        shift(0, 1, 2, count);
+        shift(3, 4, 5, count);
+        break;
+    case kArc:
+    case kCircle:
+    case kPoint:
+    case kEllipse:
+    case kLwPolyline:
+    case kPolyline:
+        shift(0, 1, 2, count);
+        break;
+    case kSpline:
+        shift(6, 7, 8, static_cast<std::size_t>(CountArgument(b.a(5)[0])));
+        shift(10, 11, 12, static_cast<std::size_t>(CountArgument(b.a(9)[0])));
+        break;
+    default:
+        break;
+    }
+}
+
+// The calls of one entity's type; false when the control reported a failure.
+bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected,
+                std::uint32_t id) {
+    kw::HRESULT result = kw::S_OK;
+    auto check = [&](kw::HRESULT r) {
+        if (kw::Failed(r))
+            result = r;
+    };
+    double* a[13];
+    for (int i = 0; i < 13; ++i)
+        a[i] = b.a(i);
+    switch (type) {
+    case kLine:
+        for (unsigned i = 0; i < count; ++i)
+            check(draw.Line(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], selected, id));
+        break;
+    case kArc:
+    case kCircle:
+        for (unsigned i = 0; i < count; ++i) {
+            if (a[4][i] < a[3][i])
+                a[4][i] += 360.0;
+            check(draw.Arc(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[6][i], selected, id));
+        }
+        break;
+    case kPoint:
+        for (unsigned i = 0; i < count; ++i)
+            check(draw.Point(a[0][i], a[1][i], a[2][i], selected, id));
+        break;
+    case kEllipse:
+        for (unsigned i = 0; i < count; ++i)
+            check(draw.Ellipse(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i],
+                               a[8][i], selected, id));
+        break;
+    case kLwPolyline:
+    case kPolyline:
+        check(draw.LWPolyLine(a[0], a[1], a[2], a[3], CountArgument(a[4][0]), CountArgument(count), selected,
+                              id));
+        break;
+    case kSpline:
+        check(draw.NURBS(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
+                         selected, id));
+        break;
+    case kRay:
+        for (unsigned i = 0; i < count; ++i)
+            check(draw.Ray(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], selected, id));
+        break;
+    default:
+        break;
+    }
+    return kw::Succeeded(result);
+}
+
+void SetColour(kw::IDraw& draw, unsigned long packed) {
+    draw.SetLineColor(static_cast<std::uint8_t>(packed & 0xFF),
+                      static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                      static_cast<std::uint8_t>((packed >> 16) & 0xFF));
+}
+
+// One walk over a drawing or an NC program; both answer the same queries.
+template <class Source>
+class EntityWalk {
+public:
+    EntityWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers)
+        : source_(source), draw_(draw), b_(buffers) {}
+
+    bool culling = false;
+    IntegerRectangle visible{};
+    unsigned long hovered = 0;
+    int selectionCount = 0;
+    unsigned long shownBefore = 0;
+    unsigned long shown = 0;
+    bool chosen = false;
+    bool ok = true;
+
+    bool OutsideView(int result, double minX, double minY, double maxX, double maxY) const {
+        if (!culling || result != 0)
+            return false;
+        const IntegerRectangle box{Thousandths(minX), Thousandths(minY), Thousandths(maxX),
+                                   Thousandths(maxY)};
+        return !Touches(box, visible);
+    }
+
+    void Walk(const std::vector<std::uint32_t>* candidates) {
+        std::size_t next = 0;
+        std::uint32_t position = 0;
+        source_.SetDataHeadPosition();
+        while (source_.IsDataAvailable()) {
+            source_.SetDataNextPosition();
+            const std::uint32_t here = position++;
+            if (candidates) {
+                if (next >= candidates->size())
+                    break;
+                if ((*candidates)[next] != here)
+                    continue;
+                ++next;
+            }
+            DrawCurrent();
+        }
+    }
+
+private:
+    void DrawCurrent() {
+        if (culling) {
+            double box[6] = {};
+            const int result = source_.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
+            if (OutsideView(result, box[0], box[1], box[3], box[4]))
+                return;
+        }
+        char layer[kNameSize] = {};
+        unsigned type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        source_.GetDataParams(layer[0], type, id, count, selected);
+        unsigned first = 0, second = 0;
+        unsigned long colour = 0;
+        char text[kNameSize] = {};
+        source_.GetDataLineParams(first, second, colour, text);
+        b_.Fit(count);
+        unsigned colourNumber = 0;
+        source_.GetDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
+                             b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
+                             b_.textPointers.data());
+        Highlight(id, selected);
+        SetColour(draw_, colour);
+        const auto name = static_cast<std::uint32_t>(id);
+        if (type == kInsert)
+            DrawBlock(false, Offset{}, selected, name, 0);
+        else
+            ok = DrawValues(draw_, type, count, b_, selected ? 1 : 0, name) && ok;
+    }
+
+    void Highlight(unsigned long id, bool selected) {
+        if (hovered != 0 && id == hovered) {
+            draw_.SetLineWidth(4);
+            draw_.SetPointSize(10);
+            shown = id;
+            chosen = true;
+            return;
+        }
+        draw_.SetLineWidth(1);
+        draw_.SetPointSize(5);
+        if (hovered == 0 && selectionCount == 1 && !chosen && selected) {
+            shown = id;
+            chosen = true;
+        }
+    }
+
+    void DrawBlock(bool nested, Offset offset, bool selected, std::uint32_t id, int depth) {
+        if (depth >= kMaximumBlockNesting)
+            return;
+        char name[kNameSize] = {};
+        Offset insertion;
+        if (nested) {
+            char layer[kNameSize] = {};
+            source_.GetBlocksDataBlocksParams(layer[0], name[0], insertion.x, insertion.y, insertion.z);
+            insertion.x += offset.x;
+            insertion.y += offset.y;
+            insertion.z += offset.z;
+        } else {
+            source_.GetDataBlocksParams(name[0], insertion.x, insertion.y, insertion.z);
+        }
+        name[kNameSize - 1] = '\0';
+        if (source_.SetBlocksName(name) != 0) {
+            source_.SetBlocksDataHeadPosition();
+            while (source_.IsBlocksDataAvailable()) {
+                source_.SetBlocksDataNextPosition();
+                DrawMember(insertion, selected, id, depth);
+            }
+        }
+        source_.ReleaseBlocksName(name);
+    }
+
+    void DrawMember(const Offset& insertion, bool selected, std::uint32_t id, int depth) {
+        if (culling) {
+            double box[6] = {};
+            const int result = source_.GetBlocksDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
+            // The member's box is tested where the member is drawn, at the insertion point.
+            if (OutsideView(result, box[0] + insertion.x, box[1] + insertion.y, box[3] + insertion.x,
+                            box[4] + insertion.y))
+                return;
+        }
+        unsigned type = 0, count = 0;
+        source_.GetBlocksDataParams(type, count);
+        unsigned first = 0, second = 0;
+        unsigned long colour = 0;
+        char text[kNameSize] = {};
+        source_.GetBlocksDataLineParams(first, second, colour, text);
+        b_.Fit(count);
+        unsigned colourNumber = 0;
+        source_.GetBlocksDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
+                                   b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
+                                   b_.textPointers.data());
+        SetColour(draw_, colour);
+        if (type == kInsert) {
+            DrawBlock(true, insertion, selected, id, depth + 1);
+            return;
+        }
+        Translate(type, count, b_, insertion);
+        ok = DrawValues(draw_, type, count, b_, selected ? 1 : 0, id) && ok;
+    }
+
+    Source& source_;
+    kw::IDraw& draw_;
+    ValueBuffers& b_;
+};
+
+template <class Source>
+bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const FitRectangle& fit, bool fitValid,
+             unsigned long hovered, int selectionCount, unsigned long& shown,
+             const std::vector<std::uint32_t>* candidates) {
+    EntityWalk<Source> walk(source, draw, buffers);
+    double box[6] = {};
+    draw.GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    walk.visible = {Thousandths(box[0]), Thousandths(box[1]), Thousandths(box[3]), Thousandths(box[4])};
+    const IntegerRectangle widened{walk.visible.left - 1, walk.visible.top - 1, walk.visible.right + 1,
+                                   walk.visible.bottom + 1};
+    const std::int32_t fx0 = Thousandths(fit.x0), fy0 = Thousandths(fit.y0);
+    const std::int32_t fx1 = Thousandths(fit.x1), fy1 = Thousandths(fit.y1);
+    const bool allInside = Inside(widened, fx0, fy0) && Inside(widened, fx1, fy0) &&
+                           Inside(widened, fx1, fy1) && Inside(widened, fx0, fy1);
+    walk.culling = fitValid && !allInside;
+    walk.hovered = hovered;
+    walk.selectionCount = selectionCount;
+    walk.Walk(candidates);
+    shown = walk.chosen ? walk.shown : 0;
+    return walk.ok;
+}
+
+} // namespace
+
+bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
+    if (!control_ || !document_)
+        return false;
+    unsigned long shown = 0;
+    bool ok = true;
+    if (document_->Kind() == kDocumentDxf)
+        ok = RunWalk(document_->Drawing(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
+                     shown, candidates);
+    else if (document_->Kind() == kDocumentNc)
+        ok = RunWalk(document_->Program(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
+                     shown, candidates);
+    if (!candidates)
+        shown_ = shown;
+    if (snap_.shown) {
+        control_->SetLineWidth(3);
+        control_->SetLineColor(255, 200, 0);
+        control_->OSnap(snap_.kind, snap_.x, snap_.y, 0, 10);
+        control_->SetLineWidth(1);
+    }
+    return ok;
+}
+
+} // namespace quadrel

@@ -1,0 +1,44 @@
+// The spatial index of a drawing view's picking pass: the box of every drawable entity by its walk
+// position, in a uniform grid, so that a pick replays only the entities whose box meets the region.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quadrel {
+
+struct PickBox {
+    double x0, y0, x1, y1;
+};
+
+class PickIndex {
+public:
+    // Entities without a box (a RAY, or one whose extents query fails) are always replayed.
+    void AddAlways(std::uint32_t position) { always_.push_back(position); }
+    void Add(std::uint32_t position, const PickBox& box);
+    // Lays out the grid once every entity was added.
+    void Build();
+
+    // The walk positions of the entities whose box meets the region, and those without a box, in
+    // walk order.
+    std::vector<std::uint32_t> Candidates(const PickBox& region) const;
+
+    std::size_t EntityCount() const { return positions_.size() + always_.size(); }
+
+private:
+    int CellX(double x) const;
+    int CellY(double y) const;
+
+    std::vector<std::uint32_t> positions_;
+    std::vector<PickBox> boxes_;
+    std::vector<std::uint32_t> always_;
+    // Boxes spanning many cells are tested one by one instead of filling the grid.
+    std::vector<std::uint32_t> large_;
+    PickBox bounds_{0, 0, 0, 0};
+    int columns_ = 0, rows_ = 0;
+    double cellWidth_ = 1, cellHeight_ = 1;
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<std::uint32_t> cellItems_; // indices into positions_ / boxes_
+};
+
+} // namespace quadrel

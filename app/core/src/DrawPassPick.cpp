@@ -1,0 +1,170 @@
+// The picking pass of a drawing view: a selection-mode replay of the entities under a small region,
+// narrowed through the spatial index to those whose box meets it.
+#include "DrawPassIndex.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include "KwDraw.h"
+#include "KwDxf.h"
+#include "KwNC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quadrel {
+
+namespace {
+
+constexpr unsigned kInsert = 11;
+constexpr unsigned kFirstDrawnType = 1;
+constexpr unsigned kLastDrawnType = 11;
+constexpr int kMaximumBlockNesting = 16;
+constexpr std::size_t kNameSize = 260;
+// Pixels added around the pick region: curve vertices lie on the curve and so inside its box, and
+// this covers rounding in the boxes and the pick matrix.
+constexpr double kMarginPixels = 2.0;
+constexpr std::size_t kWordsPerEntity = 6;
+constexpr int kBufferGrowths = 6;
+
+struct BoxBuilder {
+    PickBox box{0, 0, 0, 0};
+    bool any = false;
+    bool unbounded = false;
+    void Add(double x0, double y0, double x1, double y1) {
+        if (!any)
+            box = {x0, y0, x1, y1};
+        box = {std::min(box.x0, x0), std::min(box.y0, y0), std::max(box.x1, x1), std::max(box.y1, y1)};
+        any = true;
+    }
+};
+
+// The box of what an INSERT draws: its members' boxes moved by the insertion point, as the drawing
+// pass moves the members (nested inserts add their own points).
+template <class Source>
+void AddBlockBox(Source& source, bool nested, double ox, double oy, BoxBuilder& builder, int depth) {
+    if (depth >= kMaximumBlockNesting)
+        return;
+    char name[kNameSize] = {};
+    double x = 0, y = 0, z = 0;
+    if (nested) {
+        char layer[kNameSize] = {};
+        source.GetBlocksDataBlocksParams(layer[0], name[0], x, y, z);
+        x += ox;
+        y += oy;
+    } else {
+        source.GetDataBlocksParams(name[0], x, y, z);
+    }
+    name[kNameSize - 1] = '\0';
+    if (source.SetBlocksName(name) != 0) {
+        source.SetBlocksDataHeadPosition();
+        while (source.IsBlocksDataAvailable()) {
+            source.SetBlocksDataNextPosition();
+            unsigned type = 0, count = 0;
+            source.GetBlocksDataParams(type, count);
+            if (type == kInsert) {
+                AddBlockBox(source, true, x, y, builder, depth + 1);
+                continue;
+            }
+            if (type < kFirstDrawnType || type > kLastDrawnType)
+                continue;
+            double b[6] = {};
+            if (source.GetBlocksDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0)
+                builder.unbounded = true;
+            else
+                builder.Add(b[0] + x, b[1] + y, b[3] + x, b[4] + y);
+        }
+    }
+    source.ReleaseBlocksName(name);
+}
+
+template <class Source>
+std::unique_ptr<PickIndex> BuildIndex(Source& source) {
+    auto index = std::make_unique<PickIndex>();
+    std::uint32_t position = 0;
+    source.SetDataHeadPosition();
+    while (source.IsDataAvailable()) {
+        source.SetDataNextPosition();
+        const std::uint32_t here = position++;
+        char layer[kNameSize] = {};
+        unsigned type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        source.GetDataParams(layer[0], type, id, count, selected);
+        if (type < kFirstDrawnType || type > kLastDrawnType)
+            continue;
+        if (type == kInsert) {
+            BoxBuilder builder;
+            AddBlockBox(source, false, 0, 0, builder, 0);
+            if (builder.unbounded)
+                index->AddAlways(here);
+            else if (builder.any)
+                index->Add(here, builder.box);
+            continue;
+        }
+        double b[6] = {};
+        if (source.GetCurrentDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0)
+            index->AddAlways(here);
+        else
+            index->Add(here, {b[0], b[1], b[3], b[4]});
+    }
+    index->Build();
+    return index;
+}
+
+// The last name of every hit record that has one: the entity numbers, in hit order.
+std::vector<unsigned long> HitNames(const std::vector<std::uint32_t>& buffer, std::int32_t hits) {
+    std::vector<unsigned long> names;
+    std::size_t at = 0;
+    for (std::int32_t h = 0; h < hits && at < buffer.size(); ++h) {
+        const std::size_t count = buffer[at];
+        if (at + 3 + count > buffer.size())
+            break;
+        if (count > 0)
+            names.push_back(buffer[at + 3 + count - 1]);
+        at += 3 + count;
+    }
+    return names;
+}
+
+} // namespace
+
+void DrawingView::InvalidatePickIndex() {
+    pickIndex_.reset();
+}
+
+std::vector<unsigned long> DrawingView::PickEntities(int x, int y, int size, bool withIndex) {
+    if (busy_ || !control_ || !document_ || document_->EntityCount() < 1)
+        return {};
+    busy_ = true;
+    std::vector<std::uint32_t> candidates;
+    if (withIndex) {
+        if (!pickIndex_)
+            pickIndex_ = document_->Kind() == kDocumentDxf ? BuildIndex(document_->Drawing())
+                                                           : BuildIndex(document_->Program());
+        double cx = 0, cy = 0, cz = 0, v[6] = {};
+        control_->GetDrawPosition(x, y, &cx, &cy, &cz);
+        control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        const double halfX = (size / 2.0 + kMarginPixels) * std::fabs(v[2]);
+        const double halfY = (size / 2.0 + kMarginPixels) * std::fabs(v[5]);
+        candidates = pickIndex_->Candidates({cx - halfX, cy - halfY, cx + halfX, cy + halfY});
+    }
+    const std::size_t entities = static_cast<std::size_t>(document_->EntityCount());
+    if (pickBuffer_.size() < 64 + kWordsPerEntity * (withIndex ? candidates.size() : entities))
+        pickBuffer_.resize(64 + kWordsPerEntity * (withIndex ? candidates.size() : entities));
+    std::int32_t hits = -1;
+    // A polyline records one hit per segment it crosses, so a buffer sized by entities can still be
+    // too small: it grows and the pass runs again rather than reporting nothing.
+    for (int attempt = 0; attempt < kBufferGrowths; ++attempt) {
+        const auto words = static_cast<std::int32_t>(std::min<std::size_t>(pickBuffer_.size(), 0x7FFFFFFF));
+        control_->PrepareSelect(dc_, x, y, size, size, words, pickBuffer_.data());
+        DrawEntities(withIndex ? &candidates : nullptr);
+        control_->GetSelected(dc_, &hits);
+        if (hits >= 0)
+            break;
+        pickBuffer_.resize(pickBuffer_.size() * 4);
+    }
+    busy_ = false;
+    return hits > 0 ? HitNames(pickBuffer_, hits) : std::vector<unsigned long>{};
+}
+
+} // namespace quadrel

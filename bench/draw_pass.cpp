@@ -1,0 +1,186 @@
+// The view's drawing pass through the Draw control, offscreen at 1600 x 900, over CAM-mix drawings of
+// 10 000, 100 000 and 1 000 000 entities:
+//   draw_frame_<n>              one full frame (Begin .. End) of the drawing pass
+//   draw_baseline_<n>           the same line strips (captured from that frame) issued with bare
+//                               glBegin/glVertex/glEnd and nothing around them
+//   draw_frame_vs_baseline_<n>  their ratio
+//   draw_fps_<n>                frames per second of the drawing pass
+//   draw_pick_<n>               one 20 x 20 pixel pick pass at the window centre through the spatial index
+//   draw_select_all_<n>         the same pick replaying every entity in selection mode
+//   draw_pick_vs_select_all_<n> their ratio
+// The software renderer is held to two threads, the machine the frame-rate goal is stated for.
+// Usage: bench_draw_pass [--quick]   (--quick: 10 000 and 100 000 entities only)
+#include "CamDrawing.h"
+
+#include "KwDraw.h"
+#include "kw/OffscreenSurface.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 900;
+constexpr int kPickSize = 20;
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+template <typename Work>
+double MedianSeconds(int runs, Work work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(Seconds(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The line strips of one frame in window coordinates, as GL feedback reports them.
+struct Strips {
+    std::vector<GLfloat> vertices; // x, y, z
+    std::vector<std::size_t> starts;
+};
+
+Strips CaptureStrips(quadrel::DrawingView& view) {
+    std::vector<GLfloat> feedback(1u << 22);
+    kw::IDraw* draw = view.Control();
+    Strips strips;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        draw->Begin(view.DeviceContext());
+        glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+        glRenderMode(GL_FEEDBACK);
+        draw->BeginEntities(1);
+        view.DrawEntities();
+        draw->EndEntities(0);
+        const GLint used = glRenderMode(GL_RENDER);
+        draw->End(view.DeviceContext());
+        if (used < 0) {
+            feedback.resize(feedback.size() * 2);
+            continue;
+        }
+        for (GLint i = 0; i < used;) {
+            const auto token = static_cast<GLint>(feedback[i++]);
+            if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
+                if (token == GL_LINE_RESET_TOKEN || strips.starts.empty()) {
+                    strips.starts.push_back(strips.vertices.size() / 3);
+                    strips.vertices.insert(strips.vertices.end(), &feedback[i], &feedback[i] + 3);
+                }
+                strips.vertices.insert(strips.vertices.end(), &feedback[i + 3], &feedback[i] + 6);
+                i += 6;
+            } else if (token == GL_POINT_TOKEN) {
+                i += 3;
+            } else if (token == GL_POLYGON_TOKEN) {
+                i += 1 + static_cast<GLint>(feedback[i]) * 3;
+            } else {
+                i += 1;
+            }
+        }
+        break;
+    }
+    strips.starts.push_back(strips.vertices.size() / 3);
+    return strips;
+}
+
+// Our own loop: the captured strips with nothing around them, in a window-coordinate projection.
+void DrawBaseline(quadrel::DrawingView& view, const Strips& strips) {
+    kw::IDraw* draw = view.Control();
+    draw->Begin(view.DeviceContext());
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3ub(255, 255, 255);
+    for (std::size_t s = 0; s + 1 < strips.starts.size(); ++s) {
+        glBegin(GL_LINE_STRIP);
+        for (std::size_t v = strips.starts[s]; v < strips.starts[s + 1]; ++v)
+            glVertex2f(strips.vertices[v * 3], strips.vertices[v * 3 + 1]);
+        glEnd();
+    }
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    draw->End(view.DeviceContext());
+}
+
+void Figure(const std::string& name, double value, const char* unit) {
+    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+void Measure(std::size_t entities, const std::string& label) {
+    const auto path = std::filesystem::current_path() / ("draw_pass_" + label + ".dxf");
+    std::fprintf(stderr, "draw_pass: writing %zu entities\n", entities);
+    kwbench::WriteCamDrawing(path.string(), entities);
+    quadrel::CQuadrelDoc document;
+    std::string message;
+    if (!document.OnOpenDocument(path.string(), &message)) {
+        std::fprintf(stderr, "draw_pass: cannot open %s: %s\n", path.c_str(), message.c_str());
+        std::exit(1);
+    }
+    std::filesystem::remove(path);
+
+    kw::OffscreenSurface surface(kWidth, kHeight);
+    quadrel::DrawingView view;
+    if (!view.OnCreate(surface.Handle())) {
+        std::fprintf(stderr, "draw_pass: cannot create the Draw control (registry: bin/registry.ini)\n");
+        std::exit(1);
+    }
+    view.SetDocument(&document);
+    view.OnSize(kWidth, kHeight);
+    view.FitView();
+    view.DrawPass(); // fills the drawing's value caches
+
+    const int runs = entities <= 10000 ? 15 : entities <= 100000 ? 5 : 3;
+    const double frame = MedianSeconds(runs, [&] { view.DrawPass(); });
+    const Strips strips = CaptureStrips(view);
+    const double baseline = MedianSeconds(runs, [&] { DrawBaseline(view, strips); });
+    std::fprintf(stderr, "draw_pass: %zu strips, %zu vertices\n", strips.starts.size() - 1,
+                 strips.vertices.size() / 3);
+    Figure("draw_frame_" + label, frame * 1000, "ms");
+    Figure("draw_baseline_" + label, baseline * 1000, "ms");
+    Figure("draw_frame_vs_baseline_" + label, frame / baseline, "x");
+    Figure("draw_fps_" + label, 1.0 / frame, "fps");
+
+    const int x = kWidth / 2, y = kHeight / 2;
+    std::vector<unsigned long> indexed, all;
+    view.PickEntities(x, y, kPickSize, true); // builds the spatial index
+    const double pick = MedianSeconds(runs * 2, [&] { indexed = view.PickEntities(x, y, kPickSize, true); });
+    const double selectAll = MedianSeconds(runs, [&] { all = view.PickEntities(x, y, kPickSize, false); });
+    std::fprintf(stderr, "draw_pass: pick found %zu hits, full pass %zu; %s\n", indexed.size(), all.size(),
+                 indexed == all ? "identical" : "DIFFERENT");
+    Figure("draw_pick_" + label, pick * 1000, "ms");
+    Figure("draw_select_all_" + label, selectAll * 1000, "ms");
+    Figure("draw_pick_vs_select_all_" + label, pick / selectAll, "x");
+    view.OnDestroy();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    ::setenv("LP_NUM_THREADS", "2", 0);
+    Measure(10000, "10k");
+    Measure(100000, "100k");
+    if (!quick)
+        Measure(1000000, "1m");
+    return 0;
+}

@@ -1,0 +1,23 @@
+# quadrel-cli render: every corpus drawing renders offscreen to a PNG, and usage errors exit with 2.
+# The build tree's bin/registry.ini names the Draw control, so these run without any setup.
+if(TARGET KwDraw)
+    set(KW_RENDER_WORK ${CMAKE_CURRENT_BINARY_DIR}/render)
+    file(MAKE_DIRECTORY ${KW_RENDER_WORK})
+
+    add_test(NAME cli_render_every_corpus_drawing
+        COMMAND sh -c "[ -d \"$1\" ] || exit 77; status=0; for f in $(find \"$1\" -name '*.dxf' | sort); do out=\"$2/$(echo \"$f\" | sed 's|.*/dxf/||; s|/|_|g').png\"; \"$0\" render \"$f\" \"$out\" --size 800x450 || { echo \"render failed: $f\"; status=1; }; [ -s \"$out\" ] || { echo \"no picture: $f\"; status=1; }; done; exit $status"
+            $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf ${KW_RENDER_WORK})
+    set_tests_properties(cli_render_every_corpus_drawing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+    add_test(NAME cli_render_with_selection_and_default_size
+        COMMAND sh -c "[ -f \"$1\" ] || exit 77; \"$0\" render \"$1\" \"$2/selected.png\" --ids 1,2,3 && [ -s \"$2/selected.png\" ]"
+            $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${KW_RENDER_WORK})
+    set_tests_properties(cli_render_with_selection_and_default_size PROPERTIES SKIP_RETURN_CODE 77)
+
+    add_test(NAME cli_render_bad_size_is_usage_error
+        COMMAND sh -c "\"$0\" render \"$1\" \"$2/bad.png\" --size 0x10; [ $? -eq 2 ] && \"$0\" render \"$1\" \"$2/bad.png\" --size 100; [ $? -eq 2 ]"
+            $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${KW_RENDER_WORK})
+    add_test(NAME cli_render_unreadable_input_is_usage_error
+        COMMAND sh -c "\"$0\" render \"$1/no-such-drawing.dxf\" \"$1/out.png\"; [ $? -eq 2 ] && \"$0\" render \"$1/only-input.dxf\"; [ $? -eq 2 ]"
+            $<TARGET_FILE:quadrel-cli> ${KW_RENDER_WORK})
+endif()
