@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -42,7 +43,6 @@ public:
     explicit GroupWriter(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
         if (!file_)
             throw std::runtime_error("cannot create " + path);
-        buffer_.reserve(kBufferSize + 4096);
     }
     ~GroupWriter() {
         if (file_)
@@ -53,8 +53,8 @@ public:
 
     void Text(int code, std::string_view value) {
         Code(code);
-        buffer_.append(value);
-        buffer_.push_back('\n');
+        Append(value.data(), value.size());
+        Append("\n", 1);
         FlushIfFull();
     }
     // Integers right-aligned as AutoCAD writes them: 16-bit groups in six columns, 32-bit in nine.
@@ -64,10 +64,10 @@ public:
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         const std::size_t width = IntegerWidth(code);
         const std::size_t length = static_cast<std::size_t>(end - digits);
-        if (length < width)
-            buffer_.append(width - length, ' ');
-        buffer_.append(digits, end);
-        buffer_.push_back('\n');
+        for (std::size_t pad = length; pad < width; ++pad)
+            Append(" ", 1);
+        Append(digits, static_cast<std::size_t>(end - digits));
+        Append("\n", 1);
         FlushIfFull();
     }
     // Reals as AutoCAD writes them: the shortest text that reads back exactly (up to 17 digits for
@@ -76,11 +76,11 @@ public:
         Code(code);
         char digits[64];
         const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        buffer_.append(digits, end);
+        Append(digits, static_cast<std::size_t>(end - digits));
         if (std::string_view(digits, static_cast<std::size_t>(end - digits)).find_first_of(".e") ==
             std::string_view::npos)
-            buffer_.append(".0");
-        buffer_.push_back('\n');
+            Append(".0", 2);
+        Append("\n", 1);
         FlushIfFull();
     }
     void Handle(int code, std::uint64_t handle) {
@@ -91,8 +91,8 @@ public:
             if (*c >= 'a' && *c <= 'f')
                 *c = static_cast<char>(*c - 'a' + 'A');
         }
-        buffer_.append(digits, end);
-        buffer_.push_back('\n');
+        Append(digits, static_cast<std::size_t>(end - digits));
+        Append("\n", 1);
         FlushIfFull();
     }
     void Point(int code, double x, double y, double z = 0.0) {
@@ -117,13 +117,13 @@ private:
     // Code lines right-aligned in three columns, as AutoCAD writes them.
     void Code(int code) {
         if (code < 10)
-            buffer_.append("  ");
+            Append("  ", 2);
         else if (code < 100)
-            buffer_.push_back(' ');
+            Append(" ", 1);
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
-        buffer_.append(digits, end);
-        buffer_.push_back('\n');
+        Append(digits, static_cast<std::size_t>(end - digits));
+        Append("\n", 1);
     }
     static std::size_t IntegerWidth(int code) {
         if (code >= 90 && code <= 99)
@@ -133,21 +133,35 @@ private:
             return 6;
         return 0;
     }
+    void Append(const char* bytes, std::size_t size) {
+        if (used_ + size > kBufferSize)
+            Flush();
+        if (size > kBufferSize) {
+            WriteOut(bytes, size);
+            return;
+        }
+        std::memcpy(buffer_.get() + used_, bytes, size);
+        used_ += size;
+    }
     void FlushIfFull() {
-        if (buffer_.size() >= kBufferSize)
+        if (used_ >= kBufferSize / 2)
             Flush();
     }
     void Flush() {
-        if (buffer_.empty())
+        WriteOut(buffer_.get(), used_);
+        used_ = 0;
+    }
+    void WriteOut(const char* bytes, std::size_t size) {
+        if (size == 0)
             return;
-        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+        if (std::fwrite(bytes, 1, size, file_) != size)
             throw std::runtime_error("writing the drawing failed");
-        written_ += buffer_.size();
-        buffer_.clear();
+        written_ += size;
     }
 
     std::FILE* file_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kBufferSize);
+    std::size_t used_ = 0;
     std::uint64_t written_ = 0;
 };
 

@@ -1,0 +1,247 @@
+// Reading large drawings: CKwDxf::Open followed by a query walk that takes every entity's values
+// through GetDataValue, against a baseline that only splits the same file into group pairs and
+// converts every numeric value (fgets, atoi, std::from_chars; nothing kept).
+//
+// Every reading runs in a child process of its own, so that the peak memory of one never hides in
+// that of another; the child resets its peak before it starts and reports time and peak back.
+//
+// Usage: bench_dxf_read [--quick]   (--quick: the 10 000 and 100 000 entity drawings only)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CamDrawing.h"
+#include "KwDxf.h"
+
+namespace {
+
+struct Reading {
+    bool ok = false;
+    double seconds = 0;
+    // Resident memory the reading added above what the process held when it started, in bytes.
+    double peakBytes = 0;
+    double checksum = 0;
+};
+
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::atol(line.c_str() + length + 1);
+    }
+    return 0;
+}
+
+// Runs work in a child process and returns its time, added peak memory and checksum.
+Reading RunInChild(const std::function<double()>& work) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(channel[0]);
+        // "5" resets the peak resident size to the current one (Linux 4.0 and later).
+        if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
+        const long startKilobytes = StatusKilobytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        Reading reading;
+        reading.checksum = work();
+        reading.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        reading.peakBytes = 1024.0 * static_cast<double>(StatusKilobytes("VmHWM") - startKilobytes);
+        reading.ok = true;
+        const ssize_t written = write(channel[1], &reading, sizeof reading);
+        _exit(written == static_cast<ssize_t>(sizeof reading) ? 0 : 1);
+    }
+    close(channel[1]);
+    Reading reading;
+    const ssize_t got = read(channel[0], &reading, sizeof reading);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof reading) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return reading;
+}
+
+// Real-valued and integer-valued group codes of the DXF reference; every other code holds text.
+bool IsRealCode(int code) {
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+bool IsIntegerCode(int code) {
+    return (code >= 60 && code <= 79) || (code >= 90 && code <= 99) || (code >= 170 && code <= 179) ||
+           (code >= 270 && code <= 289) || (code >= 370 && code <= 389) || (code >= 400 && code <= 409) ||
+           (code >= 420 && code <= 429) || (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
+}
+
+const char* SkipBlanks(const char* text) {
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return text;
+}
+
+// The baseline: pairs split with fgets, codes with atoi, numbers with from_chars.
+double SplitAndConvert(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        std::exit(2);
+    static char codeLine[4096], valueLine[4096];
+    double sum = 0;
+    long long integers = 0;
+    while (std::fgets(codeLine, sizeof codeLine, file) && std::fgets(valueLine, sizeof valueLine, file)) {
+        const int code = std::atoi(codeLine);
+        std::size_t length = std::strlen(valueLine);
+        while (length > 0 && (valueLine[length - 1] == '\n' || valueLine[length - 1] == '\r'))
+            --length;
+        const char* begin = SkipBlanks(valueLine);
+        const char* end = valueLine + length;
+        if (IsRealCode(code)) {
+            double value = 0;
+            std::from_chars(begin, end, value);
+            sum += value;
+        } else if (IsIntegerCode(code)) {
+            long long value = 0;
+            std::from_chars(begin, end, value);
+            integers += value;
+        }
+    }
+    std::fclose(file);
+    return sum + static_cast<double>(integers);
+}
+
+// Ours: Open, then every entity's parameters, colour and values.
+double OpenAndQuery(const std::string& path) {
+    CKwDxf drawing;
+    if (drawing.Open(path.c_str()) != 0)
+        std::exit(3);
+    std::size_t capacity = 64;
+    std::vector<double> arrays[13];
+    for (std::vector<double>& array : arrays)
+        array.assign(capacity, 0.0);
+    char text[260] = {};
+    char* texts[1] = {text};
+    char layer[260] = {};
+    double sum = 0;
+    drawing.SetDataHeadPosition();
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        drawing.GetDataParams(*layer, type, id, count, selected);
+        unsigned int first = 0, second = 0;
+        unsigned long colour = 0;
+        drawing.GetDataLineParams(first, second, colour, text);
+        if (count + 1 > capacity) {
+            capacity = 2 * (count + 1);
+            for (std::vector<double>& array : arrays)
+                array.assign(capacity, 0.0);
+        }
+        double* a[13];
+        for (int i = 0; i < 13; ++i)
+            a[i] = arrays[i].data();
+        unsigned int colourNumber = 0;
+        drawing.GetDataValue(type, &colourNumber, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                             a[10], a[11], a[12], texts);
+        sum += a[0][0] + static_cast<double>(colour + colourNumber + count);
+    }
+    return sum;
+}
+
+Reading Best(int runs, const std::function<double()>& work) {
+    Reading best;
+    for (int run = 0; run < runs; ++run) {
+        const Reading reading = RunInChild(work);
+        if (!reading.ok)
+            return {};
+        if (!best.ok || reading.seconds < best.seconds) {
+            const double peak = std::max(best.peakBytes, reading.peakBytes);
+            best = reading;
+            best.peakBytes = peak;
+        }
+    }
+    return best;
+}
+
+void Figure(const std::string& name, double value, const char* unit) {
+    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0)
+            quick = true;
+    }
+    struct Size {
+        std::size_t entities;
+        const char* label;
+        int runs;
+    };
+    std::vector<Size> sizes = {{10000, "10k", 5}, {100000, "100k", 3}};
+    if (!quick)
+        sizes.push_back({1000000, "1m", 2});
+
+    char directoryTemplate[] = "/tmp/kw_bench_dxf_read_XXXXXX";
+    const char* directory = mkdtemp(directoryTemplate);
+    if (!directory) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    double nanosecondsPerEntityAt10k = 0;
+    int failures = 0;
+    for (const Size& size : sizes) {
+        const std::string path = std::string(directory) + "/cam_" + size.label + ".dxf";
+        const kwbench::CamDrawing drawing = kwbench::WriteCamDrawing(path, size.entities);
+        std::fprintf(stderr, "dxf_read: %s: %zu entities, %llu bytes\n", size.label, drawing.counts.Total(),
+                     static_cast<unsigned long long>(drawing.bytes));
+        const Reading split = Best(size.runs, [&] { return SplitAndConvert(path); });
+        const Reading ours = Best(size.runs, [&] { return OpenAndQuery(path); });
+        std::filesystem::remove(path);
+        if (!split.ok || !ours.ok) {
+            std::fprintf(stderr, "dxf_read: %s: a reading failed\n", size.label);
+            ++failures;
+            continue;
+        }
+        const std::string name = std::string("dxf_read_") + size.label;
+        const double fileBytes = static_cast<double>(drawing.bytes);
+        const double entities = static_cast<double>(size.entities);
+        const double nanosecondsPerEntity = 1e9 * ours.seconds / entities;
+        Figure(name + "_vs_split", ours.seconds / split.seconds, "x");
+        Figure(name + "_time", ours.seconds, "s");
+        Figure(name + "_split_time", split.seconds, "s");
+        Figure(name + "_per_entity", nanosecondsPerEntity, "ns");
+        Figure(name + "_file", fileBytes / 1e6, "MB");
+        Figure(name + "_peak", ours.peakBytes / 1e6, "MB");
+        Figure(name + "_peak_vs_file", ours.peakBytes / fileBytes, "x");
+        Figure(name + "_bytes_per_entity", ours.peakBytes / entities, "B");
+        Figure(name + "_split_peak", split.peakBytes / 1e6, "MB");
+        if (size.entities == 10000)
+            nanosecondsPerEntityAt10k = nanosecondsPerEntity;
+        else if (nanosecondsPerEntityAt10k > 0)
+            Figure(name + "_per_entity_vs_10k", nanosecondsPerEntity / nanosecondsPerEntityAt10k, "x");
+    }
+    std::filesystem::remove_all(directory);
+    return failures == 0 ? 0 : 1;
+}
