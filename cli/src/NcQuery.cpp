@@ -40,11 +40,11 @@ bool IsPacked(unsigned int type, int array) {
 }
 
 json CurrentEntity(CKwNC& program) {
-    char layer[256] = {};
+    char name[256] = {};
     unsigned int type = 0, count = 0;
     unsigned long identifier = 0;
     bool selected = false;
-    program.GetDataParams(*layer, type, identifier, count, selected);
+    program.GetDataParams(*name, type, identifier, count, selected);
 
     unsigned int first = 0, second = 0;
     unsigned long colour = 0;
@@ -65,7 +65,7 @@ json CurrentEntity(CKwNC& program) {
     return json{{"id", identifier},
                 {"type", type},
                 {"name", TypeName(type)},
-                {"layer", layer},
+                {"layer", nullptr}, // NC programs have no layers; the name slot only says "ByLayer"
                 {"color", colourNumber},
                 {"rgb", {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF}},
                 {"count", count},

@@ -1,0 +1,59 @@
+// quadrel-cli nc2dxf IN OUT.dxf: an NC program's lines and arcs as a DXF drawing, made with the
+// drawing's own creation and saving.
+#include "CliCommand.h"
+
+#include "KwDxf.h"
+#include "KwNC.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+constexpr int kArrayCount = 13;
+// Without a colour of their own the entities take their layer's colour.
+constexpr unsigned int kNoColour = static_cast<unsigned int>(-1);
+
+int RunNc2Dxf(const cli::Arguments& arguments) {
+    arguments.AllowOnly({});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT.dxf only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT.dxf");
+    // CKwNC::Open answers 0 also for a file it cannot open.
+    if (!std::ifstream(input).is_open())
+        throw cli::UsageError("cannot read " + input);
+    CKwNC program;
+    program.Open(input.c_str());
+
+    CKwDxf drawing;
+    program.SetDataHeadPosition();
+    while (program.IsDataAvailable()) {
+        program.SetDataNextPosition();
+        char layer[256] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long identifier = 0;
+        bool selected = false;
+        program.GetDataParams(*layer, type, identifier, count, selected);
+        double values[kArrayCount][1] = {};
+        unsigned int colourNumber = 0;
+        program.GetDataValue(type, &colourNumber, values[0], values[1], values[2], values[3], values[4],
+                             values[5], values[6], values[7], values[8], values[9], values[10], values[11],
+                             values[12], nullptr);
+        if (drawing.CreateData(type, kNoColour, 0, values[0], values[1], values[2], values[3], values[4],
+                               values[5], values[6], values[7], values[8], values[9], values[10], values[11],
+                               values[12], nullptr, false, false) != 0) {
+            std::fprintf(stderr, "quadrel-cli nc2dxf: cannot create entity %lu\n", identifier);
+            return cli::kExitLibraryFailure;
+        }
+    }
+    if (drawing.Save(output.c_str()) != 0) {
+        std::fprintf(stderr, "quadrel-cli nc2dxf: cannot save %s\n", output.c_str());
+        return cli::kExitLibraryFailure;
+    }
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+KW_CLI_COMMAND("nc2dxf", {"IN OUT.dxf", {}, RunNc2Dxf});
