@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kBufferSize = 1u << 20;
 } // namespace
 
-LineReader::LineReader() : m_buffer(std::make_unique<char[]>(kBufferSize)) {}
+LineReader::LineReader() : m_buffer(new char[kBufferSize]) {}
 
 LineReader::~LineReader() {
     Close();

@@ -12,7 +12,8 @@ void* TextStorage::Allocate(std::size_t size) {
     size = (size + alignof(double) - 1) & ~(alignof(double) - 1);
     if (size > m_left) {
         std::size_t chunk = std::max(size, kChunkSize);
-        m_chunks.push_back(std::make_unique<unsigned char[]>(chunk));
+        // Left uninitialised: only the bytes handed out are ever touched.
+        m_chunks.emplace_back(new unsigned char[chunk]);
         m_next = m_chunks.back().get();
         m_left = chunk;
         m_reserved += chunk;

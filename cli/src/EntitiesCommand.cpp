@@ -1,0 +1,25 @@
+// quadrel-cli entities FILE [--blocks]: one JSON line per entity, block members after them.
+#include "CliCommand.h"
+#include "DxfQuery.h"
+#include "NcQuery.h"
+
+#include "KwDxf.h"
+
+namespace {
+
+int RunEntities(const cli::Arguments& arguments) {
+    arguments.AllowOnly({"blocks"});
+    if (arguments.PositionalCount() > 1)
+        throw cli::UsageError("expected FILE only");
+    const std::string& path = arguments.Positional(0, "FILE");
+    if (cli::IsNcProgram(path))
+        return cli::PrintNcEntities(path);
+    CKwDxf drawing;
+    cli::OpenDrawing(drawing, path);
+    cli::PrintDrawingEntities(drawing, arguments.Has("blocks"));
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+KW_CLI_COMMAND("entities", {"FILE [--blocks]", {"blocks"}, RunEntities});

@@ -1,0 +1,27 @@
+// quadrel-cli info FILE: the facts of a drawing or an NC program as one JSON object.
+#include "CliCommand.h"
+#include "DxfQuery.h"
+#include "NcQuery.h"
+
+#include "KwDxf.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunInfo(const cli::Arguments& arguments) {
+    arguments.AllowOnly({});
+    if (arguments.PositionalCount() > 1)
+        throw cli::UsageError("expected FILE only");
+    const std::string& path = arguments.Positional(0, "FILE");
+    if (cli::IsNcProgram(path))
+        return cli::PrintNcInfo(path);
+    CKwDxf drawing;
+    cli::OpenDrawing(drawing, path);
+    std::printf("%s\n", cli::DrawingInfo(drawing).dump().c_str());
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+KW_CLI_COMMAND("info", {"FILE", {}, RunInfo});
