@@ -62,9 +62,9 @@ inline std::string Spline(int degree, const std::vector<double>& knots,
                           const std::vector<std::pair<double, double>>& controls,
                           const std::string& extra = "") {
     char text[64];
-    std::string out = "  0\nSPLINE\n  8\n0\n" + extra + " 70\n8\n 71\n" + std::to_string(degree) + "\n 72\n" +
-                      std::to_string(knots.size()) + "\n 73\n" + std::to_string(controls.size()) +
-                      "\n 74\n0\n";
+    std::string out = "  0\nSPLINE\n  8\n0\n" + extra + "100\nAcDbSpline\n 70\n8\n 71\n" +
+                      std::to_string(degree) + "\n 72\n" + std::to_string(knots.size()) + "\n 73\n" +
+                      std::to_string(controls.size()) + "\n 74\n0\n";
     for (double knot : knots) {
         std::snprintf(text, sizeof text, "%.17g", knot);
         out += " 40\n" + std::string(text) + "\n";
