@@ -1,0 +1,88 @@
+#include "quadrel/QuadrelDoc.h"
+
+#include "quadrel/DataService.h"
+#include "quadrel/Services.h"
+#include "quadrel/Strings.h"
+
+#include <KwDxf.h>
+#include <KwNC.h>
+#include <cstdio>
+#include <fstream>
+
+namespace quadrel {
+
+namespace {
+void Log(const std::string& line) {
+    GetDataService()->WriteLog(line);
+}
+} // namespace
+
+CQuadrelDoc::CQuadrelDoc() : drawing_(std::make_unique<CKwDxf>()), program_(std::make_unique<CKwNC>()) {}
+
+CQuadrelDoc::~CQuadrelDoc() = default;
+
+void CQuadrelDoc::OnNewDocument() {
+    path_.clear();
+}
+
+bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) {
+    if (!std::ifstream(path, std::ios::binary).is_open()) {
+        if (message)
+            *message = LoadString(strings::kCannotOpenFile) + "\n" + path;
+        return false;
+    }
+    Log("Open " + path);
+    switch (DocumentKindOf(path)) {
+    case kDocumentDxf: {
+        kind_ = kDocumentDxf;
+        int result = drawing_->Open(path.c_str());
+        char line[64];
+        std::snprintf(line, sizeof line, "Open Dxf Result = %d", result);
+        Log(line);
+        break;
+    }
+    case kDocumentNc:
+        kind_ = kDocumentNc;
+        program_->Open(path.c_str());
+        break;
+    default:
+        if (message)
+            *message = LoadString(strings::kUnknownFileKind) + "\n" + path;
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+bool CQuadrelDoc::OnSaveDocument(const std::string& path, std::string* message) {
+    if (kind_ == kDocumentNc) {
+        Log("Save refused for NC program " + path);
+        if (message)
+            *message = LoadString(strings::kNcNotSaved);
+        return false;
+    }
+    int result = drawing_->Save(path.c_str());
+    char line[64];
+    std::snprintf(line, sizeof line, "Save Dxf Result = %d", result);
+    Log("Save " + path);
+    Log(line);
+    // A failed save must not look like a saved drawing: the user would close it and lose the edits.
+    if (result != 0) {
+        if (message)
+            *message = LoadString(strings::kSaveFailed) + "\n" + path;
+        return false;
+    }
+    if (kind_ == kDocumentDxf)
+        path_ = path;
+    return true;
+}
+
+int CQuadrelDoc::EntityCount() {
+    if (kind_ == kDocumentDxf)
+        return drawing_->GetDataCount();
+    if (kind_ == kDocumentNc)
+        return program_->GetDataCount();
+    return 0;
+}
+
+} // namespace quadrel

@@ -1,0 +1,151 @@
+#include "quadrel/QuadrelDoc.h"
+#include "TestDirectory.h"
+#include "quadrel/DataService.h"
+#include "quadrel/Services.h"
+
+#include <KwDxf.h>
+#include <KwNC.h>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using quadrel::CQuadrelDoc;
+using quadrel::testing::FreshDirectory;
+using quadrel::testing::LogTexts;
+using quadrel::testing::ReadFile;
+using quadrel::testing::WriteFile;
+
+constexpr const char* kSmallDrawing =
+    "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    " 11\n10.0\n 21\n5.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+constexpr const char* kSmallProgram = "G90\nG00 X0 Y0\nG01 X10 Y0\nG01 X10 Y10\n";
+
+class QuadrelDoc : public testing::Test {
+protected:
+    void SetUp() override {
+        directory = FreshDirectory();
+        quadrel::GetDataService()->InitDataPaths(directory.string() + "/");
+    }
+    void TearDown() override { quadrel::DestroyServices(); }
+    std::vector<std::string> Log() {
+        quadrel::GetDataService()->CloseLog();
+        return LogTexts(directory / "Data/Log/Log.txt");
+    }
+    fs::path directory;
+};
+
+struct KindCase {
+    const char* name;
+    const char* content;
+    quadrel::DocumentKind kind;
+};
+
+class QuadrelDocKinds : public QuadrelDoc, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(QuadrelDocKinds, ExtensionDecidesWithoutRegardToCase) {
+    fs::path file = directory / GetParam().name;
+    WriteFile(file, GetParam().content);
+    CQuadrelDoc document;
+    std::string message;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), &message)) << message;
+    EXPECT_EQ(document.Kind(), GetParam().kind);
+    EXPECT_GT(document.EntityCount(), 0);
+    EXPECT_EQ(document.PathName(), file.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, QuadrelDocKinds,
+                         testing::Values(KindCase{"part.Dxf", kSmallDrawing, quadrel::kDocumentDxf},
+                                         KindCase{"part.DXF", kSmallDrawing, quadrel::kDocumentDxf},
+                                         KindCase{"cut.TXT", kSmallProgram, quadrel::kDocumentNc},
+                                         KindCase{"cut.nc", kSmallProgram, quadrel::kDocumentNc}));
+
+TEST_F(QuadrelDoc, OpeningADrawingLogsThePathAndTheResult) {
+    fs::path file = directory / "part.dxf";
+    WriteFile(file, kSmallDrawing);
+    CQuadrelDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+    auto texts = Log();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Open " + file.string());
+    EXPECT_EQ(texts.back(), "Open Dxf Result = 0");
+}
+
+TEST_F(QuadrelDoc, OpeningAProgramLogsOnlyThePath) {
+    fs::path file = directory / "cut.nc";
+    WriteFile(file, kSmallProgram);
+    CQuadrelDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+    EXPECT_EQ(Log().back(), "Open " + file.string());
+}
+
+TEST_F(QuadrelDoc, OtherExtensionFailsAfterLoggingTheOpen) {
+    fs::path file = directory / "drawing.dwg";
+    WriteFile(file, "binary");
+    CQuadrelDoc document;
+    std::string message;
+    EXPECT_FALSE(document.OnOpenDocument(file.string(), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(document.Kind(), quadrel::kDocumentNone);
+}
+
+TEST_F(QuadrelDoc, MissingFileFailsBeforeAnythingIsLogged) {
+    CQuadrelDoc document;
+    std::string message;
+    EXPECT_FALSE(document.OnOpenDocument((directory / "absent.dxf").string(), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Log().size(), 8u);
+}
+
+TEST_F(QuadrelDoc, SavingAnNcProgramNeverOverwritesIt) {
+    fs::path file = directory / "cut.nc";
+    WriteFile(file, kSmallProgram);
+    CQuadrelDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+    std::string message;
+    EXPECT_FALSE(document.OnSaveDocument(file.string(), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(ReadFile(file), kSmallProgram);
+}
+
+TEST_F(QuadrelDoc, SavingADrawingWritesIt) {
+    fs::path file = directory / "part.dxf";
+    fs::path copy = directory / "copy.dxf";
+    WriteFile(file, kSmallDrawing);
+    CQuadrelDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+    std::string message;
+    EXPECT_TRUE(document.OnSaveDocument(copy.string(), &message)) << message;
+    CQuadrelDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(copy.string(), nullptr));
+    EXPECT_EQ(reopened.EntityCount(), document.EntityCount());
+}
+
+TEST_F(QuadrelDoc, SaveIntoAMissingDirectoryIsReportedAsFailed) {
+    fs::path file = directory / "part.dxf";
+    WriteFile(file, kSmallDrawing);
+    CQuadrelDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+    std::string message;
+    EXPECT_FALSE(document.OnSaveDocument((directory / "no/such/dir/out.dxf").string(), &message));
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(document.PathName(), file.string());
+}
+
+TEST_F(QuadrelDoc, EveryCorpusDrawingOpensAsADocument) {
+    fs::path corpus = fs::path(KW_CORPUS_DIR) / "dxf";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "corpus missing";
+    int opened = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentDxf)
+            continue;
+        CQuadrelDoc document;
+        EXPECT_TRUE(document.OnOpenDocument(entry.path().string(), nullptr)) << entry.path();
+        ++opened;
+    }
+    EXPECT_GT(opened, 0);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// The command line pane: a history of echoed lines above a one-line field that starts with the
+// prompt. Typed keys reach it from anywhere in the main window (the frame routes them here).
+#pragma once
+
+#include "quadrel/CommandManager.h"
+
+#include <wx/panel.h>
+
+class wxListBox;
+class wxTextCtrl;
+class wxKeyEvent;
+
+namespace quadrel::ui {
+
+class CommandLinePanel : public wxPanel, public ICommandBar {
+public:
+    explicit CommandLinePanel(wxWindow* parent);
+
+    void ClearHistory() override;
+    void AppendHistory(const std::string& line) override;
+    void ShowPrompt(unsigned int promptNumber, const std::string& defaultText, bool withDefault) override;
+
+    // A key pressed elsewhere in the main window; answers whether it was taken.
+    bool HandleKey(const wxKeyEvent& event);
+    wxString Input() const;
+    const wxString& Prompt() const { return prompt_; }
+
+private:
+    void Submit(int mode);
+    void OnFieldKey(wxKeyEvent& event);
+
+    wxListBox* history_;
+    wxTextCtrl* field_;
+    wxString prompt_;
+};
+
+} // namespace quadrel::ui

@@ -1,0 +1,12 @@
+// Menu 129, the menu bar of the main frame, built from the string table.
+#pragma once
+
+class wxFileHistory;
+class wxMenuBar;
+
+namespace quadrel::ui {
+
+// The recent-file entries go into File > Recent File through history.
+wxMenuBar* BuildMenuBar(wxFileHistory& history);
+
+} // namespace quadrel::ui

@@ -1,0 +1,226 @@
+#include "QuadrelApp.h"
+
+#include "AboutDialog.h"
+#include "CommandIds.h"
+#include "MainFrame.h"
+#include "QuadrelView.h"
+#include "Screenshot.h"
+#include "quadrel/Application.h"
+#include "quadrel/DataService.h"
+#include "quadrel/Language.h"
+#include "quadrel/QuadrelDoc.h"
+#include "quadrel/Services.h"
+#include "quadrel/Strings.h"
+
+#include "kw/MessageBox.h"
+#include "kw/Registry.h"
+
+#include <csignal>
+#include <cstdio>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+
+wxIMPLEMENT_APP(quadrel::ui::CQuadrelApp);
+
+namespace quadrel::ui {
+
+namespace {
+
+constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
+constexpr const char* kRecentFileGroup = "/Recent File List";
+
+wxString Text(unsigned int number) {
+    return wxString::FromUTF8(StringText(number));
+}
+
+// The platform's filter form ends with "||"; the toolkit's does not.
+wxString FilterOf(unsigned int number) {
+    wxString filter = Text(number);
+    while (filter.EndsWith("|"))
+        filter.RemoveLast();
+    return filter;
+}
+
+// Runs from the event loop (the toolkit defers it out of the signal context), so closing the
+// window here takes the same road as File > Exit and the window manager's close request.
+void OnTerminationSignal(int) {
+    if (wxTheApp && wxTheApp->GetTopWindow())
+        wxTheApp->GetTopWindow()->Close(true);
+    else if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
+bool CQuadrelApp::ParseArguments() {
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i].ToStdString(wxConvUTF8);
+        if (word == "--screenshot" && i + 1 < argc) {
+            screenshotPath_ = argv[++i].ToStdString(wxConvUTF8);
+        } else if (word == "--exit-after-screenshot") {
+            exitAfterScreenshot_ = true;
+        } else if (word == "--report-timing") {
+            reportTiming_ = true;
+        } else if (word.rfind("--", 0) == 0) {
+            std::fprintf(stderr,
+                         "quadrel: unknown option %s\n"
+                         "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
+                         "[--report-timing]\n",
+                         word.c_str());
+            return false;
+        } else {
+            fileToOpen_ = word;
+        }
+    }
+    return true;
+}
+
+void CQuadrelApp::InstallTerminationHandlers() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, OnTerminationSignal);
+}
+
+bool CQuadrelApp::OnInit() {
+    started_ = std::chrono::steady_clock::now();
+    SetAppName("Quadrel");
+    SetAppDisplayName("Quadrel");
+    if (!ParseArguments()) {
+        exitCode_ = 2;
+        return false;
+    }
+    wxInitAllImageHandlers();
+    kw::SetMessageHandler([](const std::string& text) {
+        wxMessageBox(wxString::FromUTF8(text), "Quadrel", wxOK | wxICON_INFORMATION);
+    });
+
+    // The component layer: its class registry must be readable for views to create their controls.
+    kw::Registry registry(kw::Registry::DefaultPath());
+    if (!registry.Load()) {
+        wxMessageBox(Text(strings::kOleInitFailed), "Quadrel", wxOK | wxICON_ERROR);
+        exitCode_ = 1;
+        return false;
+    }
+
+    root_ = kw::ProgramDirectory().string();
+    if (root_.empty() || root_.back() != '/')
+        root_ += '/';
+
+    StartUpResult started = StartServices(root_, SystemLocaleIdentifier());
+    languageLoaded_ = started.languageLoaded;
+
+    profile_ = std::make_unique<wxFileConfig>(
+        "Quadrel", kProfileKey, wxString::FromUTF8(GetDataService()->IniDirectory() + "Profile.ini"),
+        wxString(), wxCONFIG_USE_LOCAL_FILE);
+    history_ = std::make_unique<wxFileHistory>(kRecentFileCount, ToolkitId(ID_FILE_MRU_FIRST));
+    profile_->SetPath(kRecentFileGroup);
+    history_->Load(*profile_);
+    profile_->SetPath("/");
+
+    CustomData custom;
+    GetDataService()->GetDataCustom(custom);
+    OptionData option;
+    GetDataService()->GetDataOption(option);
+    frame_ = new CMainFrame(*history_, custom, option);
+    SetTopWindow(frame_);
+
+    if (!fileToOpen_.empty() && !frame_->OpenDocumentFile(fileToOpen_)) {
+        frame_->Destroy();
+        frame_ = nullptr;
+        // The toolkit does not run OnExit after a failed start, so the shut-down happens here.
+        ShutDownServices(languageLoaded_);
+        return false;
+    }
+    InstallTerminationHandlers();
+    frame_->Maximize(true);
+    frame_->Show(true);
+    frame_->Update();
+    if (!screenshotPath_.empty() && frame_->DocumentWindowCount() == 0)
+        CallAfter([this] { TakeScreenshotWhenReady(); });
+    return true;
+}
+
+int CQuadrelApp::OnExit() {
+    if (history_ && profile_) {
+        profile_->SetPath(kRecentFileGroup);
+        history_->Save(*profile_);
+        profile_->SetPath("/");
+        profile_->Flush();
+    }
+    ShutDownServices(languageLoaded_);
+    wxApp::OnExit();
+    return exitCode_;
+}
+
+void CQuadrelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* function,
+                                  const wxChar* condition, const wxChar* message) {
+    wxString text = wxString::Format("toolkit check failed: %s (%s) in %s at %s:%d", condition, message,
+                                     function, file, line);
+    std::fprintf(stderr, "quadrel: %s\n", static_cast<const char*>(text.utf8_str()));
+    if (ServiceExists("DataService"))
+        GetDataService()->WriteLog(text.ToStdString(wxConvUTF8));
+}
+
+void CQuadrelApp::OnFileOpen() {
+    CustomData custom;
+    GetDataService()->GetDataCustom(custom);
+    wxFileDialog dialog(frame_, Text(strings::kOpenTitle), wxString(), wxString(),
+                        FilterOf(strings::kOpenFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    GetDataService()->SetDataCustom(custom);
+    frame_->OpenDocumentFile(dialog.GetPath().ToStdString(wxConvUTF8));
+}
+
+void CQuadrelApp::SaveDocument(CQuadrelDoc& document, bool askForPath) {
+    if (document.Kind() == kDocumentNc) {
+        wxMessageBox(Text(strings::kNcNotSaved), "Quadrel", wxOK | wxICON_INFORMATION, frame_);
+        return;
+    }
+    std::string path = document.PathName();
+    if (askForPath || path.empty()) {
+        wxFileDialog dialog(frame_, wxString(), wxString(), wxFileNameFromPath(wxString::FromUTF8(path)),
+                            FilterOf(strings::kSaveAsFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        path = dialog.GetPath().ToStdString(wxConvUTF8);
+        if (DocumentKindOf(path) != kDocumentDxf)
+            path += ".dxf";
+    }
+    std::string message;
+    if (!document.OnSaveDocument(path, &message) && !message.empty())
+        wxMessageBox(wxString::FromUTF8(message), "Quadrel", wxOK | wxICON_INFORMATION, frame_);
+}
+
+void CQuadrelApp::ShowAbout() {
+    CAboutDialog dialog(frame_);
+    dialog.ShowModal();
+}
+
+void CQuadrelApp::OnViewPainted() {
+    if (reportTiming_ && !firstPaintReported_) {
+        firstPaintReported_ = true;
+        double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        std::fprintf(stderr, "quadrel: first frame painted after %.0f ms\n", milliseconds);
+    }
+    if (!screenshotPath_.empty() && !screenshotTaken_)
+        CallAfter([this] { TakeScreenshotWhenReady(); });
+}
+
+void CQuadrelApp::TakeScreenshotWhenReady() {
+    if (screenshotTaken_ || !frame_)
+        return;
+    screenshotTaken_ = true;
+    int colours = 0;
+    bool saved = CaptureWindowToPng(frame_, screenshotPath_, &colours);
+    std::fprintf(stderr, "quadrel: screenshot %s, %d colours\n", saved ? "saved" : "failed", colours);
+    if (!saved || colours < 2)
+        exitCode_ = 3;
+    if (exitAfterScreenshot_)
+        frame_->Close(true);
+}
+
+} // namespace quadrel::ui

@@ -1,0 +1,91 @@
+// The drawing view: a GL canvas hosting the view's Draw control, created by class identifier.
+#pragma once
+
+#include "ToolBars.h"
+#include "quadrel/ViewInteraction.h"
+#include "quadrel/ViewNotify.h"
+
+#include <memory>
+#include <wx/glcanvas.h>
+
+namespace kw {
+class IDraw;
+}
+
+namespace quadrel {
+class CQuadrelDoc;
+class DrawingView;
+} // namespace quadrel
+
+namespace quadrel::ui {
+
+class CChildFrame;
+class GLCanvasSurface;
+
+class CQuadrelView : public wxGLCanvas, public IDrawingView, public IViewHost {
+public:
+    CQuadrelView(CChildFrame* parent, std::shared_ptr<CQuadrelDoc> document);
+    ~CQuadrelView() override;
+
+    CQuadrelDoc* Document() const { return document_.get(); }
+    std::shared_ptr<CQuadrelDoc> SharedDocument() const { return document_; }
+    bool HasDrawControl() const;
+    int PaintCount() const { return paintCount_; }
+
+    // The first document update: fit the view to the drawing.
+    void OnInitialUpdate();
+    void OnViewActivated();
+    void OnEscape();
+
+    // Commands of the menus the view handles; answers whether it handled id.
+    bool HandleCommand(int id);
+    // Whether id is the view's, and then whether it is enabled.
+    bool UpdateCommand(int id, bool* enabled) const;
+    static bool IsViewCommand(int id);
+
+    SplineBarValues SplineValues() const;
+    // A spline tool bar control changed; answers the value the control should show.
+    int SetSplineControl(int id, int value);
+
+    void ViewNotify(int code, long value) override;
+    const void* ViewWindow() const override { return this; }
+
+    void ShowStatusCoordinates(const std::string& text) override;
+    void SetCursorResource(int resource) override;
+    void RequestRepaint() override;
+    void TakeFocus() override;
+    bool ShiftHeld() const override;
+    void SelectionCountChanged(int count) override;
+
+    ViewInteraction& Interaction() { return *interaction_; }
+
+private:
+    bool EnsureDrawControl();
+    void ApplyBackground();
+    kw::IDraw* Control() const;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMiddleDown(wxMouseEvent& event);
+    void OnMiddleUp(wxMouseEvent& event);
+    void OnMiddleDoubleClick(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnFocus(wxFocusEvent& event);
+
+    CChildFrame* child_;
+    std::shared_ptr<CQuadrelDoc> document_;
+    std::unique_ptr<GLCanvasSurface> surface_;
+    std::unique_ptr<DrawingView> drawing_;
+    std::unique_ptr<ViewInteraction> interaction_;
+    bool controlTried_ = false;
+    bool controlReady_ = false;
+    bool fitPending_ = false;
+    int paintCount_ = 0;
+};
+
+} // namespace quadrel::ui

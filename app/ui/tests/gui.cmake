@@ -1,0 +1,15 @@
+# End-to-end runs of the editor under a virtual X server: open a corpus drawing or program, paint
+# it and save a screenshot (build/screenshots/*.png, kept as CI artefacts).
+set(QUADREL_GUI_FILES
+    dxf/cadquery/1001.dxf
+    dxf/cadquery/MC_12x31.dxf
+    dxf/cadquery/spline_freecad.dxf
+    nc/cncjs/circle.nc
+    nc/ugs/square.nc)
+foreach(relative ${QUADREL_GUI_FILES})
+    string(MAKE_C_IDENTIFIER ${relative} name)
+    add_test(NAME quadrel_gui_${name}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel> ${KW_CORPUS_DIR}/${relative}
+                     ${CMAKE_BINARY_DIR}/screenshots/${name}.png)
+    set_tests_properties(quadrel_gui_${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui)
+endforeach()
