@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +33,12 @@ int CKwNC::Open(const char* path) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr)
         return 0;
+    // A directory opens here but cannot be read: it counts as a file that cannot be opened.
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        return 0;
+    }
     Clear();
     ReadFile(file);
     std::fclose(file);

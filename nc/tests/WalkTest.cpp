@@ -135,6 +135,8 @@ TEST(Content, OpenOfAMissingFileKeepsTheContent) {
     EXPECT_EQ(nc.GetDataCount(), 2);
     EXPECT_EQ(nc.Open(nullptr), 0);
     EXPECT_EQ(nc.GetDataCount(), 2);
+    EXPECT_EQ(nc.Open(KW_TEST_DATA_DIR), 0); // a directory
+    EXPECT_EQ(nc.GetDataCount(), 2);
 }
 
 TEST(Content, OpenReplacesAndRestartsIdentifiers) {

@@ -1,0 +1,122 @@
+// Reading large NC programs: CKwNC::Open followed by a walk that takes every entity's values, against
+// a baseline that only splits the same file into lines and converts every number in them (fgets,
+// std::from_chars; nothing kept).
+//
+// Usage: bench_nc_open [--quick]   (--quick: the 100 000 block program only)
+#include "KwNC.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kRepetitions = 3;
+
+// A cutting program of rectangles with rounded corners: per part a rapid move, four G01 sides and
+// four G03 corner arcs, with feed words and comments as CAM programs write them.
+std::string WriteProgram(long blocks, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return {};
+    std::fprintf(file, "%%\nO1000 (NC BENCH)\nG90\nM03\n");
+    long written = 0;
+    for (long part = 0; written < blocks; ++part) {
+        double x = static_cast<double>(part % 100) * 30.0, y = static_cast<double>(part / 100) * 30.0;
+        double r = 2.0, w = 20.0, h = 12.0;
+        std::fprintf(file, "G00X%.4fY%.4f\n", x + r, y);
+        std::fprintf(file, "G01X%.4fY%.4fF1500\n", x + w - r, y);
+        std::fprintf(file, "G03X%.4fY%.4fI0.0J%.4f\n", x + w, y + r, r);
+        std::fprintf(file, "G01X%.4fY%.4f\n", x + w, y + h - r);
+        std::fprintf(file, "G03X%.4fY%.4fI%.4fJ0.0\n", x + w - r, y + h, -r);
+        std::fprintf(file, "G01X%.4fY%.4f ; top\n", x + r, y + h);
+        std::fprintf(file, "G03X%.4fY%.4fI0.0J%.4f\n", x, y + h - r, -r);
+        std::fprintf(file, "G01X%.4fY%.4f\n", x, y + r);
+        std::fprintf(file, "G03X%.4fY%.4fI%.4fJ0.0\n", x + r, y, r);
+        written += 9;
+    }
+    std::fprintf(file, "M05\nM30\n%%\n");
+    std::fclose(file);
+    return path;
+}
+
+double Best(const std::function<double()>& work, double& checksum) {
+    double best = 1e300;
+    for (int i = 0; i < kRepetitions; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        checksum = work();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+double OpenAndWalk(const std::string& path) {
+    CKwNC program;
+    program.Open(path.c_str());
+    double sum = 0;
+    program.SetDataHeadPosition();
+    while (program.IsDataAvailable()) {
+        program.SetDataNextPosition();
+        double a[13][1] = {};
+        unsigned int colour = 0;
+        program.GetDataValue(0, &colour, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
+                             a[11], a[12], nullptr);
+        sum += a[0][0] + a[6][0];
+    }
+    return sum + program.GetDataCount();
+}
+
+// The least any reader of the text must do: find the lines and convert the numbers of each.
+double Scan(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return 0;
+    char line[2048];
+    double sum = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        const char* end = line + std::strlen(line);
+        for (const char* c = line; c < end; ++c) {
+            if (*c >= 'A' && *c <= 'Z' && c + 1 < end) {
+                double value = 0;
+                auto result = std::from_chars(c + 1, end, value, std::chars_format::fixed);
+                if (result.ec == std::errc()) {
+                    sum += value;
+                    c = result.ptr - 1;
+                }
+            }
+        }
+    }
+    std::fclose(file);
+    return sum;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    long blocks = quick ? 100000 : 1000000;
+    const char* label = quick ? "100k" : "1m";
+    std::string path = WriteProgram(blocks, "bench_nc_open.nc");
+    if (path.empty()) {
+        std::fprintf(stderr, "bench_nc_open: cannot write the program\n");
+        return 1;
+    }
+    double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    double checksum = 0, baselineChecksum = 0;
+    double open = Best([&] { return OpenAndWalk(path); }, checksum);
+    double scan = Best([&] { return Scan(path); }, baselineChecksum);
+    std::fprintf(stderr, "bench_nc_open: %ld blocks, %.1f MB, checksums %.3f %.3f\n", blocks, megabytes,
+                 checksum, baselineChecksum);
+    std::printf("nc_open_%s_blocks %.4f s\n", label, open);
+    std::printf("nc_open_%s_throughput %.1f MB/s\n", label, megabytes / open);
+    std::printf("nc_open_%s_vs_scan %.2f x\n", label, open / scan);
+    std::filesystem::remove(path);
+    return 0;
+}
