@@ -288,6 +288,10 @@ struct SplineCurve;
 class SplineBasisTable;
 } // namespace kw
 
+namespace kw::offset {
+struct OffsetPolyline;
+} // namespace kw::offset
+
 class CKwDxf {
 public:
     using GroupRecord = kw::dxf::GroupRecord;
@@ -472,6 +476,8 @@ protected:
     int WriteEntities_SPLINE(CKwDxfOutput& file, const GroupRecord& kind);
     int WriteEntities_MLINE(CKwDxfOutput& file, const GroupRecord& kind);
     int WriteObjects_Kinds(CKwDxfOutput& file, const std::vector<GroupRecord>& kinds);
+    // True for a drawing without header variables whose other sections an empty HEADER would hide.
+    bool IsHeaderSkipped() const;
 
 public:
     // ---- Extents (Extents*.cpp) ----
@@ -600,6 +606,30 @@ protected:
 public:
 
     // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
+    // Parallel copies of every selected LINE, ARC, CIRCLE, ELLIPSE and SPLINE toward the pick point, and
+    // the cutter path of every selected LWPOLYLINE. -1 for a distance of 0, or when a selected POINT,
+    // RAY, INSERT or unknown kind stops the walk (offsets made before it stay); else 0. pickZ and the
+    // last four arguments are not used.
+    int ModifyOffset(double distance, double pickX, double pickY, double pickZ, unsigned int, unsigned int, char*,
+                     unsigned int);
+
+protected:
+    // Each offsets one entity; an inward offset that would leave no radius (or ratio) creates nothing.
+    int ModifyOffset_LINE(Entity* entity, double distance, double pickX, double pickY);
+    int ModifyOffset_ARC(Entity* entity, double distance, double pickX, double pickY, unsigned int type);
+    int ModifyOffset_CIRCLE(Entity* entity, double distance, double pickX, double pickY) {
+        return ModifyOffset_ARC(entity, distance, pickX, pickY, kw::dxf::kTypeCircle);
+    }
+    int ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, double pickY);
+    int ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, double pickY);
+    // -1 for fewer than 2 vertices, else 0.
+    int ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY);
+    // Creates one LWPOLYLINE of an offset piece and copies it into history-new.
+    int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color);
+    // The entity's cached values: thirteen arrays of their cached lengths (at least one entry each).
+    bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]);
+
+public:
 
     // ---- Object snap (Snap*.cpp) ----
 
@@ -791,6 +821,8 @@ protected:
 
     // Every text and value cache of this drawing.
     kw::dxf::TextStorage m_storage;
+    // An ENTITIES section has been read since the drawing was cleared: a further one is added to it.
+    bool m_entitiesSectionRead = false;
 
 private:
     // The slot texts of the record being filled by the matcher, committed to m_storage at its end.

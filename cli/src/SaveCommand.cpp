@@ -1,0 +1,28 @@
+// quadrel-cli save IN OUT: opens a drawing and saves it back as ASCII DXF.
+#include "CliCommand.h"
+
+#include "KwDxf.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunSave(const cli::Arguments& arguments) {
+    arguments.AllowOnly({});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT");
+    CKwDxf drawing;
+    if (drawing.Open(input.c_str()) != 0)
+        throw cli::UsageError("cannot read " + input);
+    if (drawing.Save(output.c_str()) != 0) {
+        std::fprintf(stderr, "quadrel-cli save: cannot save %s\n", output.c_str());
+        return cli::kExitLibraryFailure;
+    }
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+KW_CLI_COMMAND("save", {"IN OUT", {}, RunSave});
