@@ -54,7 +54,7 @@ protected:
     // Writes the current content back and loads path, unless path is the current file.
     void SwitchTo(const char* path);
     // Writes the lists to path through a temporary file renamed over it; -1 on any failure, which
-    // leaves the file as it was.
+    // leaves the file as it was, and for a current file that exists but could not be read.
     int FileSave(const char* path);
     static bool GetSectionString(const std::string& line, std::string& name);
     static bool GetKeyValue(const std::string& line, std::string& key, std::string& value);
@@ -67,5 +67,6 @@ protected:
 private:
     std::string m_currentPath;
     bool m_hasPath = false;
+    bool m_unreadable = false; // the current file exists but could not be read
     kw::PtrList<IniSection> m_listSections;
 };

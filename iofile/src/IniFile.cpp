@@ -5,6 +5,7 @@
 #include "IniText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -119,9 +120,14 @@ int CKwIniFile::FileOpen(const char* path) {
     RemoveListIniFile();
     m_currentPath = TextOf(path);
     m_hasPath = true;
+    m_unreadable = false;
     std::FILE* file = std::fopen(m_currentPath.c_str(), "r");
-    if (file == nullptr)
+    if (file == nullptr) {
+        // A missing file is an empty one; a file that is there but cannot be read must not be
+        // replaced by the little that this object learns about it.
+        m_unreadable = errno != ENOENT;
         return -1;
+    }
     std::string line, name, key, value;
     IniSection* section = nullptr; // nothing before the first header belongs anywhere
     while (GetLineCode(file, line)) {
@@ -134,8 +140,9 @@ int CKwIniFile::FileOpen(const char* path) {
             section->values.AddTail(std::make_unique<IniValue>(IniValue{key, value}));
         }
     }
+    m_unreadable = std::ferror(file) != 0;
     std::fclose(file);
-    return 0;
+    return m_unreadable ? -1 : 0;
 }
 
 const char* CKwIniFile::ReadValue(const char* section, const char* key, const char* defaultValue, int,

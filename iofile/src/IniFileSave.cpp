@@ -47,6 +47,8 @@ int CreateTemporaryFile(const std::string& target, std::string& temporaryPath) {
 int CKwIniFile::FileSave(const char* path) {
     if (m_listSections.IsEmpty())
         return 0;
+    if (m_unreadable && m_hasPath && m_currentPath == (path == nullptr ? std::string() : std::string(path)))
+        return -1;
     std::string target = TargetOf(path == nullptr ? std::string() : std::string(path));
     std::string temporaryPath;
     int descriptor = CreateTemporaryFile(target, temporaryPath);

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +264,21 @@ TEST_F(IniFile, FailedWriteBackReportsAndLeavesTheFileAsItWas) {
     // The content is still there and reaches the disk once the disk has room.
     EXPECT_EQ(ini.FileSave(path.c_str()), 0);
     EXPECT_NE(ReadWhole(path), old);
+}
+
+TEST_F(IniFile, FileThatCannotBeReadIsNotReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    std::string path = PathOf("a.ini");
+    WriteWhole(path, "[S]\nA=1\nB=2\n");
+    ::chmod(path.c_str(), 0200);
+    {
+        SavingIniFile ini;
+        EXPECT_STREQ(ini.ReadValue("S", "A", "default", 0, path.c_str()), "default");
+        EXPECT_EQ(ini.FileSave(path.c_str()), -1);
+    }
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadWhole(path), "[S]\nA=1\nB=2\n");
 }
 
 TEST_F(IniFile, WriteBackToAnUnwritablePlaceReports) {
