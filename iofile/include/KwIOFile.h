@@ -2,5 +2,6 @@
 // backup copies of files.
 #pragma once
 
+#include "KwCheckFile.h"
 #include "KwIniFile.h"
 #include "KwLogFile.h"

@@ -1,5 +1,5 @@
 // Directories, path pieces and dated backup copies of files.
-#include "KwLogFile.h"
+#include "KwCheckFile.h"
 
 #include "LocalTime.h"
 

@@ -1,5 +1,5 @@
 // Directories, path pieces, dated backups and their pruning.
-#include "KwLogFile.h"
+#include "KwCheckFile.h"
 
 #include "helpers/TemporaryDirectory.h"
 
