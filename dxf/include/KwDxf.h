@@ -523,9 +523,12 @@ protected:
     bool IsBlockBeingWalked(const std::string& name);
 
     static constexpr double kEmptyDrawingSize = 300.0;
-    // Block members visited per extents pass, at most (see GetMinMax_Insert).
-    static constexpr unsigned long kMaxBlockMemberVisits = 50000000;
+    // Block members one extents pass visits at most: this many per entity of the drawing, and never
+    // fewer than the minimum (see GetMinMax_Insert).
+    static constexpr unsigned long kBlockMemberVisitsPerEntity = 64;
+    static constexpr unsigned long kMinBlockMemberVisits = 10000000;
     unsigned long m_blockMemberVisits = 0;
+    unsigned long m_blockMemberVisitLimit = kMinBlockMemberVisits;
 
 public:
 

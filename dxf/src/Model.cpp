@@ -54,6 +54,7 @@ int CKwDxf::ClearDataAll() {
     m_dataCount = 0;
     m_dataId = 0;
     m_version = -1;
+    m_entitiesSectionRead = false;
     // Nothing refers into the storage any more.
     m_storage.Clear();
     return 0;

@@ -54,7 +54,22 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
         else
             ReadObjects(m_listObjects, file);
     } else if (name == "ENTITIES") {
-        ReadEntities(m_listEntities, file);
+        if (!m_entitiesSectionRead) {
+            ReadEntities(m_listEntities, file);
+        } else {
+            // A drawing split into several ENTITIES sections keeps all of them, numbered on as one.
+            std::uint32_t before = m_entityNumber;
+            EntityList more;
+            ReadEntities(more, file);
+            while (!more.IsEmpty()) {
+                auto entity = more.Release(more.GetHeadPosition());
+                entity->m_id += before;
+                m_listEntities.AddTail(std::move(entity));
+            }
+            m_entityNumber += before;
+            m_handleCounter = m_entityNumber + 10000;
+        }
+        m_entitiesSectionRead = true;
     } else {
         while (GetGroupValueCode(file) == 0)
             if (CurrentIs(0, "ENDSEC"))
