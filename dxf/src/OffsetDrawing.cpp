@@ -1,0 +1,234 @@
+// OFFSET on the drawing: every selected entity gets a parallel copy (or, for a polyline, the cutter
+// path) on the side of the pick point; the sources stay as they are and the copies are appended to
+// the drawing and recorded in history-new.
+#include "KwDxf.h"
+
+#include "CreateRecordTexts.h"
+#include "kw/OffsetEntities.h"
+#include "kw/OffsetPath.h"
+#include "kw/SplineEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace kw::dxf;
+
+namespace {
+
+// The colour number the copy inherits: the source's, or 0 when it has none.
+int InheritedColor(const Entity& entity) {
+    return entity.m_common.IsPresent(kCommonColor) ? TextToInteger(entity.m_common.Value(kCommonColor)) : 0;
+}
+
+// Spikes sharper than this (degrees of turn at two vertices in a row) leave a control polygon.
+constexpr double kSpikeLimit = 170.0;
+// Control points are truncated to this many steps per unit before the offset.
+constexpr double kControlSteps = 10000.0;
+// Counts packed as doubles are limited to what an array holds, and to this.
+constexpr std::size_t kMostSplineEntries = 1u << 24;
+
+std::size_t Count(double stated, std::size_t held) {
+    return std::min(kw::CountFromValue(stated, kMostSplineEntries), held);
+}
+
+} // namespace
+
+bool CKwDxf::GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]) {
+    FillValueCache(*entity, type);
+    if (!entity->m_values)
+        return false;
+    const ValueLayout layout = GetValueLayout(*entity, type);
+    for (int index = 0; index < 13; ++index) {
+        const double* values = entity->m_values + layout.offset[index];
+        arrays[index].assign(values, values + layout.length[index]);
+        arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
+    }
+    return true;
+}
+
+int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pickZ, unsigned int,
+                         unsigned int, char*, unsigned int) {
+    (void)pickZ;
+    if (distance == 0.0)
+        return -1;
+    EmptyHistoryLists();
+    for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
+        Entity* entity = m_listEntities.GetNext(position);
+        if (!entity->m_selected)
+            continue;
+        switch (GetEntitiesTypeOf(*entity)) {
+        case kTypeLine:
+            ModifyOffset_LINE(entity, distance, pickX, pickY);
+            break;
+        case kTypeArc:
+            ModifyOffset_ARC(entity, distance, pickX, pickY, kTypeArc);
+            break;
+        case kTypeCircle:
+            ModifyOffset_CIRCLE(entity, distance, pickX, pickY);
+            break;
+        case kTypeEllipse:
+            ModifyOffset_ELLIPSE(entity, distance, pickX, pickY);
+            break;
+        case kTypeSpline:
+            ModifyOffset_SPLINE(entity, distance, pickX, pickY);
+            break;
+        case kTypeLWPolyLine:
+            ModifyOffset_LWPOLYLINE2(entity, distance, pickX, pickY);
+            break;
+        case kTypePolyLine:
+            break;
+        default:
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int CKwDxf::ModifyOffset_LINE(Entity* entity, double distance, double pickX, double pickY) {
+    std::vector<double> a[13];
+    if (!GetOffsetValues(entity, kTypeLine, a))
+        return 0;
+    double direction = 1.0;
+    kw::offset::ModifyOffset_GetDirection_LINE(direction, a[0][0], a[1][0], a[2][0], a[3][0], a[4][0],
+                                               a[5][0], pickX, pickY, 0.0);
+    const double d = direction * distance;
+    const double dx = a[3][0] - a[0][0];
+    const double dy = a[4][0] - a[1][0];
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // A line without length has no side to move to.
+    if (!(length > 0.0))
+        return 0;
+    const double moveX = d * dy / length;
+    const double moveY = -d * dx / length;
+    EmptyHistoryLists();
+    if (AddLine(m_listEntities, ++m_entityNumber, a[0][0] + moveX, a[1][0] + moveY, a[2][0], a[3][0] + moveX,
+                a[4][0] + moveY, a[5][0], InheritedColor(*entity), "") == 0)
+        ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+    return 0;
+}
+
+int CKwDxf::ModifyOffset_ARC(Entity* entity, double distance, double pickX, double pickY, unsigned int type) {
+    std::vector<double> a[13];
+    if (!GetOffsetValues(entity, type, a))
+        return 0;
+    const double radius = a[6][0];
+    double direction = 1.0;
+    // Arcs are tested as full circles: outside the circle is outward wherever the arc ends.
+    kw::offset::ModifyOffset_GetDirection_ARC(direction, a[0][0], a[1][0], a[2][0], 0.0, 360.0, radius, pickX,
+                                              pickY, 0.0);
+    const double newRadius = radius + direction * distance;
+    // Inward by the radius or more leaves no circle to draw.
+    if (!(newRadius > 0.0))
+        return 0;
+    EmptyHistoryLists();
+    const int color = InheritedColor(*entity);
+    const int created = type == kTypeCircle ? AddCircle(m_listEntities, ++m_entityNumber, a[0][0], a[1][0],
+                                                        a[2][0], newRadius, color, "")
+                                            : AddArc(m_listEntities, ++m_entityNumber, a[0][0], a[1][0],
+                                                     a[2][0], newRadius, a[3][0], a[4][0], color, "");
+    if (created == 0)
+        ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+    return 0;
+}
+
+int CKwDxf::ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, double pickY) {
+    std::vector<double> a[13];
+    if (!GetOffsetValues(entity, kTypeEllipse, a))
+        return 0;
+    const double majorX = a[3][0];
+    const double majorY = a[4][0];
+    const double ratio = a[6][0];
+    double direction = 1.0;
+    kw::offset::ModifyOffset_GetDirection_ELLIPSE(direction, a[0][0], a[1][0], a[2][0], majorX, majorY,
+                                                  a[5][0], ratio, a[7][0], a[8][0], pickX, pickY, 0.0);
+    const double d = direction * distance;
+    const double major = std::sqrt(majorX * majorX + majorY * majorY);
+    const double minor = major * ratio;
+    const double angle = std::atan2(majorY, majorX);
+    const double newMajor = major + d;
+    const double newMinor = minor + d;
+    // Inward by the minor radius or more leaves no ellipse.
+    if (!(newMajor > 0.0) || !(newMinor > 0.0))
+        return 0;
+    EmptyHistoryLists();
+    if (AddEllipse(m_listEntities, ++m_entityNumber, a[0][0], a[1][0], a[2][0], newMajor * std::cos(angle),
+                   newMajor * std::sin(angle), a[5][0], newMinor / newMajor, a[7][0], a[8][0],
+                   InheritedColor(*entity), "") == 0)
+        ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+    return 0;
+}
+
+int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, double pickY) {
+    std::vector<double> a[13];
+    if (!GetOffsetValues(entity, kTypeSpline, a))
+        return 0;
+    const int flags = create::TruncatedInteger(a[0][0]);
+    const int degree = create::TruncatedInteger(a[1][0]);
+    const std::size_t knotCount = Count(a[2][0], a[3].size());
+    const std::size_t controlCount = Count(a[5][0], std::min({a[6].size(), a[7].size(), a[8].size()}));
+    if (controlCount == 0 || degree < 0)
+        return 0;
+    std::vector<double> x(a[6].begin(), a[6].begin() + controlCount);
+    std::vector<double> y(a[7].begin(), a[7].begin() + controlCount);
+    std::vector<double> z(a[8].begin(), a[8].begin() + controlCount);
+    const bool closed = x.front() == x.back() && y.front() == y.back();
+    const double grid = kw::offset::GetSplineGrid(distance);
+    for (std::size_t i = 0; i < controlCount; ++i) {
+        x[i] = kw::offset::TruncateToStep(x[i], kControlSteps);
+        y[i] = kw::offset::TruncateToStep(y[i], kControlSteps);
+    }
+    const auto count = static_cast<unsigned int>(controlCount);
+    kw::offset::Modify_Neighbor(count, x.data(), y.data(), z.data(), grid);
+    kw::offset::Modify_Cross(count, x.data(), y.data(), z.data());
+    kw::offset::Modify_Acute(count, x.data(), y.data(), z.data(), kSpikeLimit);
+    double direction = 1.0;
+    kw::offset::ModifyOffset_GetDirection_SPLINE(direction, static_cast<unsigned int>(degree),
+                                                 static_cast<unsigned int>(knotCount), a[3].data(), count,
+                                                 x.data(), y.data(), pickX, pickY);
+    kw::offset::OffsetControlPolygon(x, y, direction * distance, grid, closed);
+    std::vector<double> weights(a[4].begin(), a[4].begin() + std::min(knotCount, a[4].size()));
+    weights.resize(std::max<std::size_t>(knotCount, 1), 1.0);
+    double noFit = 0.0;
+    EmptyHistoryLists();
+    if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount), a[3].data(),
+                  weights.data(), static_cast<int>(controlCount), x.data(), y.data(), z.data(), 0, &noFit,
+                  &noFit, &noFit, InheritedColor(*entity), "") == 0)
+        ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+    return 0;
+}
+
+int CKwDxf::ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY) {
+    std::vector<double> a[13];
+    if (!GetOffsetValues(entity, kTypeLWPolyLine, a))
+        return -1;
+    const std::size_t count = std::min(Count(a[5][0], a[0].size()), std::min({a[1].size(), a[3].size()}));
+    std::vector<kw::offset::PolylineVertex> vertices;
+    vertices.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        vertices.push_back({a[0][i], a[1][i], a[3][i]});
+    const bool closed = (create::TruncatedInteger(a[4][0]) & 1) == 1;
+    std::vector<kw::offset::OffsetPolyline> pieces;
+    if (kw::offset::ModifyOffset_LWPOLYLINE2(vertices, closed, distance, pickX, pickY, pieces) != 0)
+        return -1;
+    const auto color = static_cast<unsigned int>(InheritedColor(*entity));
+    for (const kw::offset::OffsetPolyline& piece : pieces)
+        SetLineToPolyLine(piece, color);
+    return 0;
+}
+
+int CKwDxf::SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color) {
+    if (piece.vertices.empty())
+        return 0;
+    const std::size_t n = piece.vertices.size();
+    std::vector<double> x(n), y(n), z(n, 0.0), bulge(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = piece.vertices[i].x;
+        y[i] = piece.vertices[i].y;
+        bulge[i] = piece.vertices[i].bulge;
+    }
+    if (AddLWPolyLine(m_listEntities, ++m_entityNumber, x.data(), y.data(), z.data(), bulge.data(),
+                      piece.closed ? 1 : 0, static_cast<int>(n), static_cast<int>(color), "") == 0)
+        ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+    return 0;
+}

@@ -1,0 +1,228 @@
+// OFFSET on a drawing: parallel copies of lines, arcs, circles, ellipses and splines on the side of
+// the pick point, cutter paths of polylines, and what the history-new list holds afterwards.
+#include "kw/OffsetEntities.h"
+#include "EditTestDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace edit_test;
+
+std::string Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string Circle(double x, double y, double radius) {
+    return "  0\nCIRCLE\n  8\n0\n 62\n3\n 10\n" + Number(x) + "\n 20\n" + Number(y) + "\n 30\n0.0\n 40\n" +
+           Number(radius) + "\n";
+}
+
+std::string Arc(double x, double y, double radius, double start, double end) {
+    return "  0\nARC\n  8\n0\n 10\n" + Number(x) + "\n 20\n" + Number(y) + "\n 30\n0.0\n 40\n" +
+           Number(radius) + "\n 50\n" + Number(start) + "\n 51\n" + Number(end) + "\n";
+}
+
+std::string Ellipse(double majorX, double majorY, double ratio) {
+    return "  0\nELLIPSE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n" + Number(majorX) + "\n 21\n" +
+           Number(majorY) + "\n 31\n0.0\n 40\n" + Number(ratio) + "\n 41\n0.0\n 42\n" +
+           Number(2 * 3.141592653589793) + "\n";
+}
+
+struct Offsetting {
+    EditDrawing drawing;
+    int result = 0;
+
+    Offsetting(const std::string& entities, double distance, double pickX, double pickY) {
+        EXPECT_EQ(drawing.OpenText(EntitiesSection(entities)), 0);
+        drawing.SelectAll();
+        result = drawing.ModifyOffset(distance, pickX, pickY, 0, 0, 0, nullptr, 0);
+    }
+    // The entities the offset appended (after the sources).
+    std::vector<Values> Created(std::size_t sources) {
+        std::vector<Values> all = drawing.QueryAll(drawing.m_listEntities);
+        return std::vector<Values>(all.begin() + static_cast<long>(std::min(sources, all.size())), all.end());
+    }
+};
+
+TEST(OffsetEntities, LineMovesToThePickSide) {
+    Offsetting below(Line(0, 0, 10, 0), 2.0, 5.0, -3.0);
+    EXPECT_EQ(below.result, 0);
+    auto created = below.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].type, 1u);
+    EXPECT_DOUBLE_EQ(created[0].a[0][0], 0.0);
+    EXPECT_DOUBLE_EQ(created[0].a[1][0], -2.0);
+    EXPECT_DOUBLE_EQ(created[0].a[3][0], 10.0);
+    EXPECT_DOUBLE_EQ(created[0].a[4][0], -2.0);
+    Offsetting above(Line(0, 0, 10, 0), 2.0, 5.0, 3.0);
+    created = above.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_DOUBLE_EQ(created[0].a[1][0], 2.0);
+    EXPECT_DOUBLE_EQ(created[0].a[4][0], 2.0);
+}
+
+TEST(OffsetEntities, CircleGrowsOutsideAndShrinksInside) {
+    struct Case {
+        double pickX, distance, radius;
+    };
+    for (const Case& c : {Case{20, 2, 12}, Case{1, 2, 8}}) {
+        Offsetting offset(Circle(0, 0, 10), c.distance, c.pickX, 0.0);
+        auto created = offset.Created(1);
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0].type, 3u);
+        EXPECT_DOUBLE_EQ(created[0].a[6][0], c.radius);
+        EXPECT_EQ(created[0].color, 3u);
+        EXPECT_EQ(offset.drawing.HistoryNewIds(), std::vector<unsigned long>{created[0].id});
+    }
+}
+
+TEST(OffsetEntities, InwardByTheRadiusOrMoreCreatesNothing) {
+    Offsetting circle(Circle(0, 0, 10), 10.0, 1.0, 0.0);
+    EXPECT_EQ(circle.result, 0);
+    EXPECT_TRUE(circle.Created(1).empty());
+    Offsetting arc(Arc(0, 0, 5, 0, 90), 7.0, 1.0, 1.0);
+    EXPECT_TRUE(arc.Created(1).empty());
+    Offsetting ellipse(Ellipse(10, 0, 0.5), 5.0, 1.0, 0.0);
+    EXPECT_TRUE(ellipse.Created(1).empty());
+}
+
+TEST(OffsetEntities, ArcIsTestedAsAFullCircle) {
+    // The pick point lies beyond the arc's end but outside its circle: outward.
+    Offsetting offset(Arc(0, 0, 10, 0, 90), 2.0, -20.0, -1.0);
+    auto created = offset.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].type, 2u);
+    EXPECT_DOUBLE_EQ(created[0].a[6][0], 12.0);
+    EXPECT_DOUBLE_EQ(created[0].a[3][0], 0.0);
+    EXPECT_DOUBLE_EQ(created[0].a[4][0], 90.0);
+}
+
+TEST(OffsetEntities, EllipseKeepsItsAxisAndGrowsBothRadii) {
+    Offsetting offset(Ellipse(10, 0, 0.5), 1.0, 30.0, 0.0);
+    auto created = offset.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].type, 5u);
+    EXPECT_NEAR(created[0].a[3][0], 11.0, 1e-7);
+    EXPECT_NEAR(created[0].a[4][0], 0.0, 1e-7);
+    EXPECT_NEAR(created[0].a[6][0], 6.0 / 11.0, 1e-7);
+}
+
+TEST(OffsetEntities, HistoryNewHoldsOnlyTheLastSingleEntityCopy) {
+    Offsetting offset(Line(0, 0, 10, 0) + Line(0, 5, 10, 5), 1.0, 5.0, 20.0);
+    auto created = offset.Created(2);
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(offset.drawing.HistoryNewIds(), std::vector<unsigned long>{created[1].id});
+    EXPECT_TRUE(offset.drawing.HistoryOldIds().empty());
+}
+
+TEST(OffsetEntities, ResultsAndKindsThatStopTheWalk) {
+    Offsetting zero(Line(0, 0, 10, 0), 0.0, 5.0, 3.0);
+    EXPECT_EQ(zero.result, -1);
+    EXPECT_TRUE(zero.Created(1).empty());
+    // The LINE before the POINT is offset, then the POINT ends the walk.
+    Offsetting point(Line(0, 0, 10, 0) + Point(3, 3) + Line(0, 5, 10, 5), 1.0, 5.0, 20.0);
+    EXPECT_EQ(point.result, -1);
+    EXPECT_EQ(point.Created(3).size(), 1u);
+}
+
+TEST(OffsetEntities, SquarePolylineGivesItsCutterPathInHistoryNew) {
+    Offsetting offset(LWPolyLine({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1), 1.0, 20.0, 5.0);
+    EXPECT_EQ(offset.result, 0);
+    auto created = offset.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].type, 6u);
+    ASSERT_EQ(created[0].count, 4u);
+    const double expected[4][2] = {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(created[0].a[0][i], expected[i][0], 1e-7);
+        EXPECT_NEAR(created[0].a[1][i], expected[i][1], 1e-7);
+    }
+    EXPECT_EQ(created[0].a[4][0], 1.0);
+    EXPECT_EQ(offset.drawing.HistoryNewIds(), std::vector<unsigned long>{created[0].id});
+}
+
+TEST(OffsetEntities, SplineControlPolygonMovesToThePickSide) {
+    const std::vector<double> knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    Offsetting offset(Spline(3, knots, {{0, 0}, {10, 0}, {20, 0}, {30, 0}}), 2.0, 15.0, -3.0);
+    auto created = offset.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].type, 8u);
+    ASSERT_EQ(created[0].a[5][0], 4.0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(created[0].a[6][i], 10.0 * i, 1e-7);
+        EXPECT_NEAR(created[0].a[7][i], -2.0, 1e-7);
+    }
+    EXPECT_EQ(created[0].a[9][0], 0.0);
+}
+
+TEST(OffsetEntities, SplineWithACornerIsMitred) {
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 2, 2};
+    // An L-shaped control polygon, offset to the outside of its corner.
+    Offsetting offset(Spline(2, knots, {{0, 0}, {10, 0}, {10, 5}, {10, 10}}), 1.0, 5.0, -5.0);
+    auto created = offset.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    const double expected[4][2] = {{0, -1}, {11, -1}, {11, 5}, {11, 10}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(created[0].a[6][i], expected[i][0], 1e-7) << i;
+        EXPECT_NEAR(created[0].a[7][i], expected[i][1], 1e-7) << i;
+    }
+}
+
+TEST(OffsetSplineGeometry, TruncationKeepsLargeCoordinates) {
+    EXPECT_DOUBLE_EQ(kw::offset::TruncateToStep(1.23456789, 10000), 1.2345);
+    EXPECT_DOUBLE_EQ(kw::offset::TruncateToStep(-1.23456789, 10000), -1.2345);
+    // Beyond 214748.3647 a 32-bit step count would wrap.
+    EXPECT_NEAR(kw::offset::TruncateToStep(300000.123456, 10000), 300000.1234, 1e-9);
+    EXPECT_DOUBLE_EQ(kw::offset::TruncateToStep(1e300, 10000), 1e300);
+}
+
+TEST(OffsetSplineGeometry, GridFollowsTheDistance) {
+    EXPECT_DOUBLE_EQ(kw::offset::GetSplineGrid(5), 0.1);
+    EXPECT_DOUBLE_EQ(kw::offset::GetSplineGrid(50), 1.0);
+    EXPECT_DOUBLE_EQ(kw::offset::GetSplineGrid(0.5), 0.1);
+}
+
+TEST(OffsetSplineGeometry, CrossPositionOfParallelLinesIsTheSecondStart) {
+    double x = 0, y = 0, s = 0, t1 = 0, t2 = 0;
+    kw::offset::GetCrossPosition(x, y, s, t1, t2, 0, 0, 10, 0, 3, 1, 8, 1);
+    EXPECT_EQ(x, 3.0);
+    EXPECT_EQ(y, 1.0);
+    EXPECT_EQ(t1, 1.0);
+    EXPECT_EQ(t2, 0.0);
+    kw::offset::GetCrossPosition(x, y, s, t1, t2, 0, 0, 10, 0, 5, -5, 5, 5);
+    EXPECT_DOUBLE_EQ(x, 5.0);
+    EXPECT_DOUBLE_EQ(t1, 0.5);
+    EXPECT_DOUBLE_EQ(t2, 0.5);
+}
+
+TEST(OffsetSplineGeometry, CleanUpMergesCutsLoopsAndFlattensSpikes) {
+    std::vector<double> x = {0, 0.05, 5, 10};
+    std::vector<double> y = {0, 0, 0, 0};
+    std::vector<double> z(4, 0);
+    kw::offset::Modify_Neighbor(4, x.data(), y.data(), z.data(), 0.1);
+    EXPECT_EQ(x[1], 0.0);
+    // A polygon whose third edge crosses its first: the loop between them is cut at the crossing.
+    std::vector<double> lx = {0, 10, 10, 5, 5, 5};
+    std::vector<double> ly = {0, 0, 5, 5, -5, -10};
+    std::vector<double> lz(6, 0);
+    kw::offset::Modify_Cross(6, lx.data(), ly.data(), lz.data());
+    EXPECT_EQ(lx[1], 5.0);
+    EXPECT_EQ(ly[1], 0.0);
+    EXPECT_EQ(lx[3], 5.0);
+    EXPECT_EQ(ly[3], 0.0);
+    // Two turns of about 175 degrees in a row: the vertex between them joins the point before it.
+    std::vector<double> sx = {0, 10, 20, 10, 30};
+    std::vector<double> sy = {0, 0, 0, 0.9, 1.0};
+    std::vector<double> sz(5, 0);
+    kw::offset::Modify_Acute(5, sx.data(), sy.data(), sz.data(), 170.0);
+    EXPECT_EQ(sx[3], 20.0);
+    EXPECT_EQ(sy[3], 0.0);
+    EXPECT_EQ(sx[2], 20.0);
+}
+
+} // namespace
