@@ -1,0 +1,243 @@
+// EXPLODE: polylines into segments, block references into their members (nested, self-referring),
+// splines into chains, the history lists, and every corpus drawing exploded whole.
+#include "EditTestDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+using edit_test::EditDrawing;
+using edit_test::Text;
+using edit_test::Values;
+
+namespace {
+
+constexpr double kSpline = 0.05, kLine = 0.01, kRadius = 50000;
+
+TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(
+                  edit_test::LWPolyLine({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, 1, " 62\n4\n"))),
+              0);
+    drawing.SetDataSelected(1);
+    EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0);
+    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const Values& line : lines) {
+        EXPECT_EQ(line.type, 1u);
+        EXPECT_EQ(line.layer, "CUT");
+        EXPECT_EQ(line.color, 4u);
+    }
+    EXPECT_DOUBLE_EQ(lines[3].a[0][0], 0);
+    EXPECT_DOUBLE_EQ(lines[3].a[1][0], 3);
+    EXPECT_DOUBLE_EQ(lines[3].a[4][0], 0); // the closing segment back to the first vertex
+    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
+    EXPECT_EQ(drawing.HistoryNewIds(), (std::vector<unsigned long>{2, 3, 4, 5}));
+    EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "LWPOLYLINE");
+}
+
+TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(
+                  edit_test::EntitiesSection(edit_test::LWPolyLine({{0, 0, 1}, {2, 0, -1}, {4, 0, 0}}, 0))),
+              0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> arcs = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(arcs.size(), 2u);
+    // Bulge 1: the half circle below the chord, from -180 to 0 degrees.
+    EXPECT_EQ(arcs[0].type, 2u);
+    EXPECT_NEAR(arcs[0].a[0][0], 1, 1e-7);
+    EXPECT_NEAR(arcs[0].a[1][0], 0, 1e-7);
+    EXPECT_NEAR(arcs[0].a[6][0], 1, 1e-7);
+    EXPECT_NEAR(arcs[0].a[3][0], -180, 1e-7);
+    EXPECT_NEAR(arcs[0].a[4][0], 0, 1e-7);
+    // Bulge -1: the half circle above the chord, walked counter-clockwise from the end vertex.
+    EXPECT_NEAR(arcs[1].a[0][0], 3, 1e-7);
+    EXPECT_NEAR(arcs[1].a[3][0], 0, 1e-7);
+    EXPECT_NEAR(arcs[1].a[4][0], 180, 1e-7);
+    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_kind, 50), "-180.0000000");
+}
+
+TEST(ModifyExplode, APointAloneChangesNothing) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(edit_test::Point(1, 1))), 0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    EXPECT_EQ(drawing.m_listEntities.GetCount(), 1u);
+    EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
+    EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
+}
+
+TEST(ModifyExplode, UnselectedEntitiesStay) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(edit_test::LWPolyLine({{0, 0, 0}, {1, 0, 0}}, 0) +
+                                                          edit_test::LWPolyLine({{0, 1, 0}, {1, 1, 0}}, 0))),
+              0);
+    drawing.SetDataSelected(2);
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    ASSERT_EQ(drawing.m_listEntities.GetCount(), 2u);
+    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "LWPOLYLINE");
+    EXPECT_EQ(drawing.m_listEntities.GetTail()->m_id, 3u);
+}
+
+TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
+    EditDrawing drawing;
+    ASSERT_EQ(
+        drawing.OpenText(edit_test::BlocksAndEntities(edit_test::Block("B", edit_test::Line(0, 0, 1, 0)),
+                                                      edit_test::Insert("B", 10, 5, " 41\n2\n 42\n2\n"))),
+        0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].a[0][0], 10);
+    EXPECT_DOUBLE_EQ(lines[0].a[1][0], 5);
+    EXPECT_DOUBLE_EQ(lines[0].a[3][0], 11);
+    EXPECT_DOUBLE_EQ(lines[0].a[4][0], 5);
+    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
+    EXPECT_EQ(drawing.HistoryNewIds(), std::vector<unsigned long>{2});
+    // The block definition is not changed.
+    EXPECT_EQ(Text(drawing.BlockList().GetHead()->entities.GetHead()->m_kind, 10), "0.000000");
+}
+
+TEST(ModifyExplode, NestedReferencesAccumulateTheirInsertionPoints) {
+    EditDrawing drawing;
+    std::string blocks = edit_test::Block("INNER", edit_test::Point(0, 0)) +
+                         edit_test::Block("OUTER", edit_test::Insert("INNER", 1, 1) + edit_test::Point(2, 0));
+    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("OUTER", 10, 10))), 0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> points = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].a[0][0], 11);
+    EXPECT_DOUBLE_EQ(points[0].a[1][0], 11);
+    // After the inner reference the offset is the outer one again.
+    EXPECT_DOUBLE_EQ(points[1].a[0][0], 12);
+    EXPECT_DOUBLE_EQ(points[1].a[1][0], 10);
+}
+
+// A block that refers to itself, directly or through another, is expanded once and the explode ends.
+TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
+    EditDrawing direct;
+    std::string self =
+        edit_test::Block("SELF", edit_test::Line(0, 0, 1, 0) + edit_test::Insert("SELF", 5, 0));
+    ASSERT_EQ(direct.OpenText(edit_test::BlocksAndEntities(self, edit_test::Insert("SELF", 0, 0))), 0);
+    direct.SelectAll();
+    direct.ModifyExplode(kSpline, kLine, kRadius, 0);
+    ASSERT_EQ(direct.m_listEntities.GetCount(), 1u);
+    EXPECT_EQ(Text(direct.m_listEntities.GetHead()->m_common, 0), "LINE");
+
+    EditDrawing mutual;
+    std::string blocks = edit_test::Block("A", edit_test::Point(1, 0) + edit_test::Insert("B", 0, 10)) +
+                         edit_test::Block("B", edit_test::Point(2, 0) + edit_test::Insert("A", 0, 10));
+    ASSERT_EQ(mutual.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("A", 0, 0))), 0);
+    mutual.SelectAll();
+    mutual.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> points = mutual.QueryAll(mutual.m_listEntities);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[1].a[0][0], 2);
+    EXPECT_DOUBLE_EQ(points[1].a[1][0], 10);
+}
+
+TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
+    EditDrawing drawing;
+    std::string blocks = edit_test::Block("T", "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
+    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("T", 1, 1) +
+                                                                        edit_test::Insert("MISSING", 2, 2))),
+              0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    EXPECT_TRUE(drawing.m_listEntities.IsEmpty());
+    EXPECT_EQ(drawing.HistoryOldIds(), (std::vector<unsigned long>{1, 2}));
+    EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
+}
+
+TEST(ModifyExplode, SplineInsideABlockIsMovedByTheInsertionPoint) {
+    EditDrawing drawing;
+    std::string blocks = edit_test::Block("S", edit_test::Spline(1, {0, 0, 1, 1}, {{0, 0}, {3, 0}}) +
+                                                   edit_test::LWPolyLine({{0, 1, 0}, {3, 1, 0}}, 0));
+    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("S", 100, 200))), 0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].a[0][0], 100);
+    EXPECT_DOUBLE_EQ(lines[0].a[3][0], 103);
+    EXPECT_DOUBLE_EQ(lines[0].a[4][0], 200);
+    EXPECT_DOUBLE_EQ(lines[1].a[1][0], 201);
+    EXPECT_EQ(drawing.HistoryNewIds(), (std::vector<unsigned long>{2, 3}));
+}
+
+TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(
+                  edit_test::Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}}))),
+              0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    ASSERT_GT(drawing.m_listEntities.GetCount(), 1u);
+    unsigned long expectedId = 2;
+    unsigned int expectedHandle = 10002; // the history copy of every piece uses up the next handle
+    for (auto& entity : drawing.m_listEntities) {
+        EXPECT_EQ(entity->m_id, expectedId++);
+        EXPECT_EQ(Text(entity->m_common, 5), std::to_string(expectedHandle));
+        expectedHandle += 2;
+    }
+    EXPECT_EQ(drawing.HistoryNewIds().size(), drawing.m_listEntities.GetCount());
+    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
+}
+
+TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
+    EditDrawing drawing;
+    std::string polyline = "  0\nPOLYLINE\n  8\nP\n 66\n1\n 70\n0\n"
+                           "  0\nVERTEX\n  8\nP\n 10\n0\n 20\n0\n 30\n2\n"
+                           "  0\nVERTEX\n  8\nP\n 10\n3\n 20\n4\n 30\n2\n"
+                           "  0\nSEQEND\n  8\nP\n";
+    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(polyline)), 0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].layer, "P");
+    EXPECT_DOUBLE_EQ(lines[0].a[2][0], 2);
+    EXPECT_DOUBLE_EQ(lines[0].a[4][0], 4);
+    EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "POLYLINE");
+}
+
+// Every drawing of the corpus exploded whole: it saves, reopens, and holds only kinds explode leaves.
+TEST(ModifyExplode, EveryCorpusDrawingExplodesToKindsACutterTakes) {
+    const std::filesystem::path corpus = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
+    if (!std::filesystem::exists(corpus))
+        GTEST_SKIP() << "no corpus";
+    const std::set<std::string> exploded = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"};
+    std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("kwdxf-explode-" + std::to_string(::getpid()) + ".dxf");
+    int drawings = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(corpus)) {
+        std::string extension = item.path().extension().string();
+        if (!item.is_regular_file() || (extension != ".dxf" && extension != ".DXF"))
+            continue;
+        EditDrawing drawing;
+        if (drawing.Open(item.path().string().c_str()) != 0)
+            continue;
+        drawing.SelectAll();
+        EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << item.path();
+        for (auto& entity : drawing.m_listEntities)
+            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u)
+                << item.path() << " " << entity->Name();
+        ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << item.path();
+        EditDrawing reopened;
+        ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << item.path();
+        EXPECT_EQ(reopened.m_listEntities.GetCount(), drawing.m_listEntities.GetCount()) << item.path();
+        for (auto& entity : reopened.m_listEntities)
+            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u)
+                << item.path() << " " << entity->Name();
+        ++drawings;
+    }
+    std::filesystem::remove(out);
+    EXPECT_GT(drawings, 50);
+}
+
+} // namespace
