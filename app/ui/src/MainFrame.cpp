@@ -7,6 +7,7 @@
 #include "MenuBar.h"
 #include "QuadrelApp.h"
 #include "QuadrelView.h"
+#include "SpinEdit.h"
 #include "quadrel/BusinessService.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
@@ -58,7 +59,8 @@ private:
 } // namespace
 
 CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const OptionData& option)
-    : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppDisplayName(), wxDefaultPosition, wxSize(1200, 800)),
+    : wxFrame(nullptr, wxID_ANY, wxTheApp->GetAppDisplayName(), wxGetClientDisplayRect().GetPosition(),
+              wxGetClientDisplayRect().GetSize()),
       history_(history) {
     SetIcon(ProgramIcon().GetIcon(wxSize(32, 32)));
     CreateStatusBarPanes();
@@ -111,7 +113,6 @@ CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const O
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_FILE_MRU_FIRST,
          ID_FILE_MRU_FIRST + kRecentFileCount - 1);
     Bind(wxEVT_SPINCTRL, &CMainFrame::OnSplineEdit, this);
-    Bind(wxEVT_TEXT_ENTER, &CMainFrame::OnSplineEdit, this);
     Bind(wxEVT_CHOICE, &CMainFrame::OnSplineEdit, this);
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CMainFrame::OnPageChanged, this);
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &CMainFrame::OnPageClose, this);
@@ -371,10 +372,10 @@ void CMainFrame::OnSplineEdit(wxCommandEvent& event) {
         view->SetSplineControl(id, splineBar_->Method()->GetSelection());
         return;
     }
-    wxSpinCtrl* edit = id == ID_SPLINE_TOLERANCE ? splineBar_->Tolerance()
-                       : id == ID_SPLINE_LINE    ? splineBar_->Line()
-                       : id == ID_SPLINE_RADIUS  ? splineBar_->Radius()
-                                                 : nullptr;
+    SpinEdit* edit = id == ID_SPLINE_TOLERANCE ? splineBar_->Tolerance()
+                     : id == ID_SPLINE_LINE    ? splineBar_->Line()
+                     : id == ID_SPLINE_RADIUS  ? splineBar_->Radius()
+                                               : nullptr;
     if (!edit)
         return;
     int shown = view->SetSplineControl(id, edit->GetValue());

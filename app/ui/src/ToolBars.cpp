@@ -2,20 +2,18 @@
 
 #include "CommandIds.h"
 #include "Icons.h"
+#include "SpinEdit.h"
 #include "quadrel/Strings.h"
 
 #include <initializer_list>
 #include <wx/choice.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
 namespace quadrel::ui {
 
 namespace {
 
-// Wide enough for the toolkit's spin buttons, which need more room than a plain edit.
-constexpr int kControlWidth = 120;
-constexpr int kSpinLimit = 1000000000;
+constexpr int kControlWidth = 70;
 
 wxString Text(unsigned int number) {
     return wxString::FromUTF8(StringText(number));
@@ -26,9 +24,8 @@ wxString TipOf(int id) {
     return wxStripMenuCodes(Text(static_cast<unsigned int>(id)));
 }
 
-wxSpinCtrl* SpinEdit(wxWindow* parent, int id) {
-    return new wxSpinCtrl(parent, id, "", wxDefaultPosition, wxSize(kControlWidth, -1), wxSP_ARROW_KEYS,
-                          -kSpinLimit, kSpinLimit, 0);
+SpinEdit* NewSpinEdit(wxWindow* parent, int id) {
+    return new SpinEdit(parent, id, kControlWidth);
 }
 
 } // namespace
@@ -55,13 +52,13 @@ SplineConverterBar::SplineConverterBar(wxWindow* parent)
     : wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                    wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORIZONTAL | wxAUI_TB_TEXT) {
     AddControl(new wxStaticText(this, wxID_ANY, Text(strings::kSplineToleranceLabel)));
-    tolerance_ = SpinEdit(this, ToolkitId(ID_SPLINE_TOLERANCE));
+    tolerance_ = NewSpinEdit(this, ToolkitId(ID_SPLINE_TOLERANCE));
     AddControl(tolerance_);
     AddControl(new wxStaticText(this, wxID_ANY, Text(strings::kSplineLineLabel)));
-    line_ = SpinEdit(this, ToolkitId(ID_SPLINE_LINE));
+    line_ = NewSpinEdit(this, ToolkitId(ID_SPLINE_LINE));
     AddControl(line_);
     AddControl(new wxStaticText(this, wxID_ANY, Text(strings::kSplineRadiusLabel)));
-    radius_ = SpinEdit(this, ToolkitId(ID_SPLINE_RADIUS));
+    radius_ = NewSpinEdit(this, ToolkitId(ID_SPLINE_RADIUS));
     AddControl(radius_);
     AddControl(new wxStaticText(this, wxID_ANY, Text(strings::kSplineMethodLabel)));
     method_ = new wxChoice(this, ToolkitId(ID_SPLINE_TYPE), wxDefaultPosition, wxSize(kControlWidth, -1));

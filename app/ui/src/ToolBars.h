@@ -3,10 +3,11 @@
 
 #include <wx/aui/auibar.h>
 
-class wxSpinCtrl;
 class wxChoice;
 
 namespace quadrel::ui {
+
+class SpinEdit;
 
 wxAuiToolBar* CreateStandardBar(wxWindow* parent);
 
@@ -26,15 +27,15 @@ public:
     void ShowValues(const SplineBarValues& values);
     SplineBarValues Values() const;
 
-    wxSpinCtrl* Tolerance() const { return tolerance_; }
-    wxSpinCtrl* Line() const { return line_; }
-    wxSpinCtrl* Radius() const { return radius_; }
+    SpinEdit* Tolerance() const { return tolerance_; }
+    SpinEdit* Line() const { return line_; }
+    SpinEdit* Radius() const { return radius_; }
     wxChoice* Method() const { return method_; }
 
 private:
-    wxSpinCtrl* tolerance_;
-    wxSpinCtrl* line_;
-    wxSpinCtrl* radius_;
+    SpinEdit* tolerance_;
+    SpinEdit* line_;
+    SpinEdit* radius_;
     wxChoice* method_;
 };
 

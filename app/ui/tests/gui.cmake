@@ -13,3 +13,10 @@ foreach(relative ${QUADREL_GUI_FILES})
                      ${CMAKE_BINARY_DIR}/screenshots/${name}.png)
     set_tests_properties(quadrel_gui_${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui)
 endforeach()
+
+# SIGTERM ends the program through the same shut-down as File > Exit. It shares the log beside
+# the program with the runs above, so it runs alone.
+add_test(NAME quadrel_gui_sigterm
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-terminate.sh $<TARGET_FILE:quadrel>
+                 ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf)
+set_tests_properties(quadrel_gui_sigterm PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui RUN_SERIAL TRUE)
