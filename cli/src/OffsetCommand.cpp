@@ -1,0 +1,31 @@
+// quadrel-cli offset IN OUT --distance D --pick X,Y --ids ...|--all: parallel copies of the selected
+// lines, arcs, circles, ellipses and splines toward the pick point, and the cutter paths of the
+// selected polylines; saves the drawing and prints what the history lists hold.
+#include "CliCommand.h"
+#include "EditCommandReport.h"
+
+#include "KwDxf.h"
+
+namespace {
+
+int RunOffset(const cli::Arguments& arguments) {
+    arguments.AllowOnly({"ids", "all", "distance", "pick"});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT");
+    if (!arguments.Option("distance"))
+        throw cli::UsageError("--distance is required");
+    const double distance = arguments.OptionDouble("distance", 0.0);
+    const auto [pickX, pickY] = arguments.OptionPoint("pick");
+    CKwDxf drawing;
+    if (drawing.Open(input.c_str()) != 0)
+        throw cli::UsageError("cannot read " + input);
+    cli::SelectEntities(drawing, arguments);
+    const int result = drawing.ModifyOffset(distance, pickX, pickY, 0.0, 0, 0, nullptr, 0);
+    return cli::SaveAndReport(drawing, result, output, "offset");
+}
+
+} // namespace
+
+KW_CLI_COMMAND("offset", {"IN OUT --distance D --pick X,Y --ids 1,2|--all", {"all"}, RunOffset});
