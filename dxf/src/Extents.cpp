@@ -71,7 +71,9 @@ int CKwDxf::Alloc_MinMaxArray(unsigned int count) {
     Release_MinMaxArray();
     for (std::vector<double>& array : m_minMaxArrays)
         array.assign(count, 0.0);
-    m_minMaxTexts.assign(count, {});
+    // Only the first text is ever written (an INSERT's block name): a text buffer per entry would cost
+    // 260 bytes for every vertex of the longest polyline and serve nothing.
+    m_minMaxTexts.assign(1, {});
     m_minMaxCapacity = count;
     return 0;
 }
@@ -160,6 +162,8 @@ int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double&
     m_explodeOffset = false;
     m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
     m_blockMemberVisits = 0;
+    const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
+    m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);
     for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
         Entity* entity = m_listEntities.GetNext(position);
         unsigned int type = 0, count = 0;
@@ -173,19 +177,32 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
                              double offsetX, double offsetY, double offsetZ) {
     if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)
         return 0;
-    const kw::dxf::ValueLayout layout = GetValueLayout(*entity, type);
-    std::uint32_t longest = count;
+    // The rows come from the value cache by its layout, each array as long as what was read: counts
+    // stated in the file (a SPLINE's knots) never size anything here.
+    kw::dxf::ValueLayout layout;
+    if (type != kw::dxf::kTypeInsert) {
+        if (!FillValueCache(*entity, type) || entity->m_values == nullptr)
+            return 0;
+        layout = GetValueLayout(*entity, type);
+    }
+    std::uint32_t longest = 1;
     for (std::uint32_t length : layout.length)
         longest = std::max(longest, length);
     // One more than the rows: callers that copy a closed polyline's first vertex behind its last.
     Alloc_MinMaxArray(longest + 1);
     double* a[13];
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 13; ++i) {
         a[i] = m_minMaxArrays[i].data();
+        if (entity->m_values) {
+            const double* values = entity->m_values + layout.offset[i];
+            std::copy(values, values + layout.length[i], a[i]);
+        }
+        std::fill(a[i] + layout.length[i], a[i] + longest + 1, 0.0);
+    }
     char* texts[1] = {m_minMaxTexts[0].data()};
     texts[0][0] = '\0';
-    unsigned int color = 0;
-    GetCommonEntitiesParam(entity, type, &color, a, texts);
+    if (type == kw::dxf::kTypeInsert)
+        GetEntitiesInsert(entity, a[0], a[1], a[2], texts);
 
     const bool moved = offsetX != 0 || offsetY != 0;
     auto move = [&](double* x, double* y, std::size_t rows) {
@@ -197,7 +214,7 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
         }
     };
     const std::size_t capacity = m_minMaxCapacity;
-    const std::size_t rows = std::min<std::size_t>(count, capacity);
+    const std::size_t rows = std::min<std::size_t>(count, layout.length[0]);
     switch (type) {
     case kw::dxf::kTypeLine:
         for (std::size_t i = 0; i < rows; ++i) {
@@ -229,6 +246,11 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
         break;
     }
     case kw::dxf::kTypeSpline:
+        // Stated counts above the records read are cut to the records, so that no entry beyond them
+        // (left from an earlier entity) enters the box.
+        a[2][0] = static_cast<double>(kw::CountFromValue(a[2][0], layout.length[3]));
+        a[5][0] = static_cast<double>(kw::CountFromValue(a[5][0], layout.length[6]));
+        a[9][0] = static_cast<double>(kw::CountFromValue(a[9][0], layout.length[10]));
         move(a[6], a[7], kw::CountFromValue(a[5][0], capacity));
         move(a[10], a[11], kw::CountFromValue(a[9][0], capacity));
         GetMinMax_NURBS(entity, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],

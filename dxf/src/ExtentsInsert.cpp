@@ -39,7 +39,7 @@ int CKwDxf::GetMinMax_Insert(bool nested, double x, double y, double z) {
     while (IsBlocksDataAvailable()) {
         // Blocks that reference each other many times over multiply the work with every level; past
         // the budget the remaining references add nothing rather than keep the reader busy for hours.
-        if (++m_blockMemberVisits > kMaxBlockMemberVisits)
+        if (++m_blockMemberVisits > m_blockMemberVisitLimit)
             break;
         SetBlocksDataNextPosition();
         Entity* member = m_blocksEntity;

@@ -82,13 +82,14 @@ protected:
             std::filesystem::remove(path_);
     }
     // Opens the text as a drawing; the test fails when Open does.
-    void Open(const std::string& text) {
+    void Open(const std::string& text) { OpenInto(dxf, text); }
+    void OpenInto(CKwDxf& target, const std::string& text) {
         path_ = (std::filesystem::temp_directory_path() /
                  ("kw_extents_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dxf"))
                     .string();
         std::ofstream(path_, std::ios::binary) << text;
-        ASSERT_EQ(dxf.Open(path_.c_str()), 0);
+        ASSERT_EQ(target.Open(path_.c_str()), 0);
     }
     Box Fit() {
         Box box{};
@@ -201,6 +202,77 @@ TEST_F(ExtentsTest, EntityBoxesByKind) {
     ExpectBox(boxes[5], -5, -10, 5, 10.01, "ellipse with its major axis along Y");
     ExpectBox(boxes[6], 0, -8, 4, 8, "spline: the control polygon, not only the curve");
     ExpectBox(Fit(), -5, -10, 24, 34, "drawing");
+}
+
+// SPLINE records whose counts disagree with each other or with what was read, and knot vectors that
+// are not clamped: the box comes from what exists, and nothing is read outside the arrays (the address
+// sanitizer build checks the latter).
+TEST_F(ExtentsTest, SplinesWithBrokenCountsStayInsideTheirArrays) {
+    struct Case {
+        const char* what;
+        // Whether any value is kept: a SPLINE whose knot records differ from its stated number of knots
+        // reports the mismatch and gives no values.
+        bool boxed;
+        const char* degree;
+        const char* statedKnots;
+        const char* statedControls;
+        std::vector<double> knots;
+        std::vector<std::pair<double, double>> controls;
+    };
+    const Case cases[] = {
+        {"more control points than knots",
+         true,
+         "3",
+         "2",
+         "6",
+         {0, 1},
+         {{0, 0}, {1, 4}, {2, -4}, {3, 0}, {4, 2}, {5, 1}}},
+        {"unclamped uniform knots",
+         true,
+         "3",
+         "8",
+         "4",
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         {{0, 0}, {1, 4}, {2, -4}, {5, 1}}},
+        {"stated counts far above what was read",
+         false,
+         "3",
+         "900000",
+         "900000",
+         {0, 0, 0, 0, 1, 1, 1, 1},
+         {{0, 0}, {1, 4}, {2, -4}, {5, 1}}},
+        {"degree far above the knots",
+         true,
+         "40",
+         "8",
+         "4",
+         {0, 0, 0, 0, 1, 1, 1, 1},
+         {{0, 0}, {1, 4}, {2, -4}, {5, 1}}},
+    };
+    for (const Case& c : cases) {
+        Pairs entities;
+        entities.Entity("SPLINE", "AcDbSpline")(70, "8")(71, c.degree)(72, c.statedKnots)(
+            73, c.statedControls)(74, "0");
+        for (double knot : c.knots)
+            entities(40, knot);
+        for (auto [x, y] : c.controls)
+            entities(10, x)(20, y)(30, 0.0);
+        CKwDxf drawing;
+        OpenInto(drawing, Drawing(Pairs(), entities));
+        double minX, minY, minZ, maxX, maxY, maxZ;
+        const int fit = drawing.GetDrawFit(minX, minY, minZ, maxX, maxY, maxZ);
+        if (!c.boxed) {
+            EXPECT_EQ(fit, -1) << c.what;
+            continue;
+        }
+        ASSERT_EQ(fit, 0) << c.what;
+        EXPECT_TRUE(std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY))
+            << c.what;
+        EXPECT_GE(minX, -kTolerance) << c.what;
+        EXPECT_LE(maxX, 5 + kTolerance) << c.what;
+        EXPECT_GE(minY, -4 - kTolerance) << c.what;
+        EXPECT_LE(maxY, 4 + kTolerance) << c.what;
+    }
 }
 
 TEST_F(ExtentsTest, BlockMembersHoldTheUnionOfTheirPlacements) {
