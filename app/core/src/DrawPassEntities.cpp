@@ -2,6 +2,7 @@
 // and the IDraw calls of each entity type, block members translated by their insertion point. One walk
 // serves the paint pass and the picking pass.
 #include "DrawPassBuffers.h"
+#include "DrawPassGeometry.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -265,25 +266,19 @@ private:
             source_.GetDataBlocksParams(name[0], insertion.x, insertion.y, insertion.z);
         }
         name[kNameSize - 1] = '\0';
-        if (source_.SetBlocksName(name) != 0) {
-            source_.SetBlocksDataHeadPosition();
-            while (source_.IsBlocksDataAvailable()) {
-                source_.SetBlocksDataNextPosition();
-                DrawMember(insertion, selected, id, depth);
-            }
+        // A block that is missing (or already being walked, which the drawing refuses) was not pushed,
+        // so it is not released either: releasing by name would end the enclosing walk of that name.
+        if (source_.SetBlocksName(name) == 0)
+            return;
+        source_.SetBlocksDataHeadPosition();
+        while (source_.IsBlocksDataAvailable()) {
+            source_.SetBlocksDataNextPosition();
+            DrawMember(insertion, selected, id, depth);
         }
         source_.ReleaseBlocksName(name);
     }
 
     void DrawMember(const Offset& insertion, bool selected, std::uint32_t id, int depth) {
-        if (culling) {
-            double box[6] = {};
-            const int result = source_.GetBlocksDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
-            // The member's box is tested where the member is drawn, at the insertion point.
-            if (OutsideView(result, box[0] + insertion.x, box[1] + insertion.y, box[3] + insertion.x,
-                            box[4] + insertion.y))
-                return;
-        }
         unsigned type = 0, count = 0;
         source_.GetBlocksDataParams(type, count);
         unsigned first = 0, second = 0;
@@ -295,12 +290,18 @@ private:
         source_.GetBlocksDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
                                    b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
                                    b_.textPointers.data());
-        SetColour(draw_, colour);
         if (type == kInsert) {
+            SetColour(draw_, colour);
             DrawBlock(true, insertion, selected, id, depth + 1);
             return;
         }
         Translate(type, count, b_, insertion);
+        // A member is culled by the box of what it draws where it is drawn; the extents the drawing
+        // keeps for block members do not follow every insertion of the block.
+        PickBox box{};
+        if (culling && DrawnBox(type, count, b_, box) && OutsideView(0, box.x0, box.y0, box.x1, box.y1))
+            return;
+        SetColour(draw_, colour);
         ok = DrawValues(draw_, type, count, b_, selected ? 1 : 0, id) && ok;
     }
 

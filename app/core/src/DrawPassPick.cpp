@@ -1,5 +1,7 @@
 // The picking pass of a drawing view: a selection-mode replay of the entities under a small region,
 // narrowed through the spatial index to those whose box meets it.
+#include "DrawPassBuffers.h"
+#include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -38,10 +40,11 @@ struct BoxBuilder {
     }
 };
 
-// The box of what an INSERT draws: its members' boxes moved by the insertion point, as the drawing
+// The box of what an INSERT draws: its members' geometry moved by the insertion point, as the drawing
 // pass moves the members (nested inserts add their own points).
 template <class Source>
-void AddBlockBox(Source& source, bool nested, double ox, double oy, BoxBuilder& builder, int depth) {
+void AddBlockBox(Source& source, ValueBuffers& buffers, bool nested, double ox, double oy,
+                 BoxBuilder& builder, int depth) {
     if (depth >= kMaximumBlockNesting)
         return;
     char name[kNameSize] = {};
@@ -55,24 +58,30 @@ void AddBlockBox(Source& source, bool nested, double ox, double oy, BoxBuilder& 
         source.GetDataBlocksParams(name[0], x, y, z);
     }
     name[kNameSize - 1] = '\0';
-    if (source.SetBlocksName(name) != 0) {
-        source.SetBlocksDataHeadPosition();
-        while (source.IsBlocksDataAvailable()) {
-            source.SetBlocksDataNextPosition();
-            unsigned type = 0, count = 0;
-            source.GetBlocksDataParams(type, count);
-            if (type == kInsert) {
-                AddBlockBox(source, true, x, y, builder, depth + 1);
-                continue;
-            }
-            if (type < kFirstDrawnType || type > kLastDrawnType)
-                continue;
-            double b[6] = {};
-            if (source.GetBlocksDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0)
-                builder.unbounded = true;
-            else
-                builder.Add(b[0] + x, b[1] + y, b[3] + x, b[4] + y);
+    if (source.SetBlocksName(name) == 0)
+        return;
+    source.SetBlocksDataHeadPosition();
+    while (source.IsBlocksDataAvailable()) {
+        source.SetBlocksDataNextPosition();
+        unsigned type = 0, count = 0;
+        source.GetBlocksDataParams(type, count);
+        if (type == kInsert) {
+            AddBlockBox(source, buffers, true, x, y, builder, depth + 1);
+            continue;
         }
+        if (type < kFirstDrawnType || type > kLastDrawnType)
+            continue;
+        buffers.Fit(count);
+        unsigned colour = 0;
+        source.GetBlocksDataValue(type, &colour, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
+                                  buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
+                                  buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
+                                  buffers.textPointers.data());
+        PickBox box{};
+        if (!DrawnBox(type, count, buffers, box))
+            builder.unbounded = true;
+        else
+            builder.Add(box.x0 + x, box.y0 + y, box.x1 + x, box.y1 + y);
     }
     source.ReleaseBlocksName(name);
 }
@@ -80,6 +89,7 @@ void AddBlockBox(Source& source, bool nested, double ox, double oy, BoxBuilder& 
 template <class Source>
 std::unique_ptr<PickIndex> BuildIndex(Source& source) {
     auto index = std::make_unique<PickIndex>();
+    ValueBuffers buffers;
     std::uint32_t position = 0;
     source.SetDataHeadPosition();
     while (source.IsDataAvailable()) {
@@ -94,7 +104,7 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
             continue;
         if (type == kInsert) {
             BoxBuilder builder;
-            AddBlockBox(source, false, 0, 0, builder, 0);
+            AddBlockBox(source, buffers, false, 0, 0, builder, 0);
             if (builder.unbounded)
                 index->AddAlways(here);
             else if (builder.any)

@@ -1,0 +1,179 @@
+// The view's drawing pass on an offscreen surface: the first fit, block members drawn where they are
+// inserted with the INSERT's identifier, culling, and picking through the spatial index giving the
+// same hits as a pass over every entity.
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include "KwDraw.h"
+#include "KwDxf.h"
+#include "kw/OffscreenSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+std::string Pairs(std::initializer_list<std::pair<int, const char*>> pairs) {
+    std::string text;
+    for (const auto& [code, value] : pairs)
+        text += std::to_string(code) + "\n" + value + "\n";
+    return text;
+}
+
+// A LINE of colour 1 from (0, 0) to (100, 0) and an INSERT at (10, 20) of a block holding a LINE from
+// (0, 0) to (1, 0), as a drawing without HEADER writes them.
+std::string SmallDrawingBody() {
+    return Pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},  {8, "0"},       {2, "B1"},       {70, "0"},
+                  {10, "0"},      {20, "0"},     {30, "0"},     {3, "B1"},      {0, "LINE"},     {8, "0"},
+                  {10, "0"},      {20, "0"},     {30, "0"},     {11, "1"},      {21, "0"},       {31, "0"},
+                  {0, "ENDBLK"},  {8, "0"},      {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+                  {8, "0"},       {62, "1"},     {10, "0"},     {20, "0"},      {30, "0"},       {11, "100"},
+                  {21, "0"},      {31, "0"},     {0, "INSERT"}, {8, "0"},       {2, "B1"},       {10, "10"},
+                  {20, "20"},     {30, "0"},     {0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// The same with a HEADER whose extents are the 1e+20 placeholders many programs write (or others).
+std::string SmallDrawing(const char* extMin = "1e+20", const char* extMax = "-1e+20") {
+    return Pairs({{0, "SECTION"},
+                  {2, "HEADER"},
+                  {9, "$EXTMIN"},
+                  {10, extMin},
+                  {20, extMin},
+                  {30, "0"},
+                  {9, "$EXTMAX"},
+                  {10, extMax},
+                  {20, extMax},
+                  {30, "0"},
+                  {0, "ENDSEC"}}) +
+           SmallDrawingBody();
+}
+
+class DrawPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
+        directory_ = std::filesystem::temp_directory_path() / ("kw-drawpass-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override {
+        view_.OnDestroy();
+        std::filesystem::remove_all(directory_);
+    }
+    void Open(const std::string& path) {
+        std::string message;
+        ASSERT_TRUE(document_.OnOpenDocument(path, &message)) << message;
+        ASSERT_TRUE(view_.OnCreate(surface_.Handle()));
+        view_.SetDocument(&document_);
+        view_.OnSize(kWidth, kHeight);
+        view_.FitView();
+    }
+    void OpenText(const std::string& text) {
+        const auto path = directory_ / "drawing.dxf";
+        std::ofstream(path) << text;
+        Open(path.string());
+    }
+    // The window pixel (from the top left) of a drawing point.
+    std::pair<int, int> WindowPoint(double x, double y) {
+        double v[6];
+        view_.Control()->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        return {static_cast<int>((x - v[0]) / v[2]), static_cast<int>((v[4] - y) / v[5])};
+    }
+    void ExpectVisible(double x0, double y0, double x1, double y1) {
+        double v[6];
+        view_.Control()->GetDrawSize(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+        EXPECT_LE(v[0], x0);
+        EXPECT_LE(v[1], y0);
+        EXPECT_GE(v[3], x1);
+        EXPECT_GE(v[4], y1);
+        // Fitted, not the initial ±300 or the fallback ±1000.
+        EXPECT_LT(v[3] - v[0], 300.0);
+    }
+
+    std::filesystem::path directory_;
+    kw::OffscreenSurface surface_{kWidth, kHeight};
+    quadrel::CQuadrelDoc document_;
+    quadrel::DrawingView view_;
+};
+
+TEST_F(DrawPassTest, PlaceholderHeaderExtentsFallBackToTheComputedFit) {
+    OpenText(SmallDrawing());
+    ASSERT_TRUE(view_.FitValid());
+    ExpectVisible(0, 0, 100, 20);
+}
+
+TEST_F(DrawPassTest, SinglePointHeaderExtentsFallBackToTheComputedFit) {
+    OpenText(SmallDrawing("5", "5"));
+    ExpectVisible(0, 0, 100, 20);
+}
+
+TEST_F(DrawPassTest, RealHeaderExtentsAreTheFittedRange) {
+    OpenText(SmallDrawing("-50", "150"));
+    double v[6];
+    view_.Control()->GetDrawSize(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    EXPECT_NEAR(v[1], -50.2, 1e-6);
+    EXPECT_NEAR(v[4], 150.2, 1e-6);
+}
+
+TEST_F(DrawPassTest, LineIsDrawnInItsColour) {
+    OpenText(SmallDrawing());
+    ASSERT_TRUE(view_.DrawPass());
+    const auto [x, y] = WindowPoint(50, 0);
+    int red = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        red += surface_.Pixel(x, y + dy) == std::array<std::uint8_t, 3>{255, 0, 0};
+    EXPECT_EQ(red, 1);
+}
+
+TEST_F(DrawPassTest, BlockMemberIsDrawnAtTheInsertionPointWithTheInsertIdentifier) {
+    OpenText(SmallDrawingBody());
+    const auto [x, y] = WindowPoint(10.5, 20);
+    EXPECT_EQ(view_.PickEntities(x, y, 5, false), (std::vector<unsigned long>{2}));
+    EXPECT_EQ(view_.PickEntities(x, y, 5, true), (std::vector<unsigned long>{2}));
+    const auto [lineX, lineY] = WindowPoint(60, 0);
+    EXPECT_EQ(view_.PickEntities(lineX, lineY, 5, true), (std::vector<unsigned long>{1}));
+    const auto [emptyX, emptyY] = WindowPoint(60, 10);
+    EXPECT_TRUE(view_.PickEntities(emptyX, emptyY, 5, true).empty());
+}
+
+TEST_F(DrawPassTest, ZoomedInALineCrossingTheWindowIsStillDrawn) {
+    OpenText(SmallDrawing());
+    // Zoom about the middle of the long line until its ends and the insert are outside the window.
+    const auto [x, y] = WindowPoint(50, 0);
+    for (int step = 0; step < 4; ++step)
+        view_.Control()->SetMouseWheel(view_.DeviceContext(), 120, x, y, 0.5);
+    ASSERT_TRUE(view_.DrawPass());
+    int red = 0;
+    for (int row = 0; row < kHeight; ++row)
+        red += surface_.Pixel(5, row) == std::array<std::uint8_t, 3>{255, 0, 0};
+    EXPECT_EQ(red, 1);
+    const auto [insertX, insertY] = WindowPoint(10.5, 20);
+    EXPECT_TRUE(insertX < 0 || insertY < 0);
+}
+
+TEST_F(DrawPassTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
+    const auto path = std::filesystem::path(KW_CORPUS_DIR) / "dxf" / "dxf2gcode" / "Teile.dxf";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "corpus missing";
+    Open(path.string());
+    int compared = 0, hit = 0;
+    for (int y = 5; y < kHeight; y += 7)
+        for (int x = 3; x < kWidth; x += 7) {
+            const auto indexed = view_.PickEntities(x, y, 6, true);
+            const auto all = view_.PickEntities(x, y, 6, false);
+            ASSERT_EQ(indexed, all) << x << "," << y;
+            ++compared;
+            hit += !all.empty();
+        }
+    EXPECT_GT(hit, 20) << "of " << compared;
+}
+
+} // namespace
