@@ -92,10 +92,13 @@ public:
         }
         pieces_.push_back(std::move(whole));
         std::vector<int> pending{0};
+        // Every cut removes a crossing, but rounding could in principle make a cut re-create one; the
+        // budget keeps such a path from cutting forever, the pieces left then count as finished.
+        std::size_t cutsLeft = 16 * (nodes_.size() + 64);
         while (!pending.empty()) {
             const int current = pending.back();
             pending.pop_back();
-            if (pieces_[current].active.empty()) {
+            if (pieces_[current].active.empty() || cutsLeft-- == 0) {
                 Finish(current);
                 continue;
             }

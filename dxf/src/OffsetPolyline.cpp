@@ -317,11 +317,18 @@ SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, boo
     pathClosed = false;
     if (vertices.size() < 2)
         return segments;
-    std::vector<PolylineVertex> walk = vertices;
+    // Vertices without finite coordinates describe no place and are left out; a bulge that is not a
+    // finite number describes no arc, so its segment is straight.
+    std::vector<PolylineVertex> walk;
+    walk.reserve(vertices.size() + 1);
+    for (const PolylineVertex& v : vertices)
+        if (std::isfinite(v.x) && std::isfinite(v.y))
+            walk.push_back({v.x, v.y, std::isfinite(v.bulge) ? v.bulge : 0.0});
+    if (walk.size() < 2)
+        return segments;
+    pathClosed = closedFlag || (walk.front().x == walk.back().x && walk.front().y == walk.back().y);
     if (closedFlag)
-        walk.push_back({vertices.front().x, vertices.front().y, 0.0});
-    pathClosed =
-        closedFlag || (vertices.front().x == vertices.back().x && vertices.front().y == vertices.back().y);
+        walk.push_back({walk.front().x, walk.front().y, 0.0});
     segments.reserve(walk.size());
     for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
         // A segment of zero length has no direction to offset along, so it adds nothing to the path.
@@ -359,8 +366,17 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
     std::vector<SegmentPath> pieces;
     SetSeperateCrossPolyLine(source, std::move(path), pathClosed ? 1 : 0, d, pieces);
-    for (const SegmentPath& piece : pieces)
-        result.push_back(SetLineToPolyLine(piece));
+    for (const SegmentPath& piece : pieces) {
+        OffsetPolyline polyline = SetLineToPolyLine(piece);
+        // Coordinates near the limits of doubles overflow on the way (a squared length, a radius of a
+        // nearly straight bulge); a path with such a vertex describes nothing that could be cut.
+        const bool finite =
+            std::all_of(polyline.vertices.begin(), polyline.vertices.end(), [](const PolylineVertex& v) {
+                return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.bulge);
+            });
+        if (finite)
+            result.push_back(std::move(polyline));
+    }
     return 0;
 }
 

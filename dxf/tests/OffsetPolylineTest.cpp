@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -292,6 +293,49 @@ TEST(OffsetOutput, RemoveListFreesEveryRecord) {
     list.AddTail(std::make_unique<NORMAL_PARAM>());
     EXPECT_EQ(RemoveList_NORMAL_PARAM(list), 0);
     EXPECT_TRUE(list.IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace kw::offset;
+using namespace offset_test;
+
+// Outlines made of random points, bulges and values that are not numbers: every offset ends, and
+// every kept piece is made of finite vertices.
+TEST(OffsetPolyline, ArbitraryInputEndsWithFiniteResults) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(-20.0, 20.0);
+    std::uniform_real_distribution<double> bulge(-3.0, 3.0);
+    std::uniform_int_distribution<int> special(0, 40);
+    const double odd[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, 1e-300, 0.0};
+    for (int round = 0; round < 300; ++round) {
+        Vertices vertices;
+        const int count = 1 + round % 25;
+        for (int k = 0; k < count; ++k) {
+            PolylineVertex v{coordinate(random), coordinate(random),
+                             special(random) < 20 ? 0.0 : bulge(random)};
+            if (special(random) == 0)
+                v.x = odd[random() % 7];
+            if (special(random) == 0)
+                v.bulge = odd[random() % 7];
+            if (special(random) == 0 && !vertices.empty())
+                v = vertices.back();
+            vertices.push_back(v);
+        }
+        for (double distance : {0.3, 2.0, 15.0}) {
+            std::vector<OffsetPolyline> result;
+            ModifyOffset_LWPOLYLINE2(vertices, round % 2 == 0, distance, coordinate(random),
+                                     coordinate(random), result);
+            for (const OffsetPolyline& piece : result)
+                for (const PolylineVertex& v : piece.vertices) {
+                    EXPECT_TRUE(std::isfinite(v.x));
+                    EXPECT_TRUE(std::isfinite(v.y));
+                    EXPECT_TRUE(std::isfinite(v.bulge));
+                }
+        }
+    }
 }
 
 } // namespace
