@@ -469,8 +469,9 @@ protected:
     int WriteEndSection(CKwDxfOutput& file);
     int WriteEOF(CKwDxfOutput& file);
     // Kind writers. The kinds kept as one record share one writer: LINE, ARC, CIRCLE, POINT, ELLIPSE,
-    // RAY, INSERT, TEXT, MTEXT, SOLID and 3DFACE.
+    // RAY, TEXT, MTEXT, SOLID and 3DFACE (and INSERT, which adds the SEQEND of its attributes).
     int WriteEntities_LINE(CKwDxfOutput& file, const GroupRecord& kind);
+    int WriteEntities_INSERT(CKwDxfOutput& file, const GroupRecord& kind);
     int WriteEntities_LWPOLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
     int WriteEntities_POLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
     int WriteEntities_SPLINE(CKwDxfOutput& file, const GroupRecord& kind);
@@ -580,6 +581,8 @@ public:
     // ---- Delete and explode (Delete*.cpp, Explode*.cpp) ----
     int ModifyDelete(unsigned long id, bool history);
     int ModifyDeleteSelected(bool history);
+    // Selects every top-level entity in one pass (SetDataSelected per identifier is a search each).
+    int SetDataSelectedAll();
     int ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method);
 
 protected:
@@ -634,7 +637,53 @@ protected:
 
 public:
 
-    // ---- Object snap (Snap*.cpp) ----
+    // ---- Object snap (ObjectSnap*.cpp) ----
+    // One snap point of an entity: the asked identifier, the snap kind (1 end, 2 mid, 3 centre, 5
+    // quadrant, 8 insertion), the type of the geometry that gave it and its polyline segment.
+    struct SnapCandidate {
+        std::uint32_t id = 0;
+        std::uint32_t kind = 0;
+        std::uint32_t type = 0;
+        std::uint32_t segment = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+    };
+    // The thirteen snap switches, kinds 1 to 13; a kind is offered only when its switch is 1.
+    int SetOSnap(int endPoint, int midPoint, int center, int node, int quadrant, int intersection, int extension,
+                 int insertion, int perpendicular, int tangent, int nearest, int apparentIntersection,
+                 int parallel);
+    // The snap point of the first entity of ids nearest to the cursor: kind in is the kind wanted (0
+    // for any), out the kind found (0 for none, x and y then unchanged). count is not read.
+    int GetOSanp(double& x, double& y, unsigned int& kind, double cursorX, double cursorY, double aperture,
+                 unsigned long count, unsigned long* ids);
+
+protected:
+    // The candidates of the top-level entity with the identifier: -1 when there is none, else 0.
+    int GetOSnapPosition(std::vector<SnapCandidate>& list, unsigned long id);
+    // The candidates of one entity by its type; depth counts the block references around it.
+    int GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity, int depth);
+    int GetOSnapPosition_LINE(std::vector<SnapCandidate>& list, unsigned long id, double x1, double y1, double x2,
+                              double y2, unsigned int segment);
+    int GetOSnapPosition_ARC(std::vector<SnapCandidate>& list, unsigned long id, double centerX, double centerY,
+                             double radius, double startAngle, double endAngle, unsigned int segment);
+    int GetOSnapPosition_POINT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y);
+    int GetOSnapPosition_ELLIPSE(std::vector<SnapCandidate>& list, unsigned long id, double centerX, double centerY,
+                                 double majorX, double majorY, double ratio, double startParameter,
+                                 double endParameter);
+    int GetOSnapPosition_LWPOLYLINE(std::vector<SnapCandidate>& list, unsigned long id, const double* x,
+                                    const double* y, const double* bulge, double flags, std::size_t count);
+    // -1 for fewer than 2 knots.
+    int GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree, const double* knots,
+                               std::size_t knotCount, const double* controlX, const double* controlY,
+                               std::size_t controlCount);
+    int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y, double z,
+                                const std::string& blockName, int depth);
+    int SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz);
+    void AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind, unsigned int type,
+                          unsigned int segment, double x, double y);
+
+public:
 
 protected:
     // ---- Model and removal (Model.cpp) ----
@@ -820,7 +869,8 @@ protected:
     Entity* m_historyOldEntity = nullptr;
     Entity* m_historyNewEntity = nullptr;
 
-    int m_snapSettings[13] = {};
+    // End point, centre, intersection and insertion are on until the application sets its own.
+    int m_snapSettings[13] = {1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};
 
     // Every text and value cache of this drawing.
     kw::dxf::TextStorage m_storage;

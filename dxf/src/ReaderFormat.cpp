@@ -112,10 +112,16 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
         if (m_code == 0 || isStop(m_code))
             return 0;
         if (m_code == kind.skipCode) {
-            // An application-defined group: its opening pair and the two pairs after it are dropped.
-            for (int skipped = 0; skipped < 2; ++skipped)
-                if (GetGroupValueCode(file) != 0)
-                    return 0;
+            // An application-defined group is dropped from its opening pair ("{ACAD_REACTORS") to its
+            // closing pair ("}"), however many pairs it holds: a fixed count would drop the record's
+            // own groups after a group of two reactors (its subclass marker, say). A group cut off by
+            // the next record's code-0 pair ends there and leaves that pair current.
+            if (m_valueLength > 0 && m_valueLine[0] == '{') {
+                do {
+                    if (GetGroupValueCode(file) != 0 || m_code == 0)
+                        return 0;
+                } while (m_code != kind.skipCode);
+            }
             m_code = kind.skipCode;
             continue;
         }

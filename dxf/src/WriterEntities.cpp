@@ -13,6 +13,8 @@ namespace {
 
 // An LWPOLYLINE record's slots before its vertices (100, 90, 70, 43, 38, 39); the extrusion follows them.
 constexpr int kLWPolyLineHeadSlots = 6;
+// The INSERT group that says ATTRIB entities and a SEQEND follow.
+constexpr int kAttributesFollowCode = 66;
 
 } // namespace
 
@@ -35,6 +37,8 @@ int CKwDxf::WriteEntities(CKwDxfOutput& file, const EntityList& list, bool frami
             WriteEntities_SPLINE(file, entity->m_kind);
         else if (kind == &kw::dxf::kMLine)
             WriteEntities_MLINE(file, entity->m_kind);
+        else if (kind == &kw::dxf::kInsert)
+            WriteEntities_INSERT(file, entity->m_kind);
         else
             WriteEntities_LINE(file, entity->m_kind);
     }
@@ -45,6 +49,16 @@ int CKwDxf::WriteEntities(CKwDxfOutput& file, const EntityList& list, bool frami
 
 int CKwDxf::WriteEntities_LINE(CKwDxfOutput& file, const GroupRecord& kind) {
     kw::dxf::WriteKindRecord(file, kind, m_version);
+    return 0;
+}
+
+int CKwDxf::WriteEntities_INSERT(CKwDxfOutput& file, const GroupRecord& kind) {
+    WriteEntities_LINE(file, kind);
+    // An INSERT whose group 66 says attributes follow was followed by ATTRIB entities and a SEQEND,
+    // which are not kept; the SEQEND is written again so that the saved reference is complete (a
+    // reader otherwise takes the next entity for one of its attributes).
+    if (kw::dxf::TextToInteger(kind.ValueOfCode(kAttributesFollowCode)) == 1)
+        file.WriteGroup(0, "SEQEND");
     return 0;
 }
 

@@ -124,6 +124,41 @@ TEST_F(WriterTest, ValueIsNeverWrittenPastALineBreak) {
     EXPECT_EQ(saved.find("second"), std::string::npos);
 }
 
+const std::string kR2000Header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n";
+
+// An application group holds any number of pairs; the groups after it are the entity's own.
+TEST_F(WriterTest, ApplicationGroupOfTwoReactorsKeepsTheGroupsAfterIt) {
+    std::string saved = SaveText(
+        kR2000Header + "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n102\n{ACAD_REACTORS\n330\n1B\n"
+                       "330\n1C\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nL\n100\nAcDbLine\n 10\n1\n 20\n2\n"
+                       "  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_NE(saved.find("  0\r\nLINE\r\n  5\r\n2A\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nL\r\n"
+                         "100\r\nAcDbLine\r\n 10\r\n1\r\n 20\r\n2\r\n"),
+              std::string::npos)
+        << saved;
+}
+
+// The ATTRIB entities and the SEQEND after an INSERT are not kept; the SEQEND is written again, or a
+// reader would take the next entity for an attribute.
+TEST_F(WriterTest, InsertWithAttributesIsClosedBySeqend) {
+    std::string saved = SaveText(
+        kR2000Header + "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n100\nAcDbBlockReference\n 66\n1\n"
+                       "  2\nB\n 10\n0\n 20\n0\n  0\nATTRIB\n  8\n0\n  0\nSEQEND\n  8\n0\n  0\nLINE\n  8\n0\n"
+                       "  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_NE(saved.find(" 20\r\n0\r\n  0\r\nSEQEND\r\n  0\r\nLINE\r\n"), std::string::npos) << saved;
+}
+
+// A HEADER section without "$ACADVER" makes a reading skip BLOCKS; a drawing read from a file without
+// HEADER keeps its blocks through a save.
+TEST_F(WriterTest, DrawingWithoutHeaderKeepsItsBlocks) {
+    SaveText("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+             "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  0\nENDSEC\n  0\nEOF\n");
+    CKwDxf reopened;
+    ASSERT_EQ(reopened.Open(Path("saved.dxf").c_str()), 0);
+    ASSERT_EQ(reopened.BlockList().GetCount(), 1u);
+    EXPECT_EQ(reopened.BlockList().GetHead()->entities.GetCount(), 1u);
+}
+
 TEST_F(WriterTest, SavingTwiceGivesTheSameBytesAndLeavesNoOtherFile) {
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open(KW_TEST_DATA_DIR "/writer/line_r2000.dxf"), 0);
