@@ -41,16 +41,7 @@ void SelectEntities(CKwDxf& drawing, const Arguments& arguments) {
             drawing.SetDataSelected(id);
         return;
     }
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        char layer[256] = "";
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool selected = false;
-        drawing.GetDataParams(*layer, type, id, count, selected);
-        drawing.SetDataSelected(id);
-    }
+    drawing.SetDataSelectedAll();
 }
 
 int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const char* command) {

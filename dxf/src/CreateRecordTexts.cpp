@@ -1,6 +1,7 @@
 #include "CreateRecordTexts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,25 +10,27 @@ namespace kw::dxf::create {
 
 namespace {
 
-// "%.7f" of the largest double needs 309 digits before the point.
+// Fixed notation with the given number of decimals, as printf's "%.7f" and "%.13f" give it (to_chars
+// rounds the same way and is many times faster, which an explode of many splines feels). The largest
+// double needs 309 digits before the point.
 constexpr std::size_t kFormatCapacity = 400;
 
-std::string Format(const char* format, double value) {
+std::string Format(double value, int decimals) {
     char text[kFormatCapacity];
-    int length = std::snprintf(text, sizeof text, format, value);
-    if (length < 0)
+    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
         return std::string();
-    return std::string(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
+    return std::string(text, end);
 }
 
 } // namespace
 
 std::string FormatReal(double value) {
-    return Format("%.7f", value);
+    return Format(value, 7);
 }
 
 std::string FormatSplineReal(double value) {
-    return Format("%.13f", value);
+    return Format(value, 13);
 }
 
 std::string FormatInteger(long long value) {

@@ -48,3 +48,9 @@ int CKwDxf::ModifyDeleteSelected(bool history) {
     }
     return 0;
 }
+
+int CKwDxf::SetDataSelectedAll() {
+    for (auto& entity : m_listEntities)
+        entity->m_selected = true;
+    return 0;
+}
