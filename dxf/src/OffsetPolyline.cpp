@@ -54,40 +54,6 @@ double Gap(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
     return Distance(endX, endY, startX, startY);
 }
 
-// The segment record of the chord from (x1, y1) to (x2, y2) with the given bulge.
-NORMAL_PARAM SegmentOfChord(double x1, double y1, double x2, double y2, double bulge) {
-    NORMAL_PARAM segment;
-    if (bulge == 0.0) {
-        segment.f1 = x1;
-        segment.f2 = y1;
-        segment.f3 = x2;
-        segment.f4 = y2;
-        return segment;
-    }
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double chord = Length(dx, dy);
-    const double chordAngle = std::atan2(dy, dx);
-    const double halfSweep = 2.0 * std::atan(bulge);
-    const double toCenter = bulge > 0.0 ? kPi / 2.0 - halfSweep : -kPi / 2.0 - halfSweep;
-    segment.radius = chord * (bulge > 0.0 ? 0.5 : -0.5) / std::sin(halfSweep);
-    const double centerAngle = chordAngle + toCenter;
-    segment.f1 = x1 + segment.radius * std::cos(centerAngle);
-    segment.f2 = y1 + segment.radius * std::sin(centerAngle);
-    const double atFirst = (centerAngle - kPi) * kDegreesPerRadian;
-    const double atSecond = (chordAngle - toCenter) * kDegreesPerRadian;
-    if (bulge > 0.0) {
-        segment.f3 = atFirst;
-        segment.f4 = atSecond <= atFirst ? atSecond + 360.0 : atSecond;
-        segment.sense = 1.0;
-    } else {
-        segment.f3 = atSecond;
-        segment.f4 = atFirst <= atSecond ? atFirst + 360.0 : atFirst;
-        segment.sense = -1.0;
-    }
-    return segment;
-}
-
 // Distance from the pick point to the segment's nearest candidate point. On a straight segment the
 // candidate is the foot of the perpendicular from the pick point when it falls inside the segment.
 // (Measuring along X alone from the pick point moved one unit across the segment, as an older form
@@ -311,6 +277,39 @@ void JoinClosingJunction(SegmentList& path, const SegmentPath& source, double d)
 
 } // namespace
 
+NORMAL_PARAM GetChordSegment(double x1, double y1, double x2, double y2, double bulge) {
+    NORMAL_PARAM segment;
+    if (bulge == 0.0) {
+        segment.f1 = x1;
+        segment.f2 = y1;
+        segment.f3 = x2;
+        segment.f4 = y2;
+        return segment;
+    }
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double chord = Length(dx, dy);
+    const double chordAngle = std::atan2(dy, dx);
+    const double halfSweep = 2.0 * std::atan(bulge);
+    const double toCenter = bulge > 0.0 ? kPi / 2.0 - halfSweep : -kPi / 2.0 - halfSweep;
+    segment.radius = chord * (bulge > 0.0 ? 0.5 : -0.5) / std::sin(halfSweep);
+    const double centerAngle = chordAngle + toCenter;
+    segment.f1 = x1 + segment.radius * std::cos(centerAngle);
+    segment.f2 = y1 + segment.radius * std::sin(centerAngle);
+    const double atFirst = (centerAngle - kPi) * kDegreesPerRadian;
+    const double atSecond = (chordAngle - toCenter) * kDegreesPerRadian;
+    if (bulge > 0.0) {
+        segment.f3 = atFirst;
+        segment.f4 = atSecond <= atFirst ? atSecond + 360.0 : atSecond;
+        segment.sense = 1.0;
+    } else {
+        segment.f3 = atSecond;
+        segment.f4 = atFirst <= atSecond ? atFirst + 360.0 : atFirst;
+        segment.sense = -1.0;
+    }
+    return segment;
+}
+
 SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag,
                                 bool& pathClosed) {
     SegmentPath segments;
@@ -334,7 +333,8 @@ SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, boo
         // A segment of zero length has no direction to offset along, so it adds nothing to the path.
         if (walk[i].x == walk[i + 1].x && walk[i].y == walk[i + 1].y)
             continue;
-        segments.push_back(SegmentOfChord(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y, walk[i].bulge));
+        segments.push_back(
+            GetChordSegment(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y, walk[i].bulge));
     }
     return segments;
 }

@@ -68,6 +68,10 @@ int ModifyOffset_GetDirection_ARC(double& direction, double centerX, double cent
                                   double startAngle, double endAngle, double radius, double pickX,
                                   double pickY, double pickZ);
 
+// The segment record of the chord from (x1, y1) to (x2, y2) with the given bulge: an arc covering
+// the counter-clockwise sweep from A to B (B > A), or a straight segment for bulge 0.
+NORMAL_PARAM GetChordSegment(double x1, double y1, double x2, double y2, double bulge);
+
 // The segment records of a polyline. closedFlag is the polyline's closed flag; pathClosed tells
 // whether the path is closed for joining (the flag, or first and last vertex equal).
 SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag,
