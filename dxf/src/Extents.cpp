@@ -188,15 +188,20 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
     std::uint32_t longest = 1;
     for (std::uint32_t length : layout.length)
         longest = std::max(longest, length);
-    // One more than the rows: callers that copy a closed polyline's first vertex behind its last.
+    const bool moved = offsetX != 0 || offsetY != 0;
+    // Arrays are read in place from the cache when they are long enough and nothing moves them;
+    // the others are copied into the scratch arrays, zero beyond what the cache holds.
     Alloc_MinMaxArray(longest + 1);
     double* a[13];
     for (int i = 0; i < 13; ++i) {
-        a[i] = m_minMaxArrays[i].data();
-        if (entity->m_values) {
-            const double* values = entity->m_values + layout.offset[i];
-            std::copy(values, values + layout.length[i], a[i]);
+        double* values = entity->m_values ? entity->m_values + layout.offset[i] : nullptr;
+        if (values && !moved && layout.length[i] >= longest) {
+            a[i] = values;
+            continue;
         }
+        a[i] = m_minMaxArrays[i].data();
+        if (values)
+            std::copy(values, values + layout.length[i], a[i]);
         std::fill(a[i] + layout.length[i], a[i] + longest + 1, 0.0);
     }
     char* texts[1] = {m_minMaxTexts[0].data()};
@@ -204,7 +209,6 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
     if (type == kw::dxf::kTypeInsert)
         GetEntitiesInsert(entity, a[0], a[1], a[2], texts);
 
-    const bool moved = offsetX != 0 || offsetY != 0;
     auto move = [&](double* x, double* y, std::size_t rows) {
         if (!moved)
             return;
@@ -245,17 +249,17 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
         GetMinMax_LWPolyLine(entity, a[0], a[1], a[2], a[3], closed, rows);
         break;
     }
-    case kw::dxf::kTypeSpline:
-        // Stated counts above the records read are cut to the records, so that no entry beyond them
-        // (left from an earlier entity) enters the box.
-        a[2][0] = static_cast<double>(kw::CountFromValue(a[2][0], layout.length[3]));
-        a[5][0] = static_cast<double>(kw::CountFromValue(a[5][0], layout.length[6]));
-        a[9][0] = static_cast<double>(kw::CountFromValue(a[9][0], layout.length[10]));
-        move(a[6], a[7], kw::CountFromValue(a[5][0], capacity));
-        move(a[10], a[11], kw::CountFromValue(a[9][0], capacity));
-        GetMinMax_NURBS(entity, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-                        a[12], capacity);
+    case kw::dxf::kTypeSpline: {
+        // Stated counts above the records read are cut to the records.
+        double knotCount = static_cast<double>(kw::CountFromValue(a[2][0], layout.length[3]));
+        double controlCount = static_cast<double>(kw::CountFromValue(a[5][0], layout.length[6]));
+        double fitCount = static_cast<double>(kw::CountFromValue(a[9][0], layout.length[10]));
+        move(a[6], a[7], layout.length[6]);
+        move(a[10], a[11], layout.length[10]);
+        GetMinMax_NURBS(entity, a[0], a[1], &knotCount, a[3], a[4], &controlCount, a[6], a[7], a[8],
+                        &fitCount, a[10], a[11], a[12], capacity);
         break;
+    }
     case kw::dxf::kTypeInsert:
         GetMinMax_Insert(inBlock, offsetX, offsetY, offsetZ);
         break;

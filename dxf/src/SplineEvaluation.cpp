@@ -39,22 +39,6 @@ void SplineBasisTable::Prepare(int span) {
     Set(span, 0, 1.0);
 }
 
-double SplineBasisTable::Get(int row, int column) const {
-    const int window = row - (span_ - degree_);
-    if (window < 0 || window > degree_ + 1 || column < 0 || column > degree_)
-        return 0.0;
-    return entries_[static_cast<std::size_t>(window) * static_cast<std::size_t>(degree_ + 1) +
-                    static_cast<std::size_t>(column)];
-}
-
-void SplineBasisTable::Set(int row, int column, double value) {
-    const int window = row - (span_ - degree_);
-    if (window < 0 || window > degree_ + 1 || column < 0 || column > degree_)
-        return;
-    entries_[static_cast<std::size_t>(window) * static_cast<std::size_t>(degree_ + 1) +
-             static_cast<std::size_t>(column)] = value;
-}
-
 namespace {
 
 // A caller's table with one row per knot, bounded by the number of knots.

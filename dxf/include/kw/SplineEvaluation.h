@@ -56,10 +56,24 @@ public:
     int Degree() const { return degree_; }
 
     // Rows outside the stored window read as 0; Set ignores them.
-    double Get(int row, int column) const;
-    void Set(int row, int column, double value);
+    double Get(int row, int column) const {
+        const double* entry = Entry(row, column);
+        return entry ? *entry : 0.0;
+    }
+    void Set(int row, int column, double value) {
+        if (double* entry = const_cast<double*>(Entry(row, column)))
+            *entry = value;
+    }
 
 private:
+    const double* Entry(int row, int column) const {
+        const int window = row - (span_ - degree_);
+        if (window < 0 || window > degree_ + 1 || column < 0 || column > degree_)
+            return nullptr;
+        return &entries_[static_cast<std::size_t>(window) * static_cast<std::size_t>(degree_ + 1) +
+                         static_cast<std::size_t>(column)];
+    }
+
     int degree_;
     int span_ = -1;
     std::vector<double> entries_;
