@@ -16,6 +16,11 @@
 
 namespace fs = std::filesystem;
 
+// The software renderer keeps per-context allocations past their release; they are not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libOSMesa.so\n";
+}
+
 namespace {
 
 constexpr int kWidth = 400;

@@ -4,6 +4,9 @@
 # Usage: run-terminate.sh QUADREL FILE
 # Exit 77 (skipped) when no virtual X server is available or the file is missing.
 set -u
+# In a sanitizer build the toolkit's libraries keep allocations until exit; the program's own
+# logic is checked for leaks by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 quadrel=$1
 file=$2
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
