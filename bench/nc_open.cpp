@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +74,24 @@ double OpenAndWalk(const std::string& path) {
     return sum + program.GetDataCount();
 }
 
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// Memory a read program holds: resident size with the program open, above that without it.
+double HeldBytes(const std::string& path) {
+    long before = ResidentBytes();
+    CKwNC program;
+    program.Open(path.c_str());
+    return static_cast<double>(ResidentBytes() - before);
+}
+
 // The least any reader of the text must do: find the lines and convert the numbers of each.
 double Scan(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
@@ -110,6 +129,7 @@ int main(int argc, char** argv) {
     }
     double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     double checksum = 0, baselineChecksum = 0;
+    double held = HeldBytes(path); // first, before freed memory of other runs can be reused
     double open = Best([&] { return OpenAndWalk(path); }, checksum);
     double scan = Best([&] { return Scan(path); }, baselineChecksum);
     std::fprintf(stderr, "bench_nc_open: %ld blocks, %.1f MB, checksums %.3f %.3f\n", blocks, megabytes,
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
     std::printf("nc_open_%s_blocks %.4f s\n", label, open);
     std::printf("nc_open_%s_throughput %.1f MB/s\n", label, megabytes / open);
     std::printf("nc_open_%s_vs_scan %.2f x\n", label, open / scan);
+    std::printf("nc_open_%s_memory_vs_file %.2f x\n", label, held / (megabytes * 1e6));
     std::filesystem::remove(path);
     return 0;
 }

@@ -9,16 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 
-// One LINE or ARC of the program.
+// One LINE or ARC of the program. What every entity shares (the name "ByLayer", first 0 and second 1,
+// the reset z extents) is not stored per entity: a program of a million blocks stays small.
 struct KwNcEntity {
     std::uint32_t identifier = 0; // entity sequence number in the program, from 0
     unsigned char selected = 0;
     unsigned char clockwise = 0; // 1 for an arc the program runs clockwise (G02, or a right-turning G05)
-    double extents[6];           // min x, y, z, max x, y, z; the z pair keeps its reset values
-    std::uint32_t type = 0;      // 1 LINE, 2 ARC
-    std::uint32_t first = 0;
-    std::uint32_t second = 1;
-    char name[64] = "ByLayer";
+    unsigned char type = 0;      // 1 LINE, 2 ARC
+    double extents[4];           // min x, min y, max x, max y
     // LINE: start x, y, 0, end x, y, 0. ARC: centre x, y, 0, radius, start and end angle in degrees,
     // running counter-clockwise from start to end.
     double geometry[6] = {0, 0, 0, 0, 0, 0};

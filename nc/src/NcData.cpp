@@ -8,17 +8,6 @@
 #include <memory>
 #include <sys/stat.h>
 
-namespace {
-
-void ResetExtents(double (&extents)[6]) {
-    for (int i = 0; i < 3; ++i) {
-        extents[i] = DBL_MAX;
-        extents[i + 3] = -DBL_MAX;
-    }
-}
-
-} // namespace
-
 CKwNC::CKwNC() {
     ClearData();
 }
@@ -72,15 +61,14 @@ void CKwNC::AddData_ARC(double centreX, double centreY, double radius, double st
 void CKwNC::AddData(std::uint32_t type, const double geometry[6], bool clockwise, ReaderState& state) {
     auto entity = std::make_unique<KwNcEntity>();
     entity->identifier = state.nextIdentifier++;
-    entity->type = type;
+    entity->type = static_cast<unsigned char>(type);
     entity->clockwise = clockwise ? 1 : 0;
     std::copy(geometry, geometry + 6, entity->geometry);
-    ResetExtents(entity->extents);
     SetMinMax(*entity);
     m_minX = std::min(m_minX, entity->extents[0]);
     m_minY = std::min(m_minY, entity->extents[1]);
-    m_maxX = std::max(m_maxX, entity->extents[3]);
-    m_maxY = std::max(m_maxY, entity->extents[4]);
+    m_maxX = std::max(m_maxX, entity->extents[2]);
+    m_maxY = std::max(m_maxY, entity->extents[3]);
     m_listEntities.AddTail(std::move(entity));
 }
 
@@ -95,8 +83,8 @@ void CKwNC::SetMinMax_Line(KwNcEntity& entity) {
     const double* g = entity.geometry;
     entity.extents[0] = std::min(g[0], g[3]);
     entity.extents[1] = std::min(g[1], g[4]);
-    entity.extents[3] = std::max(g[0], g[3]);
-    entity.extents[4] = std::max(g[1], g[4]);
+    entity.extents[2] = std::max(g[0], g[3]);
+    entity.extents[3] = std::max(g[1], g[4]);
 }
 
 void CKwNC::SetMinMax_Arc(KwNcEntity& entity) {
@@ -104,6 +92,6 @@ void CKwNC::SetMinMax_Arc(KwNcEntity& entity) {
     kw::nc::Box box = kw::nc::ArcBox({g[0], g[1]}, g[3], g[4], g[5]);
     entity.extents[0] = box.minX;
     entity.extents[1] = box.minY;
-    entity.extents[3] = box.maxX;
-    entity.extents[4] = box.maxY;
+    entity.extents[2] = box.maxX;
+    entity.extents[3] = box.maxY;
 }

@@ -3,6 +3,16 @@
 
 #include "kw/Text.h"
 
+#include <cfloat>
+
+namespace {
+
+// The name every NC entity reports, into a caller's buffer of at least kNameLength bytes.
+constexpr const char* kName = "ByLayer";
+constexpr std::size_t kNameLength = 64;
+
+} // namespace
+
 int CKwNC::GetDataCount() {
     return static_cast<int>(m_listEntities.GetCount());
 }
@@ -30,7 +40,7 @@ int CKwNC::GetDataParams(char& name, unsigned int& type, unsigned long& identifi
                          bool& selected) {
     if (m_currentEntity == nullptr)
         return 0;
-    kw::CopyText(&name, sizeof m_currentEntity->name, m_currentEntity->name);
+    kw::CopyText(&name, kNameLength, kName);
     type = m_currentEntity->type;
     identifier = m_currentEntity->identifier;
     count = 1;
@@ -93,9 +103,9 @@ int CKwNC::GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double
         return 0;
     minX = m_currentEntity->extents[0];
     minY = m_currentEntity->extents[1];
-    minZ = m_currentEntity->extents[2];
-    maxX = m_currentEntity->extents[3];
-    maxY = m_currentEntity->extents[4];
+    minZ = DBL_MAX; // an NC entity's z extents keep their reset values
+    maxX = m_currentEntity->extents[2];
+    maxY = m_currentEntity->extents[3];
     return 0;
 }
 
