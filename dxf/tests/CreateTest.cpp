@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using edit_test::EditDrawing;
@@ -230,6 +233,30 @@ TEST(CreateData, CountsThatAreNotNumbersCreateEmptyLists) {
     EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kVertexList).empty());
     ASSERT_EQ(Create(drawing, 8, 1, 0, {{0}, {3}, {-5}, {}, {}, {1e300}}), 0);
     EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kKnotList).empty());
+}
+
+// The exact lines a created LINE and LWPOLYLINE are saved with.
+TEST(CreateData, SavedTextsOfCreatedEntities) {
+    EditDrawing drawing;
+    ASSERT_EQ(Create(drawing, 1, 3, 0, {{1.5}, {-2}, {0}, {10.25}, {3}, {0}}), 0);
+    ASSERT_EQ(
+        Create(drawing, 6, static_cast<unsigned int>(-1), 0, {{0, 1}, {0, 0}, {0, 0}, {0, 0.5}, {0}, {2}}),
+        0);
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kwdxf-created-" + std::to_string(::getpid()) + ".dxf");
+    ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
+    std::ifstream in(path, std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    const std::string line =
+        "  0\r\nLINE\r\n  5\r\n1\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
+        " 10\r\n1.5000000\r\n 20\r\n-2.0000000\r\n 30\r\n0.0000000\r\n"
+        " 11\r\n10.2500000\r\n 21\r\n3.0000000\r\n 31\r\n0.0000000\r\n";
+    const std::string polyline = "  0\r\nLWPOLYLINE\r\n  5\r\n2\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n"
+                                 "100\r\nAcDbPolyline\r\n 90\r\n2\r\n 70\r\n0\r\n"
+                                 " 10\r\n0.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.0000000\r\n"
+                                 " 10\r\n1.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.5000000\r\n";
+    EXPECT_NE(saved.find(line + polyline), std::string::npos) << saved;
 }
 
 } // namespace
