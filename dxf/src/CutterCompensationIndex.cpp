@@ -60,6 +60,9 @@ bool IsFinite(const SegmentBox& box) {
 
 // An item that would need more cells than this is offered to every query instead.
 constexpr double kMostCellsPerItem = 64.0;
+// Cells are this many times the average box size: a box then meets two cells or so, and a cell holds
+// a few boxes.
+constexpr double kCellsPerAverageBox = 2.0;
 // Cell indices stay within 32 bits.
 constexpr double kLargestCell = 1e9;
 
@@ -93,7 +96,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
         return;
     }
     const double average = sizeSum / static_cast<double>(finite);
-    cellSize_ = average > 0.0 ? 2.0 * average : 1.0;
+    cellsPerUnit_ = average > 0.0 ? 1.0 / (kCellsPerAverageBox * average) : 1.0;
 
     // First pass: which items are filed and how many cell entries they make.
     std::vector<char> filed(boxes.size(), 0);
@@ -153,7 +156,7 @@ void SegmentGrid::AddEverywhere(int item) {
 }
 
 std::int64_t SegmentGrid::Cell(double value, double origin) const {
-    const double cell = std::floor((value - origin) / cellSize_);
+    const double cell = std::floor((value - origin) * cellsPerUnit_);
     return static_cast<std::int64_t>(std::clamp(cell, -kLargestCell, kLargestCell));
 }
 

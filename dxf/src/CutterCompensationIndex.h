@@ -109,7 +109,7 @@ private:
 
     double originX_ = 0.0;
     double originY_ = 0.0;
-    double cellSize_ = 1.0;
+    double cellsPerUnit_ = 1.0;
     std::vector<Slot> slots_;
     std::size_t occupied_ = 0;
     std::vector<int> items_;

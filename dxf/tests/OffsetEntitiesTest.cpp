@@ -226,3 +226,62 @@ TEST(OffsetSplineGeometry, CleanUpMergesCutsLoopsAndFlattensSpikes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OffsetSplineGeometry, ClosedControlPolygonIsJoinedAtItsStart) {
+    std::vector<double> x = {0, 10, 10, 0, 0};
+    std::vector<double> y = {0, 0, 10, 10, 0};
+    kw::offset::OffsetControlPolygon(x, y, 1.0, 0.1, true);
+    const double expected[5][2] = {{-1, -1}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(x[i], expected[i][0], 1e-12) << i;
+        EXPECT_NEAR(y[i], expected[i][1], 1e-12) << i;
+    }
+}
+
+TEST(OffsetSplineGeometry, PointsCloserThanTheGridFollowTheirNeighbour) {
+    // The second point lies within the grid of the first: the first edge runs to the third point and
+    // the points before it share the offset start.
+    std::vector<double> x = {0, 0.05, 10, 20};
+    std::vector<double> y = {0, 0, 0, 0};
+    kw::offset::OffsetControlPolygon(x, y, -1.0, 0.1, false);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(y[i], 1.0, 1e-12) << i;
+    EXPECT_EQ(x[1], 0.0);
+    EXPECT_EQ(x[3], 20.0);
+}
+
+// Random control polygons: the offset ends, keeps the count and gives finite points.
+TEST(OffsetSplineGeometry, RandomPolygonsGiveFinitePoints) {
+    std::srand(7);
+    for (int round = 0; round < 500; ++round) {
+        const int count = 2 + round % 30;
+        std::vector<double> x(count), y(count), z(count, 0.0);
+        for (int i = 0; i < count; ++i) {
+            x[i] = std::rand() % 2000 / 100.0;
+            y[i] = std::rand() % 2000 / 100.0;
+            if (i > 0 && std::rand() % 5 == 0) {
+                x[i] = x[i - 1];
+                y[i] = y[i - 1];
+            }
+        }
+        const bool closed = round % 3 == 0;
+        if (closed) {
+            x.back() = x.front();
+            y.back() = y.front();
+        }
+        const auto n = static_cast<unsigned int>(count);
+        kw::offset::Modify_Neighbor(n, x.data(), y.data(), z.data(), 0.1);
+        kw::offset::Modify_Cross(n, x.data(), y.data(), z.data());
+        kw::offset::Modify_Acute(n, x.data(), y.data(), z.data(), 170.0);
+        kw::offset::OffsetControlPolygon(x, y, round % 2 == 0 ? 1.5 : -0.7, 0.1, closed);
+        ASSERT_EQ(x.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(std::isfinite(x[i]));
+            EXPECT_TRUE(std::isfinite(y[i]));
+        }
+    }
+}
+
+} // namespace
