@@ -300,6 +300,21 @@ constexpr VersionName kVersions[] = {
     {"AC1018", 6}, {"AC1021", 7}, {"AC1024", 8}, {"AC1027", 9}, {"AC1032", 10},
 };
 
+// Variables whose group code changed in versions after AC1021: a file that gives the newer code is
+// not malformed, and the code it gave is kept with the value so that it is written back as read.
+struct NewerCode {
+    std::string_view name;
+    int code;
+};
+constexpr NewerCode kNewerCodes[] = {{"$ACADMAINTVER", 90}, {"$XCLIPFRAME", 280}};
+
+bool IsNewerCode(std::string_view name, int code) {
+    for (const NewerCode& newer : kNewerCodes)
+        if (newer.name == name && newer.code == code)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int CKwDxf::ReadHeader_Init(kw::PtrList<HeaderRecord>& list) {
@@ -340,8 +355,13 @@ int CKwDxf::ReadHeader_Add(kw::PtrList<HeaderRecord>& list, kw::PtrList<HeaderRe
     if (record == nullptr || record->index != index)
         return 0;
     for (int group = 0; group < record->groupCount; ++group) {
-        if (GetGroupValueCode(file) != 0 || m_code != record->codes[group])
+        if (GetGroupValueCode(file) != 0)
             return -1;
+        if (m_code != record->codes[group]) {
+            if (record->groupCount != 1 || !IsNewerCode(record->name, m_code))
+                return -1;
+            record->codes[group] = m_code;
+        }
         record->values[group].assign(m_valueLine, std::min(m_valueLength, kMaxValueLength));
     }
     pending.RemoveAt(entry);

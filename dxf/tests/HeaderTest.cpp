@@ -116,6 +116,22 @@ TEST(Header, SecondOccurrenceIsIgnoredExceptForTheShadowPlaneLocation) {
     EXPECT_TRUE(Variable(drawing, "$SHADOWPLANELOCATION", 1)->present);
 }
 
+TEST(Header, CodesOfVersionsAfter2007AreAcceptedAndKept) {
+    Pairs header = {{9, "$ACADVER"},    {1, "AC1032"}, {9, "$ACADMAINTVER"}, {90, "55"},
+                    {9, "$XCLIPFRAME"}, {280, "2"},    {9, "$INSUNITS"},     {70, "4"}};
+    CKwDxf drawing;
+    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", header), End()}))), 0);
+    EXPECT_EQ(drawing.DxfVersion(), 10);
+    EXPECT_EQ(Variable(drawing, "$ACADMAINTVER")->values[0], "55");
+    EXPECT_EQ(Variable(drawing, "$ACADMAINTVER")->codes[0], 90);
+    EXPECT_EQ(Variable(drawing, "$XCLIPFRAME")->codes[0], 280);
+    EXPECT_EQ(Variable(drawing, "$INSUNITS")->values[0], "4");
+    // Any other code is still a malformed variable.
+    Pairs malformed = {{9, "$ACADVER"}, {1, "AC1032"}, {9, "$ACADMAINTVER"}, {40, "55"}};
+    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", malformed), End()}))), 0);
+    EXPECT_EQ(drawing.DxfVersion(), -1);
+}
+
 const Pairs kClass = {{0, "CLASS"},
                       {1, "ACDBDICTIONARYWDFLT"},
                       {2, "AcDbDictionaryWithDefault"},
