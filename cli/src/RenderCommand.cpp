@@ -7,6 +7,7 @@
 #include "KwDxf.h"
 #include "KwNC.h"
 #include "kw/OffscreenSurface.h"
+#include "kw/RendererLeaks.h"
 
 #include <png.h>
 
@@ -109,5 +110,7 @@ int RunRender(const cli::Arguments& arguments) {
 }
 
 } // namespace
+
+KW_IGNORE_RENDERER_LEAKS()
 
 KW_CLI_COMMAND("render", {"render IN OUT.png [--size WxH] [--ids 1,2,...]", {}, RunRender});

@@ -7,6 +7,7 @@
 #include "KwDraw.h"
 #include "KwDxf.h"
 #include "kw/OffscreenSurface.h"
+#include "kw/RendererLeaks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+KW_IGNORE_RENDERER_LEAKS()
 
 namespace {
 
