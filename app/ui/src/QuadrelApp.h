@@ -29,6 +29,7 @@ public:
     // The program's own directory, ending in '/'.
     const std::string& RootDirectory() const { return root_; }
     CMainFrame* MainFrame() const { return frame_; }
+    bool ReportTiming() const { return reportTiming_; }
 
     // A view finished painting; used for the screenshot and start-up timing of test runs.
     void OnViewPainted();

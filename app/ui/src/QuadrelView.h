@@ -63,6 +63,7 @@ private:
     bool EnsureDrawControl();
     void ApplyBackground();
     kw::IDraw* Control() const;
+    void ReportTimings();
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);

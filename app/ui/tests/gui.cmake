@@ -11,7 +11,9 @@ foreach(relative ${QUADREL_GUI_FILES})
     add_test(NAME quadrel_gui_${name}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel> ${KW_CORPUS_DIR}/${relative}
                      ${CMAKE_BINARY_DIR}/screenshots/${name}.png)
-    set_tests_properties(quadrel_gui_${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui)
+    # One at a time: the runs share the data directory beside the program and the X displays.
+    set_tests_properties(quadrel_gui_${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
+                                                       RESOURCE_LOCK quadrel_gui)
 endforeach()
 
 # SIGTERM ends the program through the same shut-down as File > Exit. It shares the log beside
