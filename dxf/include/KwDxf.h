@@ -606,8 +606,11 @@ protected:
     int RemoveDrawingEntityAt(EntityList& list, EntityPosition position);
     // The blocks whose expansion is under way, so that a block referring to itself stops.
     std::vector<const kw::dxf::BlockRecord*> m_blocksBeingExploded;
-    // Block members handled by the current explode, against references nested many levels deep.
-    std::size_t m_explodedBlockMembers = 0;
+    // Blocks whose references nest many levels deep multiply into more entities than memory holds: a
+    // reference whose expansion would leave more members than this stays unexploded.
+    std::size_t m_explodeBlockMemberBudget = 1'000'000;
+    // The members the expansion of a block reference leaves, counted up to limit (limit + 1 beyond).
+    std::size_t CountInsertExpansion(const Entity& insert, std::size_t limit);
 
 public:
 

@@ -14,9 +14,6 @@ using kw::dxf::create::TruncatedInteger;
 
 namespace {
 
-// Far more block members than any real drawing expands into, and still well within memory.
-constexpr std::size_t kMaximumExplodedBlockMembers = 10'000'000;
-
 // The colour number a converted entity inherits: the source's, or 0 when it has none.
 int InheritedColor(const Entity& entity) {
     return entity.m_common.IsPresent(kCommonColor) ? TextToInteger(entity.m_common.Value(kCommonColor)) : 0;
@@ -33,7 +30,6 @@ int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double r
     EmptyHistoryLists();
     SetExplodeOffset(0, 0, 0);
     m_blocksBeingExploded.clear();
-    m_explodedBlockMembers = 0;
     ModifyExplode_ENTITIES(m_listEntities, m_listHistoryOld, m_listHistoryNew, splineTolerance, lineTolerance,
                            radiusTolerance, method, false);
     return 0;
@@ -69,6 +65,8 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
             ModifyExplode_POLYLINE(entities, historyNew, entity);
             ModifyCopy_POLYLINE(historyOld, entity, 0, 0, 0, false);
         } else if (name == "INSERT") {
+            if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget)
+                continue;
             ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
                                  radiusTolerance, method, false, false);
             SetExplodeOffset(0, 0, 0);
@@ -88,10 +86,6 @@ int CKwDxf::ModifyExplode_BLOCK_ENTITIES(EntityList& entities, EntityList& block
         Entity* entity = blockEntities.GetNext(position);
         if (!entity->m_common.IsPresent(kCommonName))
             continue;
-        // Blocks that each refer to another many times multiply with every level; past the budget the
-        // remaining members leave nothing instead of filling the memory.
-        if (++m_explodedBlockMembers > kMaximumExplodedBlockMembers)
-            return 0;
         std::string_view name = entity->Name();
         if (name == "SPLINE") {
             ModifyExplode_NURBS(entities, historyNew, entity, splineTolerance, lineTolerance, radiusTolerance,
@@ -139,6 +133,32 @@ int CKwDxf::ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, E
     if (nested)
         SetExplodeOffset(m_explodeOffsetX - x, m_explodeOffsetY - y, m_explodeOffsetZ - z);
     return 0;
+}
+
+std::size_t CKwDxf::CountInsertExpansion(const Entity& insert, std::size_t limit) {
+    int nameSlot = insert.m_kind.FindSlot(2);
+    if (nameSlot < 0 || !insert.m_kind.IsPresent(nameSlot))
+        return 0;
+    BlockRecord* block = FindBlock(insert.m_kind.Value(nameSlot));
+    if (!block || std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
+                      m_blocksBeingExploded.end())
+        return 0;
+    // The count walks the blocks the expansion would walk and stops as soon as it passes the limit,
+    // so references that multiply cost no more than the limit to reject.
+    m_blocksBeingExploded.push_back(block);
+    std::size_t count = 0;
+    for (auto& member : block->entities) {
+        if (!member->m_common.IsPresent(kCommonName))
+            continue;
+        if (member->Name() == "INSERT")
+            count += CountInsertExpansion(*member, limit - count);
+        else
+            ++count;
+        if (count > limit)
+            break;
+    }
+    m_blocksBeingExploded.pop_back();
+    return count;
 }
 
 int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity,

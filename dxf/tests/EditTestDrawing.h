@@ -95,6 +95,7 @@ public:
     using CKwDxf::AddLine;
     using CKwDxf::Find3PointArc;
     using CKwDxf::m_entityNumber;
+    using CKwDxf::m_explodeBlockMemberBudget;
     using CKwDxf::m_extents;
     using CKwDxf::m_handleCounter;
     using CKwDxf::m_listEntities;

@@ -141,6 +141,36 @@ TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
     EXPECT_DOUBLE_EQ(points[1].a[1][0], 10);
 }
 
+// References that multiply with every level of nesting would fill the memory: such a reference stays
+// as it is, while references of a size that fits explode as usual.
+TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
+    std::string ten;
+    for (int i = 0; i < 10; ++i)
+        ten += edit_test::Point(i, 0);
+    std::string tenTimes;
+    for (int i = 0; i < 10; ++i)
+        tenTimes += edit_test::Insert("TEN", 0, i);
+    std::string blocks = edit_test::Block("TEN", ten) + edit_test::Block("HUNDRED", tenTimes);
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("HUNDRED", 0, 0) +
+                                                                        edit_test::Insert("TEN", 0, 0))),
+              0);
+    drawing.m_explodeBlockMemberBudget = 50;
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    ASSERT_EQ(drawing.m_listEntities.GetCount(), 11u);
+    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "INSERT");
+    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{2});
+    EXPECT_EQ(drawing.HistoryNewIds().size(), 10u);
+
+    EditDrawing fits;
+    ASSERT_EQ(fits.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("HUNDRED", 0, 0))), 0);
+    fits.m_explodeBlockMemberBudget = 100;
+    fits.SelectAll();
+    fits.ModifyExplode(kSpline, kLine, kRadius, 0);
+    EXPECT_EQ(fits.m_listEntities.GetCount(), 100u);
+}
+
 TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
     EditDrawing drawing;
     std::string blocks = edit_test::Block("T", "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
