@@ -76,11 +76,16 @@ Strips CaptureStrips(quadrel::DrawingView& view) {
         for (GLint i = 0; i < used;) {
             const auto token = static_cast<GLint>(feedback[i++]);
             if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
-                if (token == GL_LINE_RESET_TOKEN || strips.starts.empty()) {
-                    strips.starts.push_back(strips.vertices.size() / 3);
+                // A segment that does not start where the last one ended begins a new strip.
+                const std::size_t size = strips.vertices.size();
+                const bool continues = !strips.starts.empty() && size >= 3 &&
+                                       strips.vertices[size - 3] == feedback[i] &&
+                                       strips.vertices[size - 2] == feedback[i + 1];
+                if (!continues) {
+                    strips.starts.push_back(size / 3);
                     strips.vertices.insert(strips.vertices.end(), &feedback[i], &feedback[i] + 3);
                 }
-                strips.vertices.insert(strips.vertices.end(), &feedback[i + 3], &feedback[i] + 6);
+                strips.vertices.insert(strips.vertices.end(), &feedback[i] + 3, &feedback[i] + 6);
                 i += 6;
             } else if (token == GL_POINT_TOKEN) {
                 i += 3;

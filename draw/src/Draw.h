@@ -131,6 +131,11 @@ private:
     // Frame pieces (DrawFrame.cpp).
     void DrawAxisIcon();
     void PlacePerspectiveEye(double eyeDistance);
+    // Line width and point size changes make the renderer flush what it has buffered, so an unchanged
+    // value is not sent again; the values are forgotten whenever a frame or pick pass begins.
+    void ApplyLineWidth(float width);
+    void ApplyPointSize(float size);
+    void ForgetAppliedSizes();
     // Shared drawing steps (DrawPrimitives.cpp).
     void BeginSelected(std::int32_t bSelect);
     void EndSelected(std::int32_t bSelect);
@@ -178,6 +183,8 @@ private:
     std::int32_t m_bShowSplineArc = 0;
     std::int32_t m_lType = 0;
     float m_fPointSize = 5.0f;
+    float m_appliedLineWidth = -1.0f; // below zero: unknown
+    float m_appliedPointSize = -1.0f;
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;

@@ -75,6 +75,7 @@ HRESULT CDraw::Begin(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
     MakeCurrent(lDC, m_hRC);
+    ForgetAppliedSizes();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -200,7 +201,7 @@ HRESULT CDraw::SetLineColor(std::uint8_t Red, std::uint8_t Green, std::uint8_t B
 
 HRESULT CDraw::SetLineWidth(double dLineWidth) {
     m_dLineWidth = dLineWidth;
-    glLineWidth(static_cast<GLfloat>(dLineWidth));
+    ApplyLineWidth(static_cast<GLfloat>(dLineWidth));
     return S_OK;
 }
 

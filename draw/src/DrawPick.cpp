@@ -9,6 +9,7 @@ namespace kw {
 HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::int32_t lSizeX,
                              std::int32_t lSizeY, std::int32_t lBufferSize, std::uint32_t* pSelectBuffer) {
     MakeCurrent(lDC, m_hRC);
+    ForgetAppliedSizes();
     // Without a buffer the pass records nothing, rather than letting the renderer write anywhere.
     glSelectBuffer(pSelectBuffer && lBufferSize > 0 ? lBufferSize : 0, pSelectBuffer);
     GLint viewport[4] = {0, 0, 0, 0};

@@ -54,6 +54,25 @@ std::size_t CountFromDouble(double value) {
     return static_cast<std::size_t>(value);
 }
 
+void CDraw::ApplyLineWidth(float width) {
+    if (width != m_appliedLineWidth) {
+        glLineWidth(width);
+        m_appliedLineWidth = width;
+    }
+}
+
+void CDraw::ApplyPointSize(float size) {
+    if (size != m_appliedPointSize) {
+        glPointSize(size);
+        m_appliedPointSize = size;
+    }
+}
+
+void CDraw::ForgetAppliedSizes() {
+    m_appliedLineWidth = -1.0f;
+    m_appliedPointSize = -1.0f;
+}
+
 void CDraw::BeginSelected(std::int32_t bSelect) {
     if (bSelect) {
         glEnable(GL_LINE_STIPPLE);
@@ -67,7 +86,7 @@ void CDraw::EndSelected(std::int32_t bSelect) {
 }
 
 void CDraw::Grip(double x, double y, double z, Rgb colour) {
-    glPointSize(kGripSize);
+    ApplyPointSize(kGripSize);
     glColor3ub(colour.red, colour.green, colour.blue);
     glBegin(GL_POINTS);
     glVertex3d(x, y, z);
@@ -75,7 +94,7 @@ void CDraw::Grip(double x, double y, double z, Rgb colour) {
 }
 
 void CDraw::GuideStrip(const double* start, const double* centre, const double* end) {
-    glLineWidth(1.0f);
+    ApplyLineWidth(1.0f);
     glColor3ub(kGuideColour.red, kGuideColour.green, kGuideColour.blue);
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(m_nStippleFactor, m_wStippleGuide);
@@ -139,7 +158,7 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     glPushName(nNum);
     if (bSelect)
         Grip(dX, dY, dZ, kGripColour);
-    glPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
+    ApplyPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
     glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
@@ -177,7 +196,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
         const double centre[3] = {dCx, dCy, dCz};
         at(dS, start);
         at(dE, end);
-        glLineWidth(1.0f);
+        ApplyLineWidth(1.0f);
         Grip(dCx, dCy, dCz, kGripColour);
         Grip(start[0], start[1], start[2], kGripColour);
         Grip(end[0], end[1], end[2], kGripColour);

@@ -164,7 +164,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     EndSelected(bSelect);
 
     if (bSelect) {
-        glLineWidth(1.0f);
+        ApplyLineWidth(1.0f);
         Colour(kGuideColour);
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(m_nStippleFactor, m_wStippleGuide);
@@ -185,9 +185,9 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             if (pKnots[i + 1] == pKnots[i])
                 continue;
             m_basis[i * columns] = 1.0;
-            glLineWidth(kPreviewLineWidth);
+            ApplyLineWidth(kPreviewLineWidth);
             PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
-            glLineWidth(static_cast<GLfloat>(m_dLineWidth));
+            ApplyLineWidth(static_cast<GLfloat>(m_dLineWidth));
             ClearBasisSpan(i, degree);
         }
     }
@@ -202,7 +202,7 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, m);
     const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, b);
 
-    glPointSize(kPreviewPointSize);
+    ApplyPointSize(kPreviewPointSize);
     glColor3ub(255, 255, 255);
     glBegin(GL_POINTS);
     glVertex3d(p0.x, p0.y, 0.0);
