@@ -42,6 +42,17 @@ void ForEachQuarter(double start, double end, double unit, Add&& add) {
     }
 }
 
+// Whether t, or t moved by whole turns, lies within [start, end] (end not below start).
+bool ParameterWithin(double t, double start, double end) {
+    constexpr double turn = 2.0 * std::numbers::pi;
+    if (std::isnan(start) || std::isnan(end) || !std::isfinite(t))
+        return false;
+    if (!(end - start < turn))
+        return true;
+    const double shifted = start + std::fmod(std::fmod(t - start, turn) + turn, turn);
+    return shifted <= end;
+}
+
 } // namespace
 
 void AddArcExtents(ExtentsSink& sink, double centreX, double centreY, double startAngle, double endAngle,
@@ -72,6 +83,17 @@ void AddEllipseExtents(ExtentsSink& sink, double centreX, double centreY, double
         endParameter += 2.0 * std::numbers::pi;
     ForEachQuarter(startParameter, endParameter, std::numbers::pi / 2.0,
                    [&](int quarter) { add(kQuarterCos[quarter], kQuarterSin[quarter]); });
+    // The quarter points are the ends of the axes; a rotated ellipse reaches further in X and Y at the
+    // parameters where its tangent is vertical or horizontal, and a box without them would not hold it.
+    if (sinRotation != 0.0 && cosRotation != 0.0) {
+        const double extremes[2] = {std::atan2(-minor * sinRotation, major * cosRotation),
+                                    std::atan2(minor * cosRotation, major * sinRotation)};
+        for (double extreme : extremes) {
+            for (double t : {extreme, extreme + std::numbers::pi})
+                if (ParameterWithin(t, startParameter, endParameter))
+                    add(std::cos(t), std::sin(t));
+        }
+    }
     add(std::cos(startParameter), std::sin(startParameter));
     add(std::cos(endParameter), std::sin(endParameter));
 }

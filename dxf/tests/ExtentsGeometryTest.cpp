@@ -74,6 +74,12 @@ TEST(EllipseExtents, BoxesFollowAxesAndParameters) {
         {"full, major along Y", 0, 10, 0.5, 0, 2 * pi, -5, -10, 5, 10},
         {"first quarter", 10, 0, 0.5, 0, pi / 2, 0, 0, 10, 5},
         {"end below start wraps", 10, 0, 0.5, 3 * pi / 2, pi / 2, 0, -5, 10, 5},
+        // Rotated by 45 degrees the ellipse reaches sqrt(a^2 cos^2 + b^2 sin^2) = sqrt(125) in X and Y,
+        // beyond the ends of its axes at 10.
+        {"full, rotated", 10, 10, 0.5, 0, 2 * pi, -std::sqrt(125.0), -std::sqrt(125.0), std::sqrt(125.0),
+         std::sqrt(125.0)},
+        {"rotated, the half to the left of its major axis", 10, 10, 0.5, 0, pi, -std::sqrt(125.0), -10, 10,
+         std::sqrt(125.0)},
     };
     for (const Case& c : cases) {
         kw::ExtentsBox box;
