@@ -1,6 +1,6 @@
 // The points that bound each kind of curve in the XY plane. Boxes are made of these points: an arc
-// gives its end points and every axis point its sweep passes, an ellipse likewise at every quarter of
-// its parameter, a polyline its vertices and the arcs of its bulged segments, a spline points on its
+// gives its end points and every axis point its sweep passes, an ellipse its end points and the points
+// of vertical and horizontal tangent within its sweep, a polyline its vertices and the arcs of its bulged segments, a spline points on its
 // curve plus its control and fit points (the curve lies within the hull of its control points).
 //
 // The points go to a sink in a fixed order, since the box of an entity is widened point by point and
@@ -50,7 +50,9 @@ void AddArcExtents(ExtentsSink& sink, double centreX, double centreY, double sta
 
 // An ellipse arc: centre, major-axis end point relative to the centre, ratio of minor to major axis,
 // start and end parameters in radians (an end below the start is taken one turn further). Gives the
-// points at every quarter parameter within [start, end], then the start point and the end point.
+// points at every quarter parameter within [start, end] (the ends of the axes), then those within it
+// where the tangent is vertical or horizontal (beyond the axis ends when the ellipse is rotated),
+// then the start point and the end point.
 void AddEllipseExtents(ExtentsSink& sink, double centreX, double centreY, double majorX, double majorY,
                        double ratio, double startParameter, double endParameter);
 
