@@ -1,7 +1,8 @@
 // The points that bound each kind of curve in the XY plane. Boxes are made of these points: an arc
 // gives its end points and every axis point its sweep passes, an ellipse its end points and the points
-// of vertical and horizontal tangent within its sweep, a polyline its vertices and the arcs of its bulged segments, a spline points on its
-// curve plus its control and fit points (the curve lies within the hull of its control points).
+// of vertical and horizontal tangent within its sweep, a polyline its vertices and the arcs of its
+// bulged segments, a spline points on its curve plus its control and fit points (the curve lies within
+// the hull of its control points).
 //
 // The points go to a sink in a fixed order, since the box of an entity is widened point by point and
 // a box that is still flat after a point is opened by a small margin.
