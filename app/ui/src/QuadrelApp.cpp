@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "CommandIds.h"
+#include "InputExercise.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "Screenshot.h"
@@ -62,13 +63,15 @@ bool CQuadrelApp::ParseArguments() {
             screenshotPath_ = argv[++i].ToStdString(wxConvUTF8);
         } else if (word == "--exit-after-screenshot") {
             exitAfterScreenshot_ = true;
+        } else if (word == "--exercise-input") {
+            exerciseInput_ = true;
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
             std::fprintf(stderr,
                          "quadrel: unknown option %s\n"
                          "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                         "[--report-timing]\n",
+                         "[--report-timing] [--exercise-input]\n",
                          word.c_str());
             return false;
         } else {
@@ -214,11 +217,13 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
     if (screenshotTaken_ || !frame_)
         return;
     screenshotTaken_ = true;
+    if (exerciseInput_ && !ExerciseInput(*frame_))
+        exitCode_ = 4;
     int colours = 0;
     bool saved = CaptureWindowToPng(frame_, screenshotPath_, &colours);
     std::fprintf(stderr, "quadrel: screenshot %s, %d colours\n", saved ? "saved" : "failed", colours);
     if (!saved || colours < 2)
-        exitCode_ = 3;
+        exitCode_ = exitCode_ ? exitCode_ : 3;
     if (exitAfterScreenshot_)
         frame_->Close(true);
 }

@@ -52,6 +52,7 @@ private:
     std::string fileToOpen_;
     std::string screenshotPath_;
     bool exitAfterScreenshot_ = false;
+    bool exerciseInput_ = false;
     bool reportTiming_ = false;
     bool screenshotTaken_ = false;
     bool firstPaintReported_ = false;

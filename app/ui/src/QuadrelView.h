@@ -58,6 +58,7 @@ public:
     void SelectionCountChanged(int count) override;
 
     ViewInteraction& Interaction() { return *interaction_; }
+    DrawingView& Drawing() { return *drawing_; }
 
 private:
     bool EnsureDrawControl();

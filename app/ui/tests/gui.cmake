@@ -16,6 +16,14 @@ foreach(relative ${QUADREL_GUI_FILES})
                                                        RESOURCE_LOCK quadrel_gui)
 endforeach()
 
+# Real input through the window system: the cursor's coordinates in the status bar, a crossing
+# drag that selects, typing that reaches the command line, Esc, the wheel.
+add_test(NAME quadrel_gui_input
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel>
+                 ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${CMAKE_BINARY_DIR}/screenshots/input.png --exercise-input)
+set_tests_properties(quadrel_gui_input PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
+                                                  RESOURCE_LOCK quadrel_gui)
+
 # SIGTERM ends the program through the same shut-down as File > Exit. It shares the log beside
 # the program with the runs above, so it runs alone.
 add_test(NAME quadrel_gui_sigterm

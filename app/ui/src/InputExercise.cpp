@@ -1,0 +1,92 @@
+#include "InputExercise.h"
+
+#include "CommandLinePanel.h"
+#include "MainFrame.h"
+#include "QuadrelView.h"
+#include "quadrel/DrawPass.h"
+
+#include <KwDraw.h>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <wx/app.h>
+#include <wx/statusbr.h>
+#include <wx/uiaction.h>
+
+namespace quadrel::ui {
+
+namespace {
+
+// Lets the window system deliver what was sent and the program handle it.
+void Settle() {
+    for (int round = 0; round < 5; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        wxTheApp->Yield(true);
+    }
+}
+
+bool Check(bool passed, const char* what) {
+    std::fprintf(stderr, "quadrel: input %s: %s\n", passed ? "ok" : "FAILED", what);
+    return passed;
+}
+
+} // namespace
+
+bool ExerciseInput(CMainFrame& frame) {
+    CQuadrelView* view = frame.ActiveView();
+    if (!Check(view != nullptr && view->HasDrawControl(), "a view with its Draw control"))
+        return false;
+    wxUIActionSimulator input;
+    wxSize size = view->GetClientSize();
+    wxPoint topRight = view->ClientToScreen(wxPoint(size.x - 5, 5));
+    wxPoint bottomLeft = view->ClientToScreen(wxPoint(5, size.y - 5));
+    bool passed = true;
+
+    input.MouseMove(view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+    Settle();
+    input.MouseMove(view->ClientToScreen(wxPoint(size.x / 2 + 3, size.y / 2 + 3)));
+    Settle();
+    wxString status = frame.GetStatusBar()->GetStatusText(1);
+    std::fprintf(stderr, "quadrel: status %s\n", static_cast<const char*>(status.utf8_str()));
+    passed &=
+        Check(status.StartsWith("X : ") && status.Contains(",   Y : "), "coordinates in the status bar");
+
+    // Right to left over the whole view: a crossing selection of everything drawn.
+    input.MouseMove(topRight);
+    Settle();
+    input.MouseDown();
+    Settle();
+    input.MouseMove(wxPoint((topRight.x + bottomLeft.x) / 2, (topRight.y + bottomLeft.y) / 2));
+    Settle();
+    input.MouseMove(bottomLeft);
+    Settle();
+    input.MouseUp();
+    Settle();
+    int selected = view->Interaction().SelectionCount();
+    std::fprintf(stderr, "quadrel: selected %d\n", selected);
+    passed &= Check(selected > 0, "a crossing drag selects");
+
+    input.Text("erase");
+    Settle();
+    wxString typed = frame.CommandLine()->Input();
+    passed &= Check(typed.Upper() == "ERASE", "typing in the view reaches the command line");
+    input.Char(WXK_ESCAPE);
+    Settle();
+    passed &= Check(view->Interaction().SelectionCount() == 0, "Esc clears the selection");
+    passed &= Check(frame.CommandLine()->Input().empty(), "Esc cancels the typed command");
+
+    double before[6], after[6];
+    view->Drawing().Control()->GetDrawSize(&before[0], &before[1], &before[2], &before[3], &before[4],
+                                           &before[5]);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(view);
+    view->ProcessWindowEvent(wheel);
+    Settle();
+    view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
+    passed &= Check(after[3] - after[0] < before[3] - before[0], "the wheel zooms in");
+    return passed;
+}
+
+} // namespace quadrel::ui
