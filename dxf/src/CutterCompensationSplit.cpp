@@ -70,9 +70,9 @@ CrossingPairs FindCrossings(const SegmentPath& path, const std::vector<SegmentBo
 
 class CrossingSplitter {
 public:
-    CrossingSplitter(const SegmentPath& path, std::vector<SegmentBox> boxes, SegmentGrid& grid,
+    CrossingSplitter(const SegmentPath& path, bool open, std::vector<SegmentBox> boxes, SegmentGrid& grid,
                      const CrossingPairs& pairs, ClearanceTest& clearance, std::vector<SegmentPath>& pieces)
-        : size_(static_cast<int>(path.size())), clearance_(clearance), output_(pieces),
+        : size_(static_cast<int>(path.size())), open_(open), clearance_(clearance), output_(pieces),
           rootBoxes_(std::move(boxes)), grid_(grid), copiesOfRoot_(path.size()) {
         nodes_.reserve(path.size() + 4 * pairs.size() + 16);
         for (int i = 0; i < size_; ++i) {
@@ -311,18 +311,31 @@ private:
         SegmentPath segments;
         segments.reserve(piece.members.size());
         auto it = piece.members.lower_bound(piece.head);
+        int previous = -1;
         for (std::size_t steps = 0; steps < piece.members.size(); ++steps, ++it) {
             if (it == piece.members.end())
                 it = piece.members.begin();
+            // An open path has no segment from its last record back to its first: a piece that runs
+            // across that gap is two open pieces.
+            if (open_ && previous == size_ - 1 && it->first == 0) {
+                Keep(std::move(segments));
+                segments.clear();
+            }
+            previous = it->first;
             segments.push_back(nodes_[it->second].segment);
             nodes_[it->second].alive = false;
         }
         piece.members.clear();
-        if (clearance_.KeepsClearance(segments))
+        Keep(std::move(segments));
+    }
+
+    void Keep(SegmentPath segments) {
+        if (!segments.empty() && clearance_.KeepsClearance(segments))
             output_.push_back(std::move(segments));
     }
 
     int size_;
+    bool open_ = false;
     ClearanceTest& clearance_;
     std::vector<SegmentPath>& output_;
     std::vector<SegmentBox> rootBoxes_;
@@ -336,7 +349,6 @@ private:
 
 int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsigned int closed, double d,
                              std::vector<SegmentPath>& pieces) {
-    (void)closed;
     if (path.empty())
         return 0;
     ClearanceTest clearance(source, d);
@@ -351,7 +363,7 @@ int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsign
             pieces.push_back(std::move(path));
         return 0;
     }
-    CrossingSplitter splitter(path, std::move(boxes), grid, pairs, clearance, pieces);
+    CrossingSplitter splitter(path, closed == 0, std::move(boxes), grid, pairs, clearance, pieces);
     splitter.Run();
     return 0;
 }

@@ -16,7 +16,10 @@ void MoveEnd(NORMAL_PARAM& s, double x, double y, unsigned int which) {
     SetChangeNormalData(s.f1, s.f2, s.f3, s.f4, s.radius, s.sense, x, y, which);
 }
 
-void PlainSplit(const SegmentPath& source, const SegmentPath& path, double d, std::vector<SegmentPath>& out) {
+// labels: each record's index in the whole path, so that a piece of an open path can be cut where it
+// runs from the last record on to the first.
+void PlainSplit(const SegmentPath& source, const SegmentPath& path, const std::vector<int>& labels, int size,
+                bool open, double d, std::vector<SegmentPath>& out) {
     if (path.empty())
         return;
     for (std::size_t a = 0; a < path.size(); ++a)
@@ -36,20 +39,32 @@ void PlainSplit(const SegmentPath& source, const SegmentPath& path, double d, st
                 k = std::hypot(x[0] - sx, y[0] - sy) < std::hypot(x[1] - sx, y[1] - sy) ? 0 : 1;
             }
             SegmentPath loop(path.begin() + a, path.begin() + b + 1);
+            std::vector<int> loopLabels(labels.begin() + a, labels.begin() + b + 1);
             MoveEnd(loop.front(), x[k], y[k], 0);
             MoveEnd(loop.back(), x[k], y[k], 1);
-            PlainSplit(source, loop, d, out);
+            PlainSplit(source, loop, loopLabels, size, open, d, out);
             SegmentPath rest(path.begin() + b, path.end());
             rest.insert(rest.end(), path.begin(), path.begin() + a + 1);
+            std::vector<int> restLabels(labels.begin() + b, labels.end());
+            restLabels.insert(restLabels.end(), labels.begin(), labels.begin() + a + 1);
             MoveEnd(rest.front(), x[k], y[k], 0);
             MoveEnd(rest.back(), x[k], y[k], 1);
-            PlainSplit(source, rest, d, out);
+            PlainSplit(source, rest, restLabels, size, open, d, out);
             return;
         }
-    SegmentPath piece = path;
-    SetCutterCompensation(source, piece, d);
-    if (!piece.empty())
-        out.push_back(piece);
+    SegmentPath piece;
+    auto keep = [&]() {
+        SetCutterCompensation(source, piece, d);
+        if (!piece.empty())
+            out.push_back(piece);
+        piece.clear();
+    };
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        if (open && k > 0 && labels[k - 1] == size - 1 && labels[k] == 0)
+            keep();
+        piece.push_back(path[k]);
+    }
+    keep();
 }
 
 bool Same(const NORMAL_PARAM& a, const NORMAL_PARAM& b) {
@@ -75,7 +90,10 @@ Outcome Compare(const Vertices& outline, bool closedFlag, double distance, doubl
     std::vector<SegmentPath> indexed;
     SetSeperateCrossPolyLine(source, path, closed, clearance, indexed);
     std::vector<SegmentPath> plain;
-    PlainSplit(source, path, clearance, plain);
+    std::vector<int> labels(path.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i] = static_cast<int>(i);
+    PlainSplit(source, path, labels, static_cast<int>(path.size()), !closed, clearance, plain);
     EXPECT_EQ(indexed.size(), plain.size());
     for (std::size_t p = 0; p < std::min(indexed.size(), plain.size()); ++p) {
         EXPECT_EQ(indexed[p].size(), plain[p].size()) << "piece " << p;

@@ -87,7 +87,8 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
                   double& signedDistance, SegmentPath& path);
 
 // Cuts path at its self-crossings; every piece without crossings that keeps its clearance from source
-// is appended to pieces. closed is passed through unused, as the pieces close themselves.
+// is appended to pieces. closed is 0 for an open path: a piece that runs from the path's last record
+// on to its first, where an open path has no segment, is kept as two open pieces.
 int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsigned int closed, double d,
                              std::vector<SegmentPath>& pieces);
 // Empties piece when one of its segments comes closer than |d| to the source outline.
