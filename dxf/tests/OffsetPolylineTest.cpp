@@ -212,6 +212,20 @@ TEST(OffsetPolyline, SideComesFromTheSegmentNearestThePick) {
     EXPECT_LT(SignedArea(result[0].vertices), SignedArea(arrow));
 }
 
+// An open path whose last segment crosses its first: the loop between them is one closed piece, and
+// what is left are the two open ends, not one polyline jumping from the last segment to the first.
+TEST(OffsetPolyline, OpenPathCrossingItselfLeavesTheLoopAndTwoEnds) {
+    const Vertices hook = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5, 10, 0}, {5, -5, 0}};
+    const auto result = Offset(hook, false, 0.1, 7.0, 5.0);
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_TRUE(result[0].closed);
+    EXPECT_FALSE(result[1].closed);
+    EXPECT_FALSE(result[2].closed);
+    EXPECT_NEAR(result[1].vertices.back().y, -5.0, 1e-9);
+    EXPECT_NEAR(result[2].vertices.front().x, 0.0, 1e-9);
+    EXPECT_NEAR(result[2].vertices.front().y, 0.1, 1e-9);
+}
+
 TEST(OffsetSegment, InArcExcludesBothEndsAndWrapsThroughZero) {
     struct Case {
         double start, end, angle;
