@@ -56,9 +56,9 @@ double Gap(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
 
 // Distance from the pick point to the segment's nearest candidate point. On a straight segment the
 // candidate is the foot of the perpendicular from the pick point when it falls inside the segment.
-// (Measuring along X alone from the pick point moved one unit across the segment, as an older form
-// of this rule did, finds a point that is not the nearest on slanted segments, so that small
-// outlines took the side from the wrong segment and offset away from the pick point.)
+// It must be the true nearest point: the side comes from the nearest segment, and a point merely
+// close to it (say, one found along X alone) lets a small outline take the side from the wrong
+// segment and offset away from the pick point.
 double CandidateDistance(const NORMAL_PARAM& segment, double pickX, double pickY) {
     if (IsStraight(segment)) {
         const double dx = segment.f3 - segment.f1;
