@@ -1,5 +1,6 @@
 #include "InputExercise.h"
 
+#include "CommandIds.h"
 #include "CommandLinePanel.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
@@ -86,6 +87,21 @@ bool ExerciseInput(CMainFrame& frame) {
     Settle();
     view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
     passed &= Check(after[3] - after[0] < before[3] - before[0], "the wheel zooms in");
+
+    auto command = [&frame](int id) {
+        wxCommandEvent event(wxEVT_MENU, ToolkitId(id));
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        Settle();
+    };
+    command(ID_WINDOW_NEW);
+    passed &= Check(frame.DocumentWindowCount() == 2, "Window > New Window opens a second tab");
+    command(ID_WINDOW_TILE);
+    command(ID_WINDOW_CASCADE);
+    passed &= Check(frame.DocumentWindowCount() == 2, "tiling and cascading keep both windows");
+    command(ID_FILE_CLOSE);
+    passed &= Check(frame.DocumentWindowCount() == 1 && frame.ActiveView() != nullptr,
+                    "File > Close closes one window of the document");
     return passed;
 }
 

@@ -252,6 +252,13 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     int id = CommandOf(event.GetId());
+    // The spline bar's edits act through their own notifications, whatever state the menu entry
+    // of the same command has.
+    if (id >= ID_SPLINE_TOLERANCE && id <= ID_SPLINE_RADIUS && event.GetEventObject() != nullptr &&
+        wxDynamicCast(event.GetEventObject(), wxMenu) == nullptr && id != ID_SPLINE_SHOW) {
+        event.Enable(true);
+        return;
+    }
     if (StateOfCommand(id) == EntryState::Disabled) {
         event.Enable(false);
         return;

@@ -219,6 +219,10 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
     screenshotTaken_ = true;
     if (exerciseInput_ && !ExerciseInput(*frame_))
         exitCode_ = 4;
+    // The picture shows the steady state: entry states as the next idle time would set them.
+    frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ProcessIdle();
+    Yield(true);
     int colours = 0;
     bool saved = CaptureWindowToPng(frame_, screenshotPath_, &colours);
     std::fprintf(stderr, "quadrel: screenshot %s, %d colours\n", saved ? "saved" : "failed", colours);

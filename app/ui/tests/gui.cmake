@@ -5,7 +5,7 @@ set(QUADREL_GUI_FILES
     dxf/cadquery/MC_12x31.dxf
     dxf/cadquery/spline_freecad.dxf
     nc/cncjs/circle.nc
-    nc/ugs/square.nc)
+    nc/cncjs/helical-thread-milling.nc)
 foreach(relative ${QUADREL_GUI_FILES})
     string(MAKE_C_IDENTIFIER ${relative} name)
     add_test(NAME quadrel_gui_${name}
