@@ -101,17 +101,19 @@ Strips CaptureStrips(quadrel::DrawingView& view) {
     return strips;
 }
 
-// Our own loop: the captured strips with nothing around them, in a window-coordinate projection.
+// Our own loop: the captured strips with nothing around them, in a window-coordinate projection, inside
+// the same frame as the drawing pass (clear, background, axis icon, swap) and with the same GL state.
 void DrawBaseline(quadrel::DrawingView& view, const Strips& strips) {
     kw::IDraw* draw = view.Control();
     draw->Begin(view.DeviceContext());
+    draw->BackGround(0);
+    draw->BeginEntities(0);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     glOrtho(0, kWidth, 0, kHeight, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
     glColor3ub(255, 255, 255);
     for (std::size_t s = 0; s + 1 < strips.starts.size(); ++s) {
         glBegin(GL_LINE_STRIP);
@@ -119,10 +121,10 @@ void DrawBaseline(quadrel::DrawingView& view, const Strips& strips) {
             glVertex2f(strips.vertices[v * 3], strips.vertices[v * 3 + 1]);
         glEnd();
     }
-    glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    draw->EndEntities(0);
     draw->End(view.DeviceContext());
 }
 
@@ -152,10 +154,22 @@ void Measure(std::size_t entities, const std::string& label) {
     view.SetDocument(&document);
     view.OnSize(kWidth, kHeight);
     view.FitView();
+    if (std::getenv("DRAW_PASS_NO_PREVIEW"))
+        view.Spline().showPolyline = 0;
     view.DrawPass(); // fills the drawing's value caches
 
     const int runs = entities <= 10000 ? 15 : entities <= 100000 ? 5 : 3;
     const double frame = MedianSeconds(runs, [&] { view.DrawPass(); });
+    // What a frame costs without entities: background, axis icon, clear and swap.
+    const double empty = MedianSeconds(runs, [&] {
+        kw::IDraw* draw = view.Control();
+        draw->Begin(view.DeviceContext());
+        draw->BackGround(0);
+        draw->BeginEntities(0);
+        draw->EndEntities(0);
+        draw->End(view.DeviceContext());
+    });
+    std::fprintf(stderr, "draw_pass: a frame without entities takes %.1f ms\n", empty * 1000);
     const Strips strips = CaptureStrips(view);
     const double baseline = MedianSeconds(runs, [&] { DrawBaseline(view, strips); });
     std::fprintf(stderr, "draw_pass: %zu strips, %zu vertices\n", strips.starts.size() - 1,
