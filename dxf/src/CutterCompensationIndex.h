@@ -98,6 +98,7 @@ private:
     }
     bool GetCellRange(const SegmentBox& box, CellRange& range) const;
     std::int64_t Cell(double value, double origin) const;
+    std::uint64_t Hash(std::uint64_t key) const;
     const Slot* Find(std::uint64_t key) const;
     Slot& FindOrInsert(std::uint64_t key);
     bool Mark(int item) {
@@ -110,6 +111,8 @@ private:
     double originX_ = 0.0;
     double originY_ = 0.0;
     double cellsPerUnit_ = 1.0;
+    // Cells per side of a hash tile: 2^tileShift_.
+    int tileShift_ = 1;
     std::vector<Slot> slots_;
     std::size_t occupied_ = 0;
     std::vector<int> items_;
