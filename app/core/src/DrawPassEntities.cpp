@@ -3,6 +3,7 @@
 // serves the paint pass and the picking pass.
 #include "DrawPassBuffers.h"
 #include "DrawPassGeometry.h"
+#include "DrawPassIndex.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -186,7 +187,20 @@ public:
         return !Touches(box, visible);
     }
 
-    void Walk(const std::vector<std::uint32_t>* candidates) {
+    void Walk(const std::vector<std::uint32_t>* candidates,
+              const std::vector<CKwDxf::EntityPosition>* cursors) {
+        if constexpr (requires { source_.SetDataPosition(source_.GetDataPosition()); }) {
+            if (candidates && cursors) {
+                for (std::uint32_t here : *candidates) {
+                    if (here >= cursors->size())
+                        break;
+                    source_.SetDataPosition((*cursors)[here]);
+                    source_.SetDataNextPosition();
+                    DrawCurrent();
+                }
+                return;
+            }
+        }
         std::size_t next = 0;
         std::uint32_t position = 0;
         source_.SetDataHeadPosition();
@@ -313,7 +327,8 @@ private:
 template <class Source>
 bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const FitRectangle& fit, bool fitValid,
              unsigned long hovered, int selectionCount, unsigned long& shown,
-             const std::vector<std::uint32_t>* candidates) {
+             const std::vector<std::uint32_t>* candidates,
+             const std::vector<CKwDxf::EntityPosition>* cursors) {
     EntityWalk<Source> walk(source, draw, buffers);
     double box[6] = {};
     draw.GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
@@ -327,7 +342,7 @@ bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const FitRe
     walk.culling = fitValid && !allInside;
     walk.hovered = hovered;
     walk.selectionCount = selectionCount;
-    walk.Walk(candidates);
+    walk.Walk(candidates, cursors);
     shown = walk.chosen ? walk.shown : 0;
     return walk.ok;
 }
@@ -339,12 +354,18 @@ bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
         return false;
     unsigned long shown = 0;
     bool ok = true;
+    // Candidates come from the pick index, whose saved cursors lead straight to them.
+    const std::vector<CKwDxf::EntityPosition>* cursors =
+        candidates && pickIndex_ && pickIndex_->builtForCount == document_->EntityCount() &&
+                !pickIndex_->cursors.empty()
+            ? &pickIndex_->cursors
+            : nullptr;
     if (document_->Kind() == kDocumentDxf)
         ok = RunWalk(document_->Drawing(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
-                     shown, candidates);
+                     shown, candidates, cursors);
     else if (document_->Kind() == kDocumentNc)
         ok = RunWalk(document_->Program(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
-                     shown, candidates);
+                     shown, candidates, nullptr);
     if (!candidates)
         shown_ = shown;
     if (snap_.shown) {

@@ -2,6 +2,8 @@
 // position, in a uniform grid, so that a pick replays only the entities whose box meets the region.
 #pragma once
 
+#include "KwDxf.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,12 @@ public:
     std::vector<std::uint32_t> Candidates(const PickBox& region) const;
 
     std::size_t EntityCount() const { return positions_.size() + always_.size(); }
+
+    // For a drawing: the data cursor before each entity, by walk position, so that a pick goes straight
+    // to its candidates instead of walking the whole list. Empty for sources without such a cursor.
+    std::vector<CKwDxf::EntityPosition> cursors;
+    // The document's entity count when the index was built; another count means it is stale.
+    int builtForCount = -1;
 
 private:
     int CellX(double x) const;

@@ -93,6 +93,8 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
     std::uint32_t position = 0;
     source.SetDataHeadPosition();
     while (source.IsDataAvailable()) {
+        if constexpr (requires { source.SetDataPosition(source.GetDataPosition()); })
+            index->cursors.push_back(source.GetDataPosition());
         source.SetDataNextPosition();
         const std::uint32_t here = position++;
         char layer[kNameSize] = {};
@@ -148,9 +150,13 @@ std::vector<unsigned long> DrawingView::PickEntities(int x, int y, int size, boo
     busy_ = true;
     std::vector<std::uint32_t> candidates;
     if (withIndex) {
-        if (!pickIndex_)
+        if (pickIndex_ && pickIndex_->builtForCount != document_->EntityCount())
+            pickIndex_.reset();
+        if (!pickIndex_) {
             pickIndex_ = document_->Kind() == kDocumentDxf ? BuildIndex(document_->Drawing())
                                                            : BuildIndex(document_->Program());
+            pickIndex_->builtForCount = document_->EntityCount();
+        }
         double cx = 0, cy = 0, cz = 0, v[6] = {};
         control_->GetDrawPosition(x, y, &cx, &cy, &cz);
         control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);

@@ -162,21 +162,28 @@ TEST_F(DrawPassTest, ZoomedInALineCrossingTheWindowIsStillDrawn) {
     EXPECT_TRUE(insertX < 0 || insertY < 0);
 }
 
-TEST_F(DrawPassTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
-    const auto path = std::filesystem::path(KW_CORPUS_DIR) / "dxf" / "dxf2gcode" / "Teile.dxf";
+class DrawPassPickTest : public DrawPassTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
+    const auto path = std::filesystem::path(KW_CORPUS_DIR) / "dxf" / GetParam();
     if (!std::filesystem::exists(path))
         GTEST_SKIP() << "corpus missing";
     Open(path.string());
     int compared = 0, hit = 0;
-    for (int y = 5; y < kHeight; y += 7)
-        for (int x = 3; x < kWidth; x += 7) {
-            const auto indexed = view_.PickEntities(x, y, 6, true);
-            const auto all = view_.PickEntities(x, y, 6, false);
+    for (int y = 5; y < kHeight; y += 11)
+        for (int x = 3; x < kWidth; x += 11) {
+            const auto indexed = view_.PickEntities(x, y, 8, true);
+            const auto all = view_.PickEntities(x, y, 8, false);
             ASSERT_EQ(indexed, all) << x << "," << y;
             ++compared;
             hit += !all.empty();
         }
-    EXPECT_GT(hit, 20) << "of " << compared;
+    EXPECT_GT(hit, 10) << "of " << compared;
 }
+
+// Lines, arcs and polylines; splines; block references.
+INSTANTIATE_TEST_SUITE_P(Corpus, DrawPassPickTest,
+                         ::testing::Values("dxf2gcode/Teile.dxf", "dxf2gcode/Inkscape_kreis_splines.dxf",
+                                           "dxf2gcode/problem_with_arc_and_G41-G42_auto_switch.dxf"));
 
 } // namespace
