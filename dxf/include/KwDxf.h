@@ -261,9 +261,8 @@ public:
 
     bool Open(const char* path);
     void Close();
-    // The next line without its line end (at most kLineCapacity bytes); false at the end. The text
-    // stays valid until the next call.
-    bool ReadLine(std::string_view& line);
+    // The next line into line (at most kLineCapacity bytes, NUL-terminated); false at the end.
+    bool ReadLine(char* line, std::size_t& length);
 
 private:
     bool Fill();
@@ -272,8 +271,6 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_endOfFile = false;
-    // The kept start of a line longer than the buffer.
-    std::unique_ptr<char[]> m_longLine;
 };
 
 // Number conversions with the standard library's atof/atoi meaning (leading blanks, a sign, the
@@ -722,8 +719,8 @@ protected:
     // ---- Group-code reader and section dispatch (Reader.cpp, ReaderFormat.cpp) ----
     int ReadFile(kw::dxf::LineReader& file);
     int ReadSection(kw::dxf::LineReader& file, int& status);
-    int GetLineCode(std::string_view& line, kw::dxf::LineReader& file);
-    // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file.
+    int GetLineCode(char* line, std::size_t& length, kw::dxf::LineReader& file);
+    // Reads the next pair into m_codeLine, m_valueLine and m_code; 0, or -1 at the end of the file.
     int GetGroupValueCode(kw::dxf::LineReader& file);
     static int IsEndSection(int code, const char* value);
     static int IsEOF(int code, const char* value);
@@ -838,9 +835,10 @@ protected:
     kw::PtrList<kw::dxf::BlockRecord> m_listBlocks;
     kw::PtrList<kw::dxf::ObjectRecord> m_listObjects;
 
-    // The current group pair: its code, and its value line (in the reader's buffer, valid until the
-    // next pair is read).
-    std::string_view m_value;
+    // The current group pair.
+    char m_codeLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
+    char m_valueLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
+    std::size_t m_valueLength = 0;
     int m_code = 0;
     int m_version = -1;
 
