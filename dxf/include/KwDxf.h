@@ -261,8 +261,9 @@ public:
 
     bool Open(const char* path);
     void Close();
-    // The next line into line (at most kLineCapacity bytes, NUL-terminated); false at the end.
-    bool ReadLine(char* line, std::size_t& length);
+    // The next line without its line end (at most kLineCapacity bytes); false at the end. The text
+    // stays valid until the next call.
+    bool ReadLine(std::string_view& line);
 
 private:
     bool Fill();
@@ -271,6 +272,8 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_endOfFile = false;
+    // The kept start of a line longer than the buffer.
+    std::unique_ptr<char[]> m_longLine;
 };
 
 // Number conversions with the standard library's atof/atoi meaning (leading blanks, a sign, the
@@ -401,9 +404,10 @@ public:
     // ---- Entity creation and history lists (Create*.cpp, History.cpp) ----
     // Creates one entity from values packed as GetDataValue gives them and appends it to the drawing:
     // 0, or -1 for a type outside 1-8, 10, 11. The identifier is id, or the next running number for 0.
-    int CreateData(unsigned int type, unsigned int color, unsigned long id, double* a0, double* a1, double* a2,
-                   double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
-                   double* a10, double* a11, double* a12, char** texts, bool recordHistory, bool clearHistory);
+    int CreateData(unsigned int type, unsigned int color, unsigned long id, double* a0, double* a1,
+                   double* a2, double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,
+                   double* a9, double* a10, double* a11, double* a12, char** texts, bool recordHistory,
+                   bool clearHistory);
     // History walks: head position, then next position while it answers 0; -1 when empty or exhausted.
     int SetHistoryOldHeadPosition();
     int SetHistoryOldNextPosition();
@@ -426,27 +430,28 @@ protected:
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
                            const char* layer);
     // A new entity with its common groups and an empty kind record of the given template, appended to list.
-    Entity& AppendCreatedEntity(EntityList& list, unsigned long id, const char* name, int color, const char* layer,
-                                const kw::dxf::GroupTemplate& kind);
+    Entity& AppendCreatedEntity(EntityList& list, unsigned long id, const char* name, int color,
+                                const char* layer, const kw::dxf::GroupTemplate& kind);
     int AddLine(EntityList& list, unsigned long id, double startX, double startY, double startZ, double endX,
                 double endY, double endZ, int color, const char* layer);
-    int AddArc(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ, double radius,
-               double startAngle, double endAngle, int color, const char* layer);
+    int AddArc(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,
+               double radius, double startAngle, double endAngle, int color, const char* layer);
     int AddCircle(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,
                   double radius, int color, const char* layer);
-    int AddPoint(EntityList& list, unsigned long id, double x, double y, double z, int color, const char* layer);
+    int AddPoint(EntityList& list, unsigned long id, double x, double y, double z, int color,
+                 const char* layer);
     int AddEllipse(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,
                    double majorX, double majorY, double majorZ, double ratio, double startParameter,
                    double endParameter, int color, const char* layer);
-    int AddLWPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge, int flags,
-                      int count, int color, const char* layer);
-    int AddPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge, int flags,
-                    int count, int color, const char* layer);
+    int AddLWPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
+                      int flags, int count, int color, const char* layer);
+    int AddPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
+                    int flags, int count, int color, const char* layer);
     int AddSpline(EntityList& list, unsigned long id, int flags, int degree, int knotCount, double* knots,
                   double* weights, int controlCount, double* controlX, double* controlY, double* controlZ,
                   int fitCount, double* fitX, double* fitY, double* fitZ, int color, const char* layer);
-    int AddRay(EntityList& list, unsigned long id, double baseX, double baseY, double baseZ, double directionX,
-               double directionY, double directionZ, int color, const char* layer);
+    int AddRay(EntityList& list, unsigned long id, double baseX, double baseY, double baseZ,
+               double directionX, double directionY, double directionZ, int color, const char* layer);
     int AddInsert(EntityList& list, unsigned long id, double x, double y, double z, const char* blockName,
                   int color, const char* layer);
     // Frees both history lists and resets their cursors.
@@ -455,7 +460,6 @@ protected:
     int SetHistoryNextPosition(EntityList& list, EntityPosition& position, Entity*& current);
 
 public:
-
     // ---- DXF writer (Writer*.cpp) ----
     // Writes the drawing as ASCII DXF to a fresh file beside path and renames it over path once it was
     // written whole: 0, or -1 when any write failed (the file that was at path is then untouched).
@@ -542,7 +546,6 @@ protected:
     unsigned long m_blockMemberVisitLimit = kMinBlockMemberVisits;
 
 public:
-
     // ---- Spline evaluation and conversion (Spline*.cpp) ----
 protected:
     // The point of knot span `span`'s polynomial piece at t, over a basis table of knotCount rows and
@@ -557,17 +560,17 @@ protected:
     int Find3PointArc(double& centerX, double& centerY, double& startAngle, double& endAngle, double& radius,
                       double& cross, double* x, double* y);
     int NurbsToPolyLine(EntityList& entities, EntityList& historyNew, double* flags, double* degree,
-                        double* knotCount, double* knots, double* weights, double* controlCount, double* controlX,
-                        double* controlY, double* controlZ, double* fitCount, double* fitX, double* fitY,
-                        double* fitZ, double splineTolerance, double lineTolerance, double radiusTolerance,
-                        int method, int color, const char* layer, bool temporary);
+                        double* knotCount, double* knots, double* weights, double* controlCount,
+                        double* controlX, double* controlY, double* controlZ, double* fitCount, double* fitX,
+                        double* fitY, double* fitZ, double splineTolerance, double lineTolerance,
+                        double radiusTolerance, int method, int color, const char* layer, bool temporary);
     // One knot span between t0 and t1, over the curve's arrays with their lengths and the span's basis table.
-    int NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0, double t1, const kw::SplineCurve& curve,
-                    int span, kw::SplineBasisTable& basis, double splineTolerance, double lineTolerance,
-                    double radiusTolerance, int color, const char* layer, bool temporary);
+    int NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0, double t1,
+                    const kw::SplineCurve& curve, int span, kw::SplineBasisTable& basis,
+                    double splineTolerance, double lineTolerance, double radiusTolerance, int color,
+                    const char* layer, bool temporary);
 
 public:
-
     // ---- Copy, transform and block insertion (Copy*.cpp) ----
 
 protected:
@@ -579,7 +582,8 @@ protected:
     int ModifyCopy_POINT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
     int ModifyCopy_RAY(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
     int ModifyCopy_INSERT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    int ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz,
+                              bool newId);
     int ModifyCopy_POLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
     int ModifyCopy_SPLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
     int CopyValue_ENTITIES_SECTION(Entity* target, const Entity* source);
@@ -587,7 +591,6 @@ protected:
     std::unique_ptr<Entity> NewCopyRecord(const Entity& source, bool newId);
 
 public:
-
     // ---- Delete and explode (Delete*.cpp, Explode*.cpp) ----
     int ModifyDelete(unsigned long id, bool history);
     int ModifyDeleteSelected(bool history);
@@ -597,20 +600,23 @@ public:
 
 protected:
     int ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld, EntityList& historyNew,
-                               double splineTolerance, double lineTolerance, double radiusTolerance, int method,
-                               bool insideBlock);
+                               double splineTolerance, double lineTolerance, double radiusTolerance,
+                               int method, bool insideBlock);
     int ModifyExplode_BLOCK_ENTITIES(EntityList& entities, EntityList& blockEntities, EntityList& historyNew,
                                      double splineTolerance, double lineTolerance, double radiusTolerance,
                                      int method, bool nested);
-    int ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity, double splineTolerance,
-                            double lineTolerance, double radiusTolerance, int method, bool temporary);
+    int ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity,
+                            double splineTolerance, double lineTolerance, double radiusTolerance, int method,
+                            bool temporary);
     int ModifyExplode_LWPOLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity);
     int ModifyExplode_POLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity);
-    int ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert, double splineTolerance,
-                             double lineTolerance, double radiusTolerance, int method, bool nested, bool temporary);
+    int ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert,
+                             double splineTolerance, double lineTolerance, double radiusTolerance, int method,
+                             bool nested, bool temporary);
     int PolyLineToLineArc(EntityList& entities, EntityList& historyNew, double* x, double* y, double* z,
                           double* bulge, int closed, int count, int color, const char* layer);
-    int ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity, unsigned int type);
+    int ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity,
+                              unsigned int type);
     void SetExplodeOffset(double x, double y, double z);
     // Removes an entity; a data cursor on it moves on instead of pointing at a freed record.
     int RemoveDrawingEntityAt(EntityList& list, EntityPosition position);
@@ -623,14 +629,13 @@ protected:
     std::size_t CountInsertExpansion(const Entity& insert, std::size_t limit);
 
 public:
-
     // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
     // Parallel copies of every selected LINE, ARC, CIRCLE, ELLIPSE and SPLINE toward the pick point, and
     // the cutter path of every selected LWPOLYLINE. -1 for a distance of 0, or when a selected POINT,
     // RAY, INSERT or unknown kind stops the walk (offsets made before it stay); else 0. pickZ and the
     // last four arguments are not used.
-    int ModifyOffset(double distance, double pickX, double pickY, double pickZ, unsigned int, unsigned int, char*,
-                     unsigned int);
+    int ModifyOffset(double distance, double pickX, double pickY, double pickZ, unsigned int, unsigned int,
+                     char*, unsigned int);
 
 protected:
     // Each offsets one entity; an inward offset that would leave no radius (or ratio) creates nothing.
@@ -649,7 +654,6 @@ protected:
     bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]);
 
 public:
-
     // ---- Object snap (ObjectSnap*.cpp) ----
     // One snap point of an entity: the asked identifier, the snap kind (1 end, 2 mid, 3 centre, 5
     // quadrant, 8 insertion), the type of the geometry that gave it and its polyline segment.
@@ -663,9 +667,9 @@ public:
         double z = 0.0;
     };
     // The thirteen snap switches, kinds 1 to 13; a kind is offered only when its switch is 1.
-    int SetOSnap(int endPoint, int midPoint, int center, int node, int quadrant, int intersection, int extension,
-                 int insertion, int perpendicular, int tangent, int nearest, int apparentIntersection,
-                 int parallel);
+    int SetOSnap(int endPoint, int midPoint, int center, int node, int quadrant, int intersection,
+                 int extension, int insertion, int perpendicular, int tangent, int nearest,
+                 int apparentIntersection, int parallel);
     // The snap point of the first entity of ids nearest to the cursor: kind in is the kind wanted (0
     // for any), out the kind found (0 for none, x and y then unchanged). count is not read.
     int GetOSanp(double& x, double& y, unsigned int& kind, double cursorX, double cursorY, double aperture,
@@ -675,29 +679,30 @@ protected:
     // The candidates of the top-level entity with the identifier: -1 when there is none, else 0.
     int GetOSnapPosition(std::vector<SnapCandidate>& list, unsigned long id);
     // The candidates of one entity by its type; depth counts the block references around it.
-    int GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity, int depth);
-    int GetOSnapPosition_LINE(std::vector<SnapCandidate>& list, unsigned long id, double x1, double y1, double x2,
-                              double y2, unsigned int segment);
-    int GetOSnapPosition_ARC(std::vector<SnapCandidate>& list, unsigned long id, double centerX, double centerY,
-                             double radius, double startAngle, double endAngle, unsigned int segment);
+    int GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity,
+                                int depth);
+    int GetOSnapPosition_LINE(std::vector<SnapCandidate>& list, unsigned long id, double x1, double y1,
+                              double x2, double y2, unsigned int segment);
+    int GetOSnapPosition_ARC(std::vector<SnapCandidate>& list, unsigned long id, double centerX,
+                             double centerY, double radius, double startAngle, double endAngle,
+                             unsigned int segment);
     int GetOSnapPosition_POINT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y);
-    int GetOSnapPosition_ELLIPSE(std::vector<SnapCandidate>& list, unsigned long id, double centerX, double centerY,
-                                 double majorX, double majorY, double ratio, double startParameter,
-                                 double endParameter);
+    int GetOSnapPosition_ELLIPSE(std::vector<SnapCandidate>& list, unsigned long id, double centerX,
+                                 double centerY, double majorX, double majorY, double ratio,
+                                 double startParameter, double endParameter);
     int GetOSnapPosition_LWPOLYLINE(std::vector<SnapCandidate>& list, unsigned long id, const double* x,
                                     const double* y, const double* bulge, double flags, std::size_t count);
     // -1 for fewer than 2 knots.
-    int GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree, const double* knots,
-                               std::size_t knotCount, const double* controlX, const double* controlY,
-                               std::size_t controlCount);
-    int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y, double z,
-                                const std::string& blockName, int depth);
+    int GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree,
+                               const double* knots, std::size_t knotCount, const double* controlX,
+                               const double* controlY, std::size_t controlCount);
+    int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
+                                double z, const std::string& blockName, int depth);
     int SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz);
-    void AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind, unsigned int type,
-                          unsigned int segment, double x, double y);
+    void AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind,
+                          unsigned int type, unsigned int segment, double x, double y);
 
 public:
-
 protected:
     // ---- Model and removal (Model.cpp) ----
     int ClearDataAll();
@@ -719,8 +724,8 @@ protected:
     // ---- Group-code reader and section dispatch (Reader.cpp, ReaderFormat.cpp) ----
     int ReadFile(kw::dxf::LineReader& file);
     int ReadSection(kw::dxf::LineReader& file, int& status);
-    int GetLineCode(char* line, std::size_t& length, kw::dxf::LineReader& file);
-    // Reads the next pair into m_codeLine, m_valueLine and m_code; 0, or -1 at the end of the file.
+    int GetLineCode(std::string_view& line, kw::dxf::LineReader& file);
+    // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file.
     int GetGroupValueCode(kw::dxf::LineReader& file);
     static int IsEndSection(int code, const char* value);
     static int IsEOF(int code, const char* value);
@@ -835,10 +840,9 @@ protected:
     kw::PtrList<kw::dxf::BlockRecord> m_listBlocks;
     kw::PtrList<kw::dxf::ObjectRecord> m_listObjects;
 
-    // The current group pair.
-    char m_codeLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
-    char m_valueLine[kw::dxf::LineReader::kLineCapacity + 1] = {};
-    std::size_t m_valueLength = 0;
+    // The current group pair: its code, and its value line (in the reader's buffer, valid until the
+    // next pair is read).
+    std::string_view m_value;
     int m_code = 0;
     int m_version = -1;
 

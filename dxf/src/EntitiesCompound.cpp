@@ -16,6 +16,13 @@ int StatedCount(const GroupRecord& record, int code) {
     return std::max(0, TextToInteger(record.ValueOfCode(code)));
 }
 
+// Room for the stated number of sub-records, so that a list is not left with the slack of growing;
+// a stated count larger than any drawing's is not trusted with memory.
+void Reserve(std::vector<GroupRecord>& list, int stated) {
+    constexpr int kLargestReserve = 1 << 16;
+    list.reserve(static_cast<std::size_t>(std::min(stated, kLargestReserve)));
+}
+
 } // namespace
 
 int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
@@ -25,6 +32,7 @@ int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
     ReadCommonFormat(polyline, file, true, HandOverStartCode(kLWPolyLine, start, 0, 6), {10}, 0, 6);
     int vertices = StatedCount(polyline, 90);
     std::vector<GroupRecord>& list = polyline.Children(kVertexList);
+    Reserve(list, vertices);
     for (int i = 0; i < vertices && m_code != 0; ++i) {
         GroupRecord vertex(kLWPolyLineVertex);
         ReadCommonFormat(vertex, file, true, 10, {10});
@@ -79,6 +87,9 @@ int CKwDxf::ReadEntities_SPLINE(Entity& entity, LineReader& file) {
     int knots = StatedCount(spline, 72);
     int controls = StatedCount(spline, 73);
     int fits = StatedCount(spline, 74);
+    Reserve(spline.Children(kKnotList), knots);
+    Reserve(spline.Children(kControlList), controls);
+    Reserve(spline.Children(kFitList), fits);
     for (int i = 0; i < knots && m_code != 0; ++i) {
         GroupRecord knot(kSplineKnot);
         ReadCommonFormat(knot, file, true, 40, {10, 40});

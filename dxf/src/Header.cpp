@@ -362,7 +362,7 @@ int CKwDxf::ReadHeader_Add(kw::PtrList<HeaderRecord>& list, kw::PtrList<HeaderRe
                 return -1;
             record->codes[group] = m_code;
         }
-        record->values[group].assign(m_valueLine, std::min(m_valueLength, kMaxValueLength));
+        record->values[group].assign(m_value.substr(0, kMaxValueLength));
     }
     pending.RemoveAt(entry);
     record->present = true;
@@ -381,7 +381,7 @@ int CKwDxf::ReadHeader(LineReader& file) {
         if (CurrentIs(0, "ENDSEC"))
             break;
         if (m_code == 9) {
-            std::string name(m_valueLine, m_valueLength);
+            std::string name(m_value);
             result = ReadHeader_Add(m_listHeader, pending, name.c_str(), file);
             if (result != 0)
                 break;

@@ -73,37 +73,55 @@ bool LineReader::Fill() {
     return true;
 }
 
-bool LineReader::ReadLine(char* line, std::size_t& length) {
-    length = 0;
-    bool readAnything = false;
+bool LineReader::ReadLine(std::string_view& line) {
+    // Bytes before this offset have been searched for the line feed already.
+    std::size_t searched = m_begin;
+    // A line that fills half the buffer keeps its first kLineCapacity bytes aside; the rest of it is
+    // read on and dropped, so no line, however long, needs more memory than the buffer.
+    bool longLine = false;
     for (;;) {
-        const char* start = m_buffer.get() + m_begin;
-        std::size_t available = m_end - m_begin;
-        const char* feed =
-            available ? static_cast<const char*>(std::memchr(start, '\n', available)) : nullptr;
-        std::size_t take = feed ? static_cast<std::size_t>(feed - start) : available;
-        if (take > 0 || feed)
-            readAnything = true;
-        std::size_t keep = std::min(take, kLineCapacity - length);
-        std::memcpy(line + length, start, keep);
-        length += keep;
-        if (feed) {
-            m_begin += take + 1;
-            break;
+        const char* buffer = m_buffer.get();
+        const void* feed =
+            searched < m_end ? std::memchr(buffer + searched, '\n', m_end - searched) : nullptr;
+        if (feed != nullptr) {
+            std::size_t end = static_cast<std::size_t>(static_cast<const char*>(feed) - buffer);
+            std::size_t begin = m_begin;
+            m_begin = end + 1;
+            if (longLine) {
+                line = std::string_view(m_longLine.get(), kLineCapacity);
+                return true;
+            }
+            if (end > begin && buffer[end - 1] == '\r')
+                --end;
+            line = std::string_view(buffer + begin, std::min(end - begin, kLineCapacity));
+            return true;
         }
-        // A line runs past the buffered bytes: what fits was kept, the rest of the line is read on
-        // and dropped. A CR kept at the very end may belong before the coming LF.
-        m_begin = m_end;
+        if (!longLine && m_end - m_begin >= kBufferSize / 2) {
+            if (!m_longLine)
+                m_longLine.reset(new char[kLineCapacity]);
+            std::memcpy(m_longLine.get(), buffer + m_begin, kLineCapacity);
+            longLine = true;
+        }
+        if (longLine)
+            m_begin = m_end;
+        std::size_t unread = m_end - m_begin;
         if (!Fill()) {
-            if (!readAnything)
+            if (m_begin == m_end && !longLine)
                 return false;
-            break;
+            // The last line of a file that does not end with a line feed.
+            if (longLine) {
+                line = std::string_view(m_longLine.get(), kLineCapacity);
+            } else {
+                std::size_t length = m_end - m_begin;
+                if (buffer[m_end - 1] == '\r')
+                    --length;
+                line = std::string_view(buffer + m_begin, std::min(length, kLineCapacity));
+            }
+            m_begin = m_end;
+            return true;
         }
+        searched = m_begin + unread;
     }
-    if (length > 0 && line[length - 1] == '\r')
-        --length;
-    line[length] = '\0';
-    return true;
 }
 
 } // namespace kw::dxf

@@ -95,6 +95,10 @@ ValueLayout CKwDxf::GetValueLayout(const Entity& entity, unsigned int type) {
         set({0, 1, 2, 3, 4, 5, 6, 7, 8}, rows);
         break;
     case kTypeLWPolyLine:
+        // A lightweight polyline has no Z: its a2 is all zeros and needs no room.
+        set({0, 1, 3}, rows);
+        set({4, 5}, 1);
+        break;
     case kTypePolyLine:
         set({0, 1, 2, 3}, rows);
         set({4, 5}, 1);
@@ -165,7 +169,8 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
             const GroupRecord& vertex = vertices[i];
             array(0)[i] = RealOfCode(vertex, 10);
             array(1)[i] = RealOfCode(vertex, 20);
-            array(2)[i] = lightweight ? 0.0 : RealOfCode(vertex, 30);
+            if (!lightweight)
+                array(2)[i] = RealOfCode(vertex, 30);
             array(3)[i] = RealOfCode(vertex, 42);
         }
         array(4)[0] = RealOfCode(kind, 70);

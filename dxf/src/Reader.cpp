@@ -22,8 +22,7 @@ int CKwDxf::ReadingVersion() const {
 int CKwDxf::ReadFile(LineReader& file) {
     int status = 0;
     m_code = 0;
-    m_codeLine[0] = m_valueLine[0] = '\0';
-    m_valueLength = 0;
+    m_value = std::string_view();
     for (;;) {
         if (GetGroupValueCode(file) != 0)
             return 0;
@@ -39,7 +38,7 @@ int CKwDxf::ReadFile(LineReader& file) {
 int CKwDxf::ReadSection(LineReader& file, int& status) {
     if (GetGroupValueCode(file) != 0 || m_code != 2)
         return 0;
-    std::string_view name(m_valueLine, m_valueLength);
+    std::string_view name = m_value;
     if (name == "HEADER") {
         status = ReadHeader(file);
     } else if (name == "CLASSES" || name == "TABLES" || name == "BLOCKS" || name == "OBJECTS") {

@@ -12,23 +12,25 @@ namespace {
 constexpr int kLargestCode = 999999999;
 } // namespace
 
-int CKwDxf::GetLineCode(char* line, std::size_t& length, LineReader& file) {
-    return file.ReadLine(line, length) ? 0 : -1;
+int CKwDxf::GetLineCode(std::string_view& line, LineReader& file) {
+    return file.ReadLine(line) ? 0 : -1;
 }
 
 int CKwDxf::GetGroupValueCode(LineReader& file) {
-    std::size_t codeLength = 0;
-    if (GetLineCode(m_codeLine, codeLength, file) != 0 ||
-        GetLineCode(m_valueLine, m_valueLength, file) != 0) {
+    std::string_view codeLine;
+    int code = 0;
+    bool read = GetLineCode(codeLine, file) == 0;
+    // The code is taken before the value line is read: reading on may move the buffer under it.
+    if (read)
+        code = std::clamp(TextToInteger(codeLine), -kLargestCode, kLargestCode);
+    if (!read || GetLineCode(m_value, file) != 0) {
         // At the end of the file the current pair becomes the end-of-file pair, so that no reader
         // takes the last pair again for the start of one more record.
-        std::memcpy(m_codeLine, "0", 2);
-        std::memcpy(m_valueLine, "EOF", 4);
-        m_valueLength = 3;
+        m_value = "EOF";
         m_code = 0;
         return -1;
     }
-    m_code = std::clamp(TextToInteger(std::string_view(m_codeLine, codeLength)), -kLargestCode, kLargestCode);
+    m_code = code;
     return 0;
 }
 
@@ -41,7 +43,7 @@ int CKwDxf::IsEOF(int code, const char* value) {
 }
 
 bool CKwDxf::CurrentIs(int code, std::string_view value) const {
-    return m_code == code && std::string_view(m_valueLine, m_valueLength) == value;
+    return m_code == code && m_value == value;
 }
 
 int CKwDxf::GetValueType(unsigned short code) {
@@ -73,7 +75,7 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
     const int* codes = kind.codes + firstSlot;
     PendingRecord& pending = *m_pending;
     pending.Load(record);
-    auto value = [this] { return std::string_view(m_valueLine, m_valueLength); };
+    auto value = [this] { return m_value; };
     auto isStop = [&](int code) {
         return std::find(stopCodes.begin(), stopCodes.end(), code) != stopCodes.end();
     };
@@ -109,14 +111,18 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
             cursor = slot + 1;
             continue;
         }
-        if (m_code == 0 || isStop(m_code))
+        // The entity's own subclass marker belongs to its common part even where a program writes it
+        // after the layer: taken as the end of the common part, it would fill the kind record's marker
+        // slot and push out the kind's own marker ("AcDbSpline"), which readers of the saved file need.
+        bool commonMarker = &kind == &kCommon && m_code == 100 && value() == "AcDbEntity";
+        if (m_code == 0 || (isStop(m_code) && !commonMarker))
             return 0;
         if (m_code == kind.skipCode) {
             // An application-defined group is dropped from its opening pair ("{ACAD_REACTORS") to its
             // closing pair ("}"), however many pairs it holds: a fixed count would drop the record's
             // own groups after a group of two reactors (its subclass marker, say). A group cut off by
             // the next record's code-0 pair ends there and leaves that pair current.
-            if (m_valueLength > 0 && m_valueLine[0] == '{') {
+            if (!m_value.empty() && m_value[0] == '{') {
                 do {
                     if (GetGroupValueCode(file) != 0 || m_code == 0)
                         return 0;
@@ -141,7 +147,7 @@ int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCu
     const int* codes = kind.codes;
     PendingRecord& pending = *m_pending;
     pending.Load(record);
-    auto value = [this] { return std::string_view(m_valueLine, m_valueLength); };
+    auto value = [this] { return m_value; };
     struct Committer {
         PendingRecord& pending;
         GroupRecord& record;

@@ -114,9 +114,22 @@ bool GroupRecord::IsPresent(int slot) const {
 }
 
 std::string_view GroupRecord::Value(int slot) const {
-    BlockView view{m_block};
-    int index = view.IndexOf(slot);
-    return index < 0 ? std::string_view() : view.Text(index);
+    // One pass over slot numbers and lengths: records hold few slots, and this is every query's path.
+    if (!m_block)
+        return std::string_view();
+    std::uint16_t count;
+    std::memcpy(&count, m_block, sizeof count);
+    const unsigned char* slots = m_block + 2;
+    const unsigned char* lengths = slots + 2 * count;
+    std::size_t offset = 0;
+    for (int index = 0; index < count; ++index) {
+        std::uint16_t present;
+        std::memcpy(&present, slots + 2 * index, sizeof present);
+        if (present == slot)
+            return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
+        offset += lengths[index];
+    }
+    return std::string_view();
 }
 
 std::string_view GroupRecord::ValueOfCode(int code) const {

@@ -92,6 +92,30 @@ TEST(Reader, LineLongerThanTheReadBufferIsOneLine) {
     EXPECT_EQ(Entities(drawing)[0]->m_kind.ValueOfCode(21), "20.0");
 }
 
+TEST(Reader, PairsAcrossReadBufferBoundariesAreWhole) {
+    // Several megabytes: many pairs straddle the ends of the reader's buffer.
+    Pairs entities;
+    constexpr int kLines = 40000;
+    for (int i = 0; i < kLines; ++i) {
+        Pairs line = kLine;
+        line[5].second = std::to_string(i) + ".25";
+        line[9].second = std::to_string(-i);
+        entities.insert(entities.end(), line.begin(), line.end());
+    }
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        CKwDxf drawing;
+        ASSERT_EQ(
+            Open(drawing, Text(Join({Header("AC1015"), Section("ENTITIES", entities), End()}), lineEnd)), 0);
+        auto records = Entities(drawing);
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(kLines));
+        for (int i = 0; i < kLines; ++i) {
+            ASSERT_EQ(records[i]->m_kind.ValueOfCode(10), std::to_string(i) + ".25") << i;
+            ASSERT_EQ(records[i]->m_kind.ValueOfCode(21), std::to_string(-i)) << i;
+            ASSERT_EQ(records[i]->m_common.Value(kCommonLayer), "Cut") << i;
+        }
+    }
+}
+
 TEST(Reader, ApplicationGroupInTheCommonPartIsDropped) {
     Pairs line = {{0, "LINE"},         {5, "2A"},  {102, "{ACAD_REACTORS"},
                   {330, "1F"},         {102, "}"}, {330, "1F"},
