@@ -54,6 +54,7 @@ double MedianSeconds(int runs, Work work) {
 struct Strips {
     std::vector<GLfloat> vertices; // x, y, z
     std::vector<std::size_t> starts;
+    std::vector<GLfloat> points; // x, y: grips and the spline preview's piece starts
 };
 
 Strips CaptureStrips(quadrel::DrawingView& view) {
@@ -88,6 +89,8 @@ Strips CaptureStrips(quadrel::DrawingView& view) {
                 strips.vertices.insert(strips.vertices.end(), &feedback[i] + 3, &feedback[i] + 6);
                 i += 6;
             } else if (token == GL_POINT_TOKEN) {
+                strips.points.push_back(feedback[i]);
+                strips.points.push_back(feedback[i + 1]);
                 i += 3;
             } else if (token == GL_POLYGON_TOKEN) {
                 i += 1 + static_cast<GLint>(feedback[i]) * 3;
@@ -119,6 +122,13 @@ void DrawBaseline(quadrel::DrawingView& view, const Strips& strips) {
         glBegin(GL_LINE_STRIP);
         for (std::size_t v = strips.starts[s]; v < strips.starts[s + 1]; ++v)
             glVertex2f(strips.vertices[v * 3], strips.vertices[v * 3 + 1]);
+        glEnd();
+    }
+    // Points as the control draws them: one primitive each, four pixels (the preview's size).
+    glPointSize(4.0f);
+    for (std::size_t p = 0; p + 1 < strips.points.size(); p += 2) {
+        glBegin(GL_POINTS);
+        glVertex2f(strips.points[p], strips.points[p + 1]);
         glEnd();
     }
     glMatrixMode(GL_PROJECTION);

@@ -181,15 +181,17 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
 
     if (m_bShowSplineArc == 1 && drawnSpans > 0) {
         const std::size_t columns = m_basisDegree + 1;
+        // The preview's width holds for all spans at once: nothing else is drawn between them, and each
+        // width change makes the renderer flush.
+        ApplyLineWidth(kPreviewLineWidth);
         for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
             if (pKnots[i + 1] == pKnots[i])
                 continue;
             m_basis[i * columns] = 1.0;
-            ApplyLineWidth(kPreviewLineWidth);
             PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
-            ApplyLineWidth(static_cast<GLfloat>(m_dLineWidth));
             ClearBasisSpan(i, degree);
         }
+        ApplyLineWidth(static_cast<GLfloat>(m_dLineWidth));
     }
     Colour(m_crLine);
     return S_OK;
@@ -214,7 +216,10 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     double cross = dy0 * dx2 - dy2 * dx0;
     if (std::fabs(cross) < kCollinearLimit)
         cross = 0.0;
-    if (std::fabs(cross) <= m_dLine || cross == 0.0 || depth >= kMaximumPreviewDepth) {
+    // Pieces smaller than a pixel look the same whichever way they are drawn; stopping there bounds the
+    // work by the spline's size on screen.
+    const bool belowPixel = Distance(p0, p1) + Distance(p1, p2) < m_dUnit;
+    if (std::fabs(cross) <= m_dLine || cross == 0.0 || depth >= kMaximumPreviewDepth || belowPixel) {
         Chord(p0, p2);
         return;
     }
