@@ -102,6 +102,31 @@ TEST_F(DrawRenderTest, AxisIconAppearsOnlyWhenAsked) {
     EXPECT_GT(with[2], without[2]);
 }
 
+TEST_F(DrawRenderTest, AxisIconKeepsToTheCornerWhenTheOriginIsOutOfView) {
+    // The origin lies below and left of the view: the icon stands 6 pixels inside the bottom-left corner
+    // with its X shaft running 50 pixels to the right.
+    draw->SetViewRange(1000, 1000, 1100, 1050);
+    draw->Size(dc, 200, 100);
+    auto changed = [&] {
+        BeginFrame(1);
+        EndFrame();
+        const Rgb without = PixelAt(30, 94);
+        BeginFrame(0);
+        EndFrame();
+        return PixelAt(30, 94) != without;
+    };
+    EXPECT_TRUE(changed());
+    // Far above and right of it, the icon keeps 62 pixels inside the top-right corner instead.
+    draw->SetViewRange(-1100, -1050, -1000, -1000);
+    draw->Size(dc, 200, 100);
+    BeginFrame(1);
+    EndFrame();
+    const Rgb without = PixelAt(200 - 62 + 25, 62 - 1);
+    BeginFrame(0);
+    EndFrame();
+    EXPECT_NE(PixelAt(200 - 62 + 25, 62 - 1), without);
+}
+
 TEST_F(DrawRenderTest, ArcRunsCounterClockwiseFromStartToEnd) {
     BeginFrame();
     const auto backwards = Capture([&] { draw->Arc(50, 25, 0, 350, 10, 20, 0, 1); });
