@@ -23,6 +23,7 @@
 #include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 wxIMPLEMENT_APP(quadrel::ui::CQuadrelApp);
 
@@ -221,8 +222,11 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
         exitCode_ = 4;
     // The picture shows the steady state: entry states as the next idle time would set them.
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ProcessIdle();
-    Yield(true);
+    for (int round = 0; round < 3; ++round) {
+        ProcessIdle();
+        Yield(true);
+        wxMilliSleep(30);
+    }
     int colours = 0;
     bool saved = CaptureWindowToPng(frame_, screenshotPath_, &colours);
     std::fprintf(stderr, "quadrel: screenshot %s, %d colours\n", saved ? "saved" : "failed", colours);

@@ -103,7 +103,10 @@ bool CQuadrelView::EnsureDrawControl() {
     controlTried_ = true;
     controlReady_ = drawing_->OnCreate(surface_->Handle(), ReadCustom());
     if (!controlReady_) {
+        // The view stays empty; the status bar says why, without stopping the user with a dialog.
         GetDataService()->WriteLog("View: the Draw control cannot be created");
+        if (CMainFrame* frame = wxGetApp().MainFrame())
+            frame->SetStatusText(wxString::FromUTF8(StringText(strings::kNoDrawControl)), 0);
         return false;
     }
     wxSize size = GetClientSize();
