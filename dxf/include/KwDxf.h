@@ -87,6 +87,8 @@ public:
 
     // size bytes aligned for doubles.
     void* Allocate(std::size_t size);
+    // size bytes without alignment, for texts.
+    unsigned char* AllocateBytes(std::size_t size);
     void Clear();
     std::size_t BytesReserved() const { return m_reserved; }
 
@@ -192,6 +194,10 @@ public:
     // The values have been computed into the cache (or, for a SPLINE whose counts disagree, the
     // mismatch has been reported).
     bool m_filled = false;
+    // The type number derived from the entity name, kept after the first query (kTypeUnknown
+    // until then); whoever changes the name of an entity resets it.
+    mutable std::uint8_t m_type = kTypeUnknown;
+    static constexpr std::uint8_t kTypeUnknown = 0xff;
     // The value cache (see ValueLayout), null until the first query fills it.
     double* m_values = nullptr;
     GroupRecord m_common{kCommon};
@@ -569,6 +575,10 @@ protected:
                     const kw::SplineCurve& curve, int span, kw::SplineBasisTable& basis,
                     double splineTolerance, double lineTolerance, double radiusTolerance, int color,
                     const char* layer, bool temporary);
+    // Pieces one spline may become (the conversion's kMaximumPiecesPerSpline), and those the spline
+    // being converted may still become.
+    std::size_t m_splinePieceBudget = 100000;
+    std::size_t m_splinePiecesLeft = 0;
 
 public:
     // ---- Copy, transform and block insertion (Copy*.cpp) ----
@@ -803,6 +813,8 @@ protected:
 
     // ---- Query building blocks (Query.cpp, QueryValues.cpp) ----
     static unsigned int GetEntitiesTypeOf(const Entity& entity);
+    // The type number by the entity name, computed afresh.
+    static unsigned int TypeOfName(const Entity& entity);
     int SetCommonEntitiesNextPosition(Entity*& entity, EntityList& list, EntityPosition& position,
                                       unsigned long& id, unsigned int& type, unsigned int& count);
     int GetEntitiesComnInfo(unsigned int& type, unsigned int& count, const Entity* entity);

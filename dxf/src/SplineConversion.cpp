@@ -48,8 +48,10 @@ double LargestRadialError(const ThreePointArc& arc, const Point* samples) {
 
 class IntervalConversion {
 public:
-    IntervalConversion(SpanEvaluator& curve, const Tolerances& tolerances, ChainOutput& output)
-        : curve_(curve), tolerances_(tolerances), output_(output) {}
+    IntervalConversion(SpanEvaluator& curve, const Tolerances& tolerances, ChainOutput& output,
+                       std::size_t& piecesLeft)
+        : curve_(curve), tolerances_(tolerances), output_(output), piecesLeft_(piecesLeft),
+          givenUp_(piecesLeft == 0) {}
 
     void Convert(double t0, double t1, int depth) {
         double tm = t0 + (t1 - t0) * kSplitPoint;
@@ -60,19 +62,19 @@ public:
         if (!IsFinite(p0) || !IsFinite(p1) || !IsFinite(p2))
             return;
         if (givenUp_) {
-            output_.Line(p0, p2);
+            Line(p0, p2);
             return;
         }
         double x[3] = {p0.x, p1.x, p2.x};
         double y[3] = {p0.y, p1.y, p2.y};
         ThreePointArc arc = Find3PointArc(x, y);
         if (std::fabs(arc.cross) <= tolerances_.line) {
-            output_.Line(p0, p2);
+            Line(p0, p2);
             return;
         }
         if (depth >= kMaximumSubdivisionDepth) {
             givenUp_ = true;
-            output_.Line(p0, p2);
+            Line(p0, p2);
             return;
         }
         double q = (tm - t0) * kSampleSpacing;
@@ -83,9 +85,9 @@ public:
         double error2 = LargestRadialError(arc, second);
         if (error1 <= tolerances_.spline && error2 <= tolerances_.spline) {
             if (arc.radius < tolerances_.radius)
-                output_.Arc({arc.centerX, arc.centerY}, arc.radius, arc.startAngle, arc.endAngle);
+                Arc(arc);
             else
-                output_.Line(p0, p2);
+                Line(p0, p2);
             return;
         }
         Convert(t0, tm, depth + 1);
@@ -93,11 +95,28 @@ public:
     }
 
 private:
+    void Line(Point from, Point to) {
+        output_.Line(from, to);
+        Spend();
+    }
+    void Arc(const ThreePointArc& arc) {
+        output_.Arc({arc.centerX, arc.centerY}, arc.radius, arc.startAngle, arc.endAngle);
+        Spend();
+    }
+    void Spend() {
+        if (piecesLeft_ > 0)
+            --piecesLeft_;
+        if (piecesLeft_ == 0)
+            givenUp_ = true;
+    }
+
     SpanEvaluator& curve_;
     const Tolerances& tolerances_;
     ChainOutput& output_;
-    // Set when one piece reached the depth bound: the rest of the span is finished with chords, so a
-    // degenerate span costs a few dozen evaluations instead of a full tree of halvings.
+    std::size_t& piecesLeft_;
+    // Set when one piece reached the depth bound or the spline's pieces are used up: the rest of the
+    // span is finished with chords, so a degenerate span costs a few dozen evaluations instead of a
+    // full tree of halvings.
     bool givenUp_ = false;
 };
 
@@ -144,8 +163,8 @@ ThreePointArc Find3PointArc(const double* x, const double* y) {
 }
 
 void ConvertInterval(double t0, double t1, SpanEvaluator& curve, const Tolerances& tolerances,
-                     ChainOutput& output) {
-    IntervalConversion conversion(curve, tolerances, output);
+                     ChainOutput& output, std::size_t& piecesLeft) {
+    IntervalConversion conversion(curve, tolerances, output, piecesLeft);
     conversion.Convert(t0, t1, 0);
 }
 

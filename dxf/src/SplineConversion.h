@@ -3,6 +3,8 @@
 // a drawing; CKwDxf's members NurbsToPolyLine, NurbsTo3Arc and Find3PointArc are thin calls into it.
 #pragma once
 
+#include <cstddef>
+
 namespace kw::spline_conversion {
 
 struct Point {
@@ -47,10 +49,16 @@ struct Tolerances {
 // no interval can meet) gets this deep; such a span then finishes with chords instead of running on.
 constexpr int kMaximumSubdivisionDepth = 64;
 
+// Pieces one spline may become. Real splines become a few dozen; one with enormous coordinates or
+// knot values would otherwise become billions and exhaust the memory. Once a spline has used them
+// up, every interval still to convert becomes its chord.
+constexpr std::size_t kMaximumPiecesPerSpline = 100000;
+
 // Converts the interval t0 .. t1 of one span, halving it until each piece is flat enough for the line
-// tolerance or close enough to its three-point circle for the spline tolerance.
+// tolerance or close enough to its three-point circle for the spline tolerance. piecesLeft is the
+// spline's remaining budget of pieces, shared by all its spans.
 void ConvertInterval(double t0, double t1, SpanEvaluator& curve, const Tolerances& tolerances,
-                     ChainOutput& output);
+                     ChainOutput& output, std::size_t& piecesLeft);
 
 // Whether the evaluation of span may run: it reads knots span - degree .. span + degree + 1 and control
 // points span - degree .. span. Knot vectors that are not clamped have non-empty spans for which this

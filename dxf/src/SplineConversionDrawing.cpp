@@ -83,6 +83,7 @@ int CKwDxf::NurbsToPolyLine(EntityList& entities, EntityList& historyNew, double
     int controls = controlCount && controlX && controlY ? TruncatedInteger(controlCount[0]) : 0;
     curve.controlCount = static_cast<std::size_t>(std::max(controls, 0));
     kw::SplineBasisTable basis(curve.degree);
+    m_splinePiecesLeft = m_splinePieceBudget;
     CallbackVisitor visitor([&](int span) {
         basis.Prepare(span);
         NurbsTo3Arc(entities, historyNew, knots[span], knots[span + 1], curve, span, basis, splineTolerance,
@@ -111,6 +112,7 @@ int CKwDxf::NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0,
         if (!temporary)
             ModifyCopy_ARC(historyNew, entities.GetTail(), 0, 0, 0, false);
     };
-    conversion::ConvertInterval(t0, t1, evaluator, {splineTolerance, lineTolerance, radiusTolerance}, output);
+    conversion::ConvertInterval(t0, t1, evaluator, {splineTolerance, lineTolerance, radiusTolerance}, output,
+                                m_splinePiecesLeft);
     return 0;
 }

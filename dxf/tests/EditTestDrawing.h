@@ -101,6 +101,7 @@ public:
     using CKwDxf::m_listEntities;
     using CKwDxf::m_listHistoryNew;
     using CKwDxf::m_listHistoryOld;
+    using CKwDxf::m_splinePieceBudget;
     using CKwDxf::ModifyCopy;
     using CKwDxf::ModifyExplode_INSERT;
     using CKwDxf::NurbsToPolyLine;

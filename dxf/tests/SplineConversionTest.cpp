@@ -258,6 +258,19 @@ TEST(NurbsToPolyLine, DegenerateSplinesEnd) {
     }
 }
 
+// A spline of enormous extent needs more pieces than memory holds to meet the tolerances; past its
+// budget the rest of it becomes chords, still one connected chain.
+TEST(NurbsToPolyLine, EnormousSplineStopsAtItsPieceBudget) {
+    Conversion c;
+    c.drawing.m_splinePieceBudget = 500;
+    std::vector<std::pair<double, double>> points = {
+        {0, 0}, {4e9, 1e10}, {1e10, -3e9}, {2e10, 5e9}, {3e10, 0}};
+    Convert(c, 3, {0, 0, 0, 0, 5e7, 1e8, 1e8, 1e8, 1e8}, points);
+    EXPECT_GE(c.created.size(), 500u);
+    EXPECT_LE(c.created.size(), 500u + 2 * 65);
+    ExpectConnectedChain(c.created, {0, 0}, {3e10, 0});
+}
+
 // ---- Independent check on splines of real drawings ----
 
 // A plain Cox-de Boor evaluation (0 / 0 taken as 0), written apart from the library's.
