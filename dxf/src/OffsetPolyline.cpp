@@ -19,8 +19,19 @@ constexpr double kVanishedRadius = 1e-5;
 // Below this gap two segment ends count as joined.
 constexpr double kJoinedGap = 1e-5;
 constexpr double kInitialNearest = 9999999999.0;
+// Relative size of the sine (and of the offset) below which two straight segments lie on one line.
+constexpr double kCollinear = 1e-12;
 
-using SegmentList = std::list<NORMAL_PARAM>;
+// A segment of the path being joined, with the direction its straight offset had when it was made:
+// a join can leave a straight segment without length, and its line is still needed for the next
+// join (the shoulder beside a tooth exactly twice the distance wide, for one).
+struct PathSegment {
+    NORMAL_PARAM segment;
+    double directionX = 0.0;
+    double directionY = 0.0;
+};
+
+using SegmentList = std::list<PathSegment>;
 
 // Faster than std::hypot; the coordinates of drawings are far from overflow.
 double Length(double dx, double dy) {
@@ -113,6 +124,7 @@ double GetSideOfPick(const SegmentPath& source, double pickX, double pickY) {
 SegmentList GetShiftedSegments(const SegmentPath& source, double d) {
     SegmentList shifted;
     for (NORMAL_PARAM segment : source) {
+        PathSegment path;
         if (IsStraight(segment)) {
             const double dx = segment.f3 - segment.f1;
             const double dy = segment.f4 - segment.f2;
@@ -123,12 +135,15 @@ SegmentList GetShiftedSegments(const SegmentPath& source, double d) {
             segment.f2 += moveY;
             segment.f3 += moveX;
             segment.f4 += moveY;
+            path.directionX = dx / length;
+            path.directionY = dy / length;
         } else {
             segment.radius += segment.sense * d;
             if (segment.radius <= kVanishedRadius)
                 continue;
         }
-        shifted.push_back(segment);
+        path.segment = segment;
+        shifted.push_back(path);
     }
     return shifted;
 }
@@ -170,12 +185,71 @@ NORMAL_PARAM CornerArc(const NORMAL_PARAM& first, const NORMAL_PARAM& second, do
 
 enum class JoinOutcome { Joined, Rounded, RemovedBoth, RemovedSecond, RemovedFirst };
 
+// Two straight segments on one line, running the same way, left next to each other once the
+// segments between them were swallowed (the shoulders of a tooth narrower than twice the distance):
+// they continue each other, so the first runs on to where the second starts. Without this their
+// lines, having no crossing, would make both count as lost and take their neighbours with them.
+bool JoinCollinear(NORMAL_PARAM& first, const NORMAL_PARAM& second, JoinOutcome& outcome) {
+    if (!IsStraight(first) || !IsStraight(second) || Gap(first, second) <= kJoinedGap)
+        return false;
+    const double d1x = first.f3 - first.f1;
+    const double d1y = first.f4 - first.f2;
+    const double d2x = second.f3 - second.f1;
+    const double d2y = second.f4 - second.f2;
+    const double l1 = Length(d1x, d1y);
+    const double l2 = Length(d2x, d2y);
+    const double wx = second.f1 - first.f1;
+    const double wy = second.f2 - first.f2;
+    const double reach = Length(wx, wy) + l1;
+    if (!(d1x * d2x + d1y * d2y > 0.0) || std::fabs(d1x * d2y - d1y * d2x) > kCollinear * l1 * l2 ||
+        std::fabs(d1x * wy - d1y * wx) > kCollinear * l1 * reach)
+        return false;
+    if ((wx * d1x + wy * d1y) <= 0.0) {
+        outcome = JoinOutcome::RemovedFirst;
+        return true;
+    }
+    first.f3 = second.f1;
+    first.f4 = second.f2;
+    outcome = JoinOutcome::Joined;
+    return true;
+}
+
+// A straight segment without length gets back a length along its direction for the join (its
+// end ahead of its start when it is the first, its start behind its end when it is the second).
+bool GiveLength(PathSegment& path, bool first) {
+    NORMAL_PARAM& s = path.segment;
+    if (!IsStraight(s) || s.f1 != s.f3 || s.f2 != s.f4 || (path.directionX == 0.0 && path.directionY == 0.0))
+        return false;
+    if (first) {
+        s.f3 = s.f1 + path.directionX;
+        s.f4 = s.f2 + path.directionY;
+    } else {
+        s.f1 = s.f3 - path.directionX;
+        s.f2 = s.f4 - path.directionY;
+    }
+    return true;
+}
+
 // Joins first to second and tells what has to happen to the list.
-JoinOutcome Join(NORMAL_PARAM& first, NORMAL_PARAM& second) {
+JoinOutcome Join(PathSegment& firstPath, PathSegment& secondPath) {
+    if (Gap(firstPath.segment, secondPath.segment) <= kJoinedGap)
+        return JoinOutcome::Joined;
+    const NORMAL_PARAM firstBefore = firstPath.segment;
+    const NORMAL_PARAM secondBefore = secondPath.segment;
+    GiveLength(firstPath, true);
+    GiveLength(secondPath, false);
+    NORMAL_PARAM& first = firstPath.segment;
+    NORMAL_PARAM& second = secondPath.segment;
+    JoinOutcome collinear = JoinOutcome::Joined;
+    if (JoinCollinear(first, second, collinear))
+        return collinear;
     unsigned int keepFirst = 1;
     unsigned int keepSecond = 1;
     SetJoin(keepFirst, keepSecond, first, second);
     if (keepFirst == 0 && keepSecond == 0) {
+        // No crossing: the segments keep the ends they had.
+        first = firstBefore;
+        second = secondBefore;
         if (!IsStraight(first) || !IsStraight(second))
             return JoinOutcome::Rounded;
         // Parallel straight segments that do not meet at all cannot be kept; nor can two that meet
@@ -197,7 +271,7 @@ void JoinConsecutive(SegmentList& path, double d) {
         const auto before = first == path.begin() ? path.end() : std::prev(first);
         switch (Join(*first, *second)) {
         case JoinOutcome::Rounded:
-            path.insert(second, CornerArc(*first, *second, d));
+            path.insert(second, {CornerArc(first->segment, second->segment, d)});
             first = second;
             break;
         case JoinOutcome::RemovedBoth: {
@@ -224,19 +298,19 @@ void JoinConsecutive(SegmentList& path, double d) {
 // For a path of two segments (one an arc), a junction left open is rounded about the source corner
 // that both of its ends keep the distance from.
 void RoundTwoSegmentJunctions(SegmentList& path, const SegmentPath& source, double d) {
-    if (path.size() != 2 || (IsStraight(path.front()) && IsStraight(path.back())))
+    if (path.size() != 2 || (IsStraight(path.front().segment) && IsStraight(path.back().segment)))
         return;
     const double distance = std::fabs(d);
     for (auto first = path.begin(); first != path.end(); ++first) {
         auto second = std::next(first) == path.end() ? path.begin() : std::next(first);
-        if (Gap(*first, *second) <= kJoinedGap)
+        if (Gap(first->segment, second->segment) <= kJoinedGap)
             continue;
         double endX = 0.0;
         double endY = 0.0;
         double startX = 0.0;
         double startY = 0.0;
-        TravelPoint(endX, endY, *first, 1);
-        TravelPoint(startX, startY, *second, 0);
+        TravelPoint(endX, endY, first->segment, 1);
+        TravelPoint(startX, startY, second->segment, 0);
         for (const NORMAL_PARAM& corner : source) {
             double cornerX = 0.0;
             double cornerY = 0.0;
@@ -244,7 +318,7 @@ void RoundTwoSegmentJunctions(SegmentList& path, const SegmentPath& source, doub
             if (Distance(endX, endY, cornerX, cornerY) - distance < kJoinedGap &&
                 Distance(startX, startY, cornerX, cornerY) - distance < kJoinedGap) {
                 first = path.insert(std::next(first),
-                                    RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY));
+                                    {RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY)});
                 break;
             }
         }
@@ -258,7 +332,7 @@ void JoinClosingJunction(SegmentList& path, const SegmentPath& source, double d)
         auto first = path.begin();
         const JoinOutcome outcome = Join(*last, *first);
         if (outcome == JoinOutcome::Rounded) {
-            path.push_back(CornerArc(*last, *first, d));
+            path.push_back({CornerArc(last->segment, first->segment, d)});
             break;
         }
         if (outcome == JoinOutcome::Joined)
@@ -350,7 +424,10 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
     JoinConsecutive(shifted, signedDistance);
     if (pathClosed)
         JoinClosingJunction(shifted, source, signedDistance);
-    path.assign(shifted.begin(), shifted.end());
+    path.clear();
+    path.reserve(shifted.size());
+    for (const PathSegment& segment : shifted)
+        path.push_back(segment.segment);
     return 0;
 }
 

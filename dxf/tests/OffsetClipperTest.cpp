@@ -137,6 +137,8 @@ std::vector<Shape> Shapes() {
                                   {3, 3},
                                   {0, 3}}),
                       {0.3, 1.0, 1.4, 1.9}});
+    // Teeth 1.5 wide: inward by 1 they vanish and the shoulders beside each tooth continue each other.
+    shapes.push_back({"comb with narrow teeth", Comb(12, 1.5, 2.0, 6.0, 5.0), {0.5, 0.8, 1.0, 2.0}});
     Vertices star;
     for (int k = 0; k < 10; ++k) {
         const double r = k % 2 == 0 ? 10.0 : 4.0;

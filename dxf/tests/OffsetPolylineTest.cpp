@@ -226,6 +226,32 @@ TEST(OffsetPolyline, OpenPathCrossingItselfLeavesTheLoopAndTwoEnds) {
     EXPECT_NEAR(result[2].vertices.front().y, 0.1, 1e-9);
 }
 
+// Inward by more than half a tooth's width, the tooth's sides are swallowed; the shoulders left and
+// right of it lie on one line and continue each other instead of being lost with their neighbours.
+TEST(OffsetPolyline, CombWithNarrowTeethInwardKeepsItsBase) {
+    const auto result = Offset(Comb(1000, 1.5, 2.0, 6.0, 5.0), true, 1.0, 1.0, 0.01);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    const double length = 1000 * 3.5 + 2.0;
+    // The strip 1 .. length - 1 by 1 .. 4; the shoulders stay vertices along its top side.
+    EXPECT_NEAR(SignedArea(result[0].vertices), (length - 2.0) * 3.0, 1e-6);
+    for (const PolylineVertex& v : result[0].vertices) {
+        EXPECT_TRUE(std::fabs(v.y - 1.0) < 1e-9 || std::fabs(v.y - 4.0) < 1e-9) << v.x << " " << v.y;
+        EXPECT_GE(v.x, 1.0 - 1e-9);
+        EXPECT_LE(v.x, length - 1.0 + 1e-9);
+    }
+}
+
+// Outward by exactly half a shoulder's width, the shoulder's offset shrinks to a point; its line is
+// still what the next side has to meet, so the outline keeps its corner there.
+TEST(OffsetPolyline, ShoulderShrunkToAPointKeepsItsLine) {
+    const auto result = Offset(Comb(2, 1.5, 2.0, 6.0, 5.0), true, 2.0, 3.0, -0.001);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    // The base widened by 2 (13 x 9) and the two teeth widened by 2, merged over their gap (9 x 6).
+    EXPECT_NEAR(SignedArea(result[0].vertices), 13.0 * 9.0 + 9.0 * 6.0, 1e-6);
+}
+
 TEST(OffsetSegment, InArcExcludesBothEndsAndWrapsThroughZero) {
     struct Case {
         double start, end, angle;

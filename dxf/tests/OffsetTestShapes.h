@@ -122,4 +122,19 @@ inline Vertices Gear(int teeth, double pitch, double depth, double tipBulge = 0.
     return vertices;
 }
 
+// A comb: a base strip with teeth on top, listed counter-clockwise.
+inline Vertices Comb(int teeth, double width, double gap, double height, double base) {
+    const double length = teeth * (width + gap) + gap;
+    Vertices vertices = {{0, 0, 0}, {length, 0, 0}, {length, base, 0}};
+    for (int t = teeth - 1; t >= 0; --t) {
+        const double x0 = gap + t * (width + gap);
+        vertices.push_back({x0 + width, base, 0});
+        vertices.push_back({x0 + width, base + height, 0});
+        vertices.push_back({x0, base + height, 0});
+        vertices.push_back({x0, base, 0});
+    }
+    vertices.push_back({0, base, 0});
+    return vertices;
+}
+
 } // namespace offset_test
