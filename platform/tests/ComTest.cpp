@@ -10,16 +10,29 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr kw::GUID kSample = {0x12345678, 0x9ABC, 0xDEF0, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
 
+// Directories of this test process, removed when it ends.
+struct ScratchDirectories {
+    ~ScratchDirectories() {
+        std::error_code ignored;
+        for (const auto& directory : made)
+            std::filesystem::remove_all(directory, ignored);
+    }
+    std::vector<std::filesystem::path> made;
+};
+
 std::filesystem::path ScratchDirectory(const std::string& name) {
+    static ScratchDirectories directories;
     auto directory =
         std::filesystem::temp_directory_path() / ("kw-com-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
+    directories.made.push_back(directory);
     return directory;
 }
 
