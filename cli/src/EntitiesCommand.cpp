@@ -8,12 +8,12 @@
 namespace {
 
 int RunEntities(const cli::Arguments& arguments) {
-    arguments.AllowOnly({"blocks"});
+    arguments.AllowOnly({"blocks", "dialect"});
     if (arguments.PositionalCount() > 1)
         throw cli::UsageError("expected FILE only");
     const std::string& path = arguments.Positional(0, "FILE");
     if (cli::IsNcProgram(path))
-        return cli::PrintNcEntities(path);
+        return cli::PrintNcEntities(path, cli::DialectOption(arguments));
     CKwDxf drawing;
     cli::OpenDrawing(drawing, path);
     cli::PrintDrawingEntities(drawing, arguments.Has("blocks"));
@@ -22,4 +22,4 @@ int RunEntities(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("entities", {"FILE [--blocks]", {"blocks"}, RunEntities});
+KW_CLI_COMMAND("entities", {"FILE [--blocks] [--dialect auto|machine|standard]", {"blocks"}, RunEntities});

@@ -10,12 +10,12 @@
 namespace {
 
 int RunInfo(const cli::Arguments& arguments) {
-    arguments.AllowOnly({});
+    arguments.AllowOnly({"dialect"});
     if (arguments.PositionalCount() > 1)
         throw cli::UsageError("expected FILE only");
     const std::string& path = arguments.Positional(0, "FILE");
     if (cli::IsNcProgram(path))
-        return cli::PrintNcInfo(path);
+        return cli::PrintNcInfo(path, cli::DialectOption(arguments));
     CKwDxf drawing;
     cli::OpenDrawing(drawing, path);
     std::printf("%s\n", cli::DrawingInfo(drawing).dump().c_str());
@@ -24,4 +24,4 @@ int RunInfo(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("info", {"FILE", {}, RunInfo});
+KW_CLI_COMMAND("info", {"FILE [--dialect auto|machine|standard]", {}, RunInfo});

@@ -1,12 +1,12 @@
 // quadrel-cli nc2dxf IN OUT.dxf: an NC program's lines and arcs as a DXF drawing, made with the
 // drawing's own creation and saving.
 #include "CliCommand.h"
+#include "NcQuery.h"
 
 #include "KwDxf.h"
 #include "KwNC.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -15,16 +15,13 @@ constexpr int kArrayCount = 13;
 constexpr unsigned int kNoColour = static_cast<unsigned int>(-1);
 
 int RunNc2Dxf(const cli::Arguments& arguments) {
-    arguments.AllowOnly({});
+    arguments.AllowOnly({"dialect"});
     if (arguments.PositionalCount() > 2)
         throw cli::UsageError("expected IN and OUT.dxf only");
     const std::string& input = arguments.Positional(0, "IN");
     const std::string& output = arguments.Positional(1, "OUT.dxf");
-    // CKwNC::Open answers 0 also for a file it cannot open.
-    if (!std::ifstream(input).is_open())
-        throw cli::UsageError("cannot read " + input);
     CKwNC program;
-    program.Open(input.c_str());
+    cli::OpenProgram(program, input, cli::DialectOption(arguments));
 
     CKwDxf drawing;
     program.SetDataHeadPosition();
@@ -56,4 +53,4 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("nc2dxf", {"IN OUT.dxf", {}, RunNc2Dxf});
+KW_CLI_COMMAND("nc2dxf", {"IN OUT.dxf [--dialect auto|machine|standard]", {}, RunNc2Dxf});

@@ -18,14 +18,6 @@ using nlohmann::json;
 
 constexpr int kArrayCount = 13;
 
-// CKwNC::Open answers 0 also for a file it cannot open, so readability is checked here: unreadable
-// input is a usage error of the command line.
-void OpenProgram(CKwNC& program, const std::string& path) {
-    if (!std::ifstream(path).is_open())
-        throw UsageError("cannot read " + path);
-    program.Open(path.c_str());
-}
-
 const char* TypeName(unsigned int type) {
     return type == 1 ? "LINE" : type == 2 ? "ARC" : "UNKNOWN";
 }
@@ -76,13 +68,43 @@ json CurrentEntity(CKwNC& program) {
 
 } // namespace
 
+KwNcDialect DialectOption(const Arguments& arguments) {
+    std::string word = arguments.Option("dialect").value_or("auto");
+    if (word == "auto")
+        return kKwNcDialectAuto;
+    if (word == "machine")
+        return kKwNcDialectMachine;
+    if (word == "standard")
+        return kKwNcDialectStandard;
+    throw UsageError("--dialect takes auto, machine or standard, not " + word);
+}
+
+const char* DialectName(KwNcDialect dialect) {
+    switch (dialect) {
+    case kKwNcDialectMachine:
+        return "machine";
+    case kKwNcDialectStandard:
+        return "standard";
+    default:
+        return "auto";
+    }
+}
+
+// CKwNC answers alike for a file it cannot open, so readability is checked here: unreadable input is
+// a usage error of the command line.
+void OpenProgram(CKwNC& program, const std::string& path, KwNcDialect dialect) {
+    if (!std::ifstream(path).is_open())
+        throw UsageError("cannot read " + path);
+    program.OpenWithDialect(path.c_str(), dialect);
+}
+
 bool IsNcProgram(const std::string& path) {
     return HasExtension(path, ".nc") || HasExtension(path, ".txt");
 }
 
-int PrintNcInfo(const std::string& path) {
+int PrintNcInfo(const std::string& path, KwNcDialect dialect) {
     CKwNC program;
-    OpenProgram(program, path);
+    OpenProgram(program, path, dialect);
     json types = json::object();
     program.SetDataHeadPosition();
     while (program.IsDataAvailable()) {
@@ -114,14 +136,16 @@ int PrintNcInfo(const std::string& path) {
                  {"data_count", entityCount},
                  {"entities", entityCount},
                  {"types", types},
-                 {"blocks", 0}};
+                 {"blocks", 0},
+                 {"dialect", DialectName(program.GetDialect())},
+                 {"bad_arcs", program.GetBadArcCount()}};
     std::cout << info.dump() << '\n';
     return kExitSuccess;
 }
 
-int PrintNcEntities(const std::string& path) {
+int PrintNcEntities(const std::string& path, KwNcDialect dialect) {
     CKwNC program;
-    OpenProgram(program, path);
+    OpenProgram(program, path, dialect);
     program.SetDataHeadPosition();
     while (program.IsDataAvailable()) {
         program.SetDataNextPosition();

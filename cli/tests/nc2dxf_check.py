@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks `quadrel-cli nc2dxf` with ezdxf as the independent reader of what it writes.
 
-Every NC program of the corpus converts (exit 0) into a drawing that ezdxf reads strictly and that
-holds only LINE and ARC entities; for programs of the reader's own dialect the entities equal a hand
-check of their blocks. Exit 0 when all pass, 1 on a failure, 77 (skipped) without ezdxf or corpus.
+Every NC program of the corpus converts (exit 0) in every --dialect into a drawing that ezdxf reads
+strictly and that holds only LINE and ARC entities; the entities equal a hand check of the blocks
+of a program read in the machine dialect, in the standard dialect and in the default (auto). Exit 0 when all pass, 1 on a failure, 77 (skipped) without ezdxf or corpus.
 
 usage: nc2dxf_check.py QUADREL_CLI CORPUS_NC_DIR WORK_DIR
 """
@@ -28,13 +28,22 @@ except ImportError:
     print("ezdxf is not importable: skipped", file=sys.stderr)
     sys.exit(SKIPPED)
 
-# G0 with a blank is code 00 and "G2 " code 20 (skipped), so the first G02 runs from (-5, 0) with
-# the radius its I and J give; every arc is stored counter-clockwise.
-CIRCLE_ARCS = [
+# Machine dialect: G0 with a blank is code 00 and "G2 " code 20 (skipped), so the first G02 runs
+# from (-5, 0) with the radius its I and J give; every arc is stored counter-clockwise.
+CIRCLE_MACHINE_ARCS = [
     ((-5.0, -5.0), 5.0, math.degrees(math.atan2(5.0, 10.0)), 90.0),
     ((0.0, 0.0), 5.0, -90.0, 0.0),
     ((0.0, 0.0), 5.0, 180.0, -90.0),
 ]
+# Standard dialect (and auto, which keeps the reading with more entities): G2 is G02, so the path is
+# the whole circle about (0, 0) in four clockwise quarters from (-5, 0).
+CIRCLE_STANDARD_ARCS = [
+    ((0.0, 0.0), 5.0, 90.0, 180.0),
+    ((0.0, 0.0), 5.0, 0.0, 90.0),
+    ((0.0, 0.0), 5.0, -90.0, 0.0),
+    ((0.0, 0.0), 5.0, 180.0, -90.0),
+]
+DIALECTS = ("auto", "machine", "standard")
 # Values are written with seven decimals.
 TOLERANCE = 1e-6
 
@@ -43,20 +52,23 @@ def close(a, b):
     return abs(a - b) <= TOLERANCE
 
 
-def convert(cli, program, output):
-    result = subprocess.run([cli, "nc2dxf", program, output], capture_output=True, text=True)
+def convert(cli, program, output, *options):
+    result = subprocess.run([cli, "nc2dxf", program, output, *options], capture_output=True, text=True)
     if result.returncode != 0:
         raise AssertionError(f"nc2dxf {program}: exit {result.returncode}: {result.stderr.strip()}")
     return ezdxf.readfile(output).modelspace()
 
 
 def check_circle(cli, corpus, work):
-    entities = list(convert(cli, os.path.join(corpus, "cncjs/circle.nc"), os.path.join(work, "circle.dxf")))
-    assert [e.dxftype() for e in entities] == ["ARC"] * 3, [e.dxftype() for e in entities]
-    for arc, (centre, radius, start, end) in zip(entities, CIRCLE_ARCS):
-        got = (arc.dxf.center.x, arc.dxf.center.y, arc.dxf.radius, arc.dxf.start_angle, arc.dxf.end_angle)
-        want = (centre[0], centre[1], radius, start, end)
-        assert all(close(g, w) for g, w in zip(got, want)), f"circle.nc arc {got} != {want}"
+    program = os.path.join(corpus, "cncjs/circle.nc")
+    for options, arcs in ((["--dialect", "machine"], CIRCLE_MACHINE_ARCS), (["--dialect", "standard"],
+                          CIRCLE_STANDARD_ARCS), ([], CIRCLE_STANDARD_ARCS)):
+        entities = list(convert(cli, program, os.path.join(work, "circle.dxf"), *options))
+        assert [e.dxftype() for e in entities] == ["ARC"] * len(arcs), (options, [e.dxftype() for e in entities])
+        for arc, (centre, radius, start, end) in zip(entities, arcs):
+            got = (arc.dxf.center.x, arc.dxf.center.y, arc.dxf.radius, arc.dxf.start_angle, arc.dxf.end_angle)
+            want = (centre[0], centre[1], radius, start, end)
+            assert all(close(g, w) for g, w in zip(got, want)), f"circle.nc {options} arc {got} != {want}"
 
 
 def check_sample(cli, corpus, work):
@@ -78,8 +90,9 @@ def check_every_program(cli, corpus, work):
                 continue
             program = os.path.join(directory, name)
             output = os.path.join(work, "sweep.dxf")
-            kinds = {e.dxftype() for e in convert(cli, program, output)}
-            assert kinds <= {"LINE", "ARC"}, f"{program}: {kinds}"
+            for dialect in DIALECTS:
+                kinds = {e.dxftype() for e in convert(cli, program, output, "--dialect", dialect)}
+                assert kinds <= {"LINE", "ARC"}, f"{program} ({dialect}): {kinds}"
             count += 1
     assert count > 40, count
 

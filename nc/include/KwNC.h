@@ -22,6 +22,13 @@ struct KwNcEntity {
     double geometry[6] = {0, 0, 0, 0, 0, 0};
 };
 
+// The G-code dialects a program can be read in; the numbers are those of the setting that chooses one.
+// Machine: the dialect of the machines the reader was written for, where every motion line starts
+// with G and a two-digit code. Standard: the RS-274 forms most CAM software writes (G1, modal motion
+// lines, N numbers, comments, R-form arcs). Auto: both readings, keeping the one with more entities
+// and the machine one on a tie.
+enum KwNcDialect : int { kKwNcDialectAuto = 0, kKwNcDialectMachine = 1, kKwNcDialectStandard = 2 };
+
 class CKwNC {
 public:
     CKwNC();
@@ -32,7 +39,17 @@ public:
     // Reads the program at path; a file that cannot be opened keeps the previous content. Always 0:
     // callers test GetDataCount.
     int Open(const char* path);
+    // Reads the program at path in the given dialect (Open reads the machine dialect) and returns the
+    // dialect of the reading now held: Machine or Standard, never Auto. A file that cannot be opened
+    // keeps the previous content and its dialect.
+    KwNcDialect OpenWithDialect(const char* path, KwNcDialect dialect);
     int Clear();
+    // The dialect the content was read in; Machine for an empty object.
+    KwNcDialect GetDialect() const;
+    // Arcs of the content that no machine would cut as written (a radius that cannot reach the end, an
+    // end off the circle of the centre): each is drawn as a straight line to its end point. Only the
+    // standard reading checks arcs; 0 for a machine reading.
+    int GetBadArcCount() const;
 
     // Walk.
     int GetDataCount();
@@ -95,6 +112,8 @@ protected:
     };
 
     void ReadFile(std::FILE* file);
+    void ReadFileStandard(std::FILE* file);
+    void TakeContent(CKwNC& other);
     void ReadBlock(const char* line, ReaderState& state);
     void Read_G00(const char* words, ReaderState& state);
     void Read_G01(const char* words, ReaderState& state);
@@ -120,4 +139,6 @@ private:
     kw::PtrList<KwNcEntity>::Position m_position;
     KwNcEntity* m_currentEntity = nullptr;
     double m_minX, m_minY, m_maxX, m_maxY;
+    KwNcDialect m_dialect = kKwNcDialectMachine;
+    int m_badArcCount = 0;
 };

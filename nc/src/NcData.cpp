@@ -1,6 +1,7 @@
 // The program's content: opening, clearing, entity records and their extents.
 #include "KwNC.h"
 
+#include "NcFile.h"
 #include "NcGeometry.h"
 
 #include <algorithm>
@@ -16,18 +17,25 @@ CKwNC::~CKwNC() {
     m_listEntities.RemoveAll();
 }
 
-int CKwNC::Open(const char* path) {
+std::FILE* kw::nc::OpenProgramFile(const char* path) {
     if (path == nullptr)
-        return 0;
+        return nullptr;
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr)
-        return 0;
+        return nullptr;
     // A directory opens here but cannot be read: it counts as a file that cannot be opened.
     struct stat status {};
     if (::fstat(::fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
         std::fclose(file);
-        return 0;
+        return nullptr;
     }
+    return file;
+}
+
+int CKwNC::Open(const char* path) {
+    std::FILE* file = kw::nc::OpenProgramFile(path);
+    if (file == nullptr)
+        return 0;
     Clear();
     ReadFile(file);
     std::fclose(file);
@@ -45,6 +53,8 @@ void CKwNC::ClearData() {
     m_currentEntity = nullptr;
     m_minX = m_minY = DBL_MAX;
     m_maxX = m_maxY = -DBL_MAX;
+    m_dialect = kKwNcDialectMachine;
+    m_badArcCount = 0;
 }
 
 void CKwNC::AddData_LINE(double x0, double y0, double x1, double y1, ReaderState& state) {
