@@ -96,9 +96,15 @@ bool CQuadrelApp::OnInit() {
         return false;
     }
     wxInitAllImageHandlers();
-    kw::SetMessageHandler([](const std::string& text) {
-        wxMessageBox(wxString::FromUTF8(text), "Quadrel", wxOK | wxICON_INFORMATION);
-    });
+    if (exitAfterScreenshot_) {
+        // An unattended run must not wait for a click: the libraries' messages go to standard error.
+        kw::SetMessageHandler(
+            [](const std::string& text) { std::fprintf(stderr, "quadrel: %s\n", text.c_str()); });
+    } else {
+        kw::SetMessageHandler([](const std::string& text) {
+            wxMessageBox(wxString::FromUTF8(text), "Quadrel", wxOK | wxICON_INFORMATION);
+        });
+    }
 
     // The component layer: its class registry must be readable for views to create their controls.
     kw::Registry registry(kw::Registry::DefaultPath());
