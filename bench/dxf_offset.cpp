@@ -12,6 +12,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,30 @@ std::vector<PolylineVertex> Gear(int vertices, double tipBulge) {
                 {radii[k] * std::cos(angles[k]), radii[k] * std::sin(angles[k]), k == 1 ? tipBulge : 0.0});
     }
     return gear;
+}
+
+// Squares of side 10 joined by chamfered bridges 1 wide, about 12 vertices per square: inward by 1
+// every bridge closes, so the offset is cut once per bridge (a test of the crossing split at scale).
+std::vector<PolylineVertex> ChainOfSquares(int squares) {
+    std::vector<PolylineVertex> chain = {{0, 0, 0}};
+    for (int i = 0; i < squares; ++i) {
+        const double x0 = 20.0 * i;
+        chain.push_back({x0 + 10, 0, 0});
+        if (i + 1 < squares)
+            for (const auto& [x, y] :
+                 {std::pair{10.0, 4.0}, {11.0, 4.5}, {19.0, 4.5}, {20.0, 4.0}, {20.0, 0.0}})
+                chain.push_back({x0 + x, y, 0});
+    }
+    chain.push_back({20.0 * (squares - 1) + 10, 10, 0});
+    for (int i = squares - 1; i >= 0; --i) {
+        const double x0 = 20.0 * i;
+        chain.push_back({x0, 10, 0});
+        if (i > 0)
+            for (const auto& [x, y] :
+                 {std::pair{0.0, 6.0}, {-1.0, 5.5}, {-9.0, 5.5}, {-10.0, 6.0}, {-10.0, 10.0}})
+                chain.push_back({x0 + x, y, 0});
+    }
+    return chain;
 }
 
 template <class Work>
@@ -131,6 +156,17 @@ int main(int argc, char** argv) {
             Print("dxf_offset_ours_bulged_" + suffix, arcs, "ms");
             Print("dxf_offset_ours_bulged_per_vertex_" + suffix, arcs * 1e6 / size, "ns");
         }
+        const std::vector<PolylineVertex> chain = ChainOfSquares(size / 12);
+        std::size_t pieces = 0;
+        const double cut = BestMilliseconds(repeats, [&] {
+            std::vector<OffsetPolyline> result;
+            kw::offset::ModifyOffset_LWPOLYLINE2(chain, true, 1.0, 5.0, 5.0, result);
+            pieces = result.size();
+        });
+        std::fprintf(stderr, "chain of %zu vertices, inward 1: %zu pieces\n", chain.size(), pieces);
+        Print("dxf_offset_ours_chain_" + std::to_string(size) + "_in1", cut, "ms");
+        Print("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1", cut * 1e6 / chain.size(),
+              "ns");
     }
     return 0;
 }

@@ -149,13 +149,26 @@ TEST(CutterCompensationSplit, PathWithoutCrossingsIsOnePiece) {
     EXPECT_EQ(outcome.pieces, 1u);
 }
 
-// Many loops on one long outline: the pieces come out one after another without deep recursion.
-TEST(CutterCompensationSplit, LongGearWithThousandsOfLoopsKeepsOnlyTheOuterPath) {
-    const Vertices gear = Gear(5000, 4.0, 3.0);
+// Many cuts on one long outline: every bridge of the chain closes, each cut splits one square off the
+// rest, and the pieces come out one after another without deep recursion.
+TEST(CutterCompensationSplit, LongChainComesApartIntoItsSquares) {
+    const int squares = 3000;
     std::vector<OffsetPolyline> result;
-    ASSERT_EQ(ModifyOffset_LWPOLYLINE2(gear, true, 3.0, 1e6, 0.0, result), 0);
-    ASSERT_EQ(result.size(), 1u);
-    EXPECT_TRUE(result[0].closed);
+    ASSERT_EQ(ModifyOffset_LWPOLYLINE2(ChainOfSquares(squares), true, 1.0, 5.0, 5.0, result), 0);
+    ASSERT_EQ(result.size(), static_cast<std::size_t>(squares));
+    const double wedge = 0.5 * std::pow(3.0 - std::sqrt(5.0), 2.0);
+    double area = 0.0;
+    for (const OffsetPolyline& piece : result) {
+        EXPECT_TRUE(piece.closed);
+        area += SignedArea(piece.vertices);
+    }
+    EXPECT_NEAR(area, squares * 64.0 + 2.0 * (squares - 1) * wedge, 1e-6 * squares);
+}
+
+TEST(CutterCompensationSplit, ChainCutsTheSamePiecesAsThePlainRule) {
+    const Outcome outcome = Compare(ChainOfSquares(12), true, 1.0, 5.0, 5.0, false);
+    EXPECT_EQ(outcome.pieces, 12u);
+    Compare(ChainOfSquares(12), true, 1.0, 5.0, 5.0, true);
 }
 
 } // namespace

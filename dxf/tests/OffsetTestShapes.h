@@ -137,4 +137,30 @@ inline Vertices Comb(int teeth, double width, double gap, double height, double 
     return vertices;
 }
 
+// Squares of side 10 in a row, 10 apart, joined by bridges 1 wide with chamfered ends; listed
+// counter-clockwise. Inward by 1 every bridge closes and the squares come apart.
+inline Vertices ChainOfSquares(int squares) {
+    Vertices vertices = {{0, 0, 0}};
+    for (int i = 0; i < squares; ++i) {
+        const double x0 = 20.0 * i;
+        vertices.push_back({x0 + 10, 0, 0});
+        if (i + 1 < squares) {
+            for (const auto& [x, y] :
+                 {std::pair{10.0, 4.0}, {11.0, 4.5}, {19.0, 4.5}, {20.0, 4.0}, {20.0, 0.0}})
+                vertices.push_back({x0 + x, y, 0});
+        }
+    }
+    vertices.push_back({20.0 * (squares - 1) + 10, 10, 0});
+    for (int i = squares - 1; i >= 0; --i) {
+        const double x0 = 20.0 * i;
+        vertices.push_back({x0, 10, 0});
+        if (i > 0) {
+            for (const auto& [x, y] :
+                 {std::pair{0.0, 6.0}, {-1.0, 5.5}, {-9.0, 5.5}, {-10.0, 6.0}, {-10.0, 10.0}})
+                vertices.push_back({x0 + x, y, 0});
+        }
+    }
+    return vertices;
+}
+
 } // namespace offset_test
