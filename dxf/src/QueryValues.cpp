@@ -32,6 +32,13 @@ double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
 } // namespace
 
 unsigned int CKwDxf::GetEntitiesTypeOf(const Entity& entity) {
+    if (entity.m_type != Entity::kTypeUnknown)
+        return entity.m_type;
+    entity.m_type = static_cast<std::uint8_t>(TypeOfName(entity));
+    return entity.m_type;
+}
+
+unsigned int CKwDxf::TypeOfName(const Entity& entity) {
     if (!entity.m_common.IsPresent(kCommonName))
         return kTypeOther;
     static constexpr struct {

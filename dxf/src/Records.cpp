@@ -24,6 +24,15 @@ void* TextStorage::Allocate(std::size_t size) {
     return result;
 }
 
+unsigned char* TextStorage::AllocateBytes(std::size_t size) {
+    if (size > m_left)
+        return static_cast<unsigned char*>(Allocate(size));
+    unsigned char* result = m_next;
+    m_next += size;
+    m_left -= size;
+    return result;
+}
+
 void TextStorage::Clear() {
     m_chunks.clear();
     m_next = nullptr;
@@ -74,8 +83,7 @@ const unsigned char* BuildBlock(TextStorage& storage, const SlotText* texts, int
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i)
         textBytes += std::min(texts[i].text.size(), kMaxValueLength);
-    auto* block =
-        static_cast<unsigned char*>(storage.Allocate(2 + 3 * static_cast<std::size_t>(count) + textBytes));
+    unsigned char* block = storage.AllocateBytes(2 + 3 * static_cast<std::size_t>(count) + textBytes);
     std::uint16_t present = static_cast<std::uint16_t>(count);
     std::memcpy(block, &present, sizeof present);
     unsigned char* lengths = block + 2 + 2 * count;
