@@ -41,6 +41,10 @@ void OpenText(CKwNC& nc, const std::string& text) {
     nc.Open(WriteProgram(text).c_str());
 }
 
+KwNcDialect OpenText(CKwNC& nc, const std::string& text, KwNcDialect dialect) {
+    return nc.OpenWithDialect(WriteProgram(text).c_str(), dialect);
+}
+
 std::vector<Entity> Walk(CKwNC& nc) {
     std::vector<Entity> entities;
     nc.SetDataHeadPosition();
@@ -65,6 +69,16 @@ std::vector<Entity> Walk(CKwNC& nc) {
 std::vector<Entity> ReadEntities(const std::string& text) {
     CKwNC nc;
     OpenText(nc, text);
+    return Walk(nc);
+}
+
+} // namespace nctest
+
+namespace nctest {
+
+std::vector<Entity> ReadEntities(const std::string& text, KwNcDialect dialect) {
+    CKwNC nc;
+    OpenText(nc, text, dialect);
     return Walk(nc);
 }
 

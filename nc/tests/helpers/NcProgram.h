@@ -23,11 +23,14 @@ std::string WriteProgram(const std::string& text, const std::string& name = "pro
 
 // Opens text as a program in nc.
 void OpenText(CKwNC& nc, const std::string& text);
+// Opens text as a program in nc in the dialect; the dialect of the reading kept.
+KwNcDialect OpenText(CKwNC& nc, const std::string& text, KwNcDialect dialect);
 
 // The entities of nc in walk order.
 std::vector<Entity> Walk(CKwNC& nc);
 
 // The entities of the program text.
 std::vector<Entity> ReadEntities(const std::string& text);
+std::vector<Entity> ReadEntities(const std::string& text, KwNcDialect dialect);
 
 } // namespace nctest
