@@ -287,9 +287,9 @@ void CQuadrelView::OnPaint(wxPaintEvent&) {
     if (EnsureDrawControl())
         drawing_->DrawPass();
     ++paintCount_;
+    wxGetApp().OnViewPainted();
     if (paintCount_ == 1 && controlReady_ && wxGetApp().ReportTiming())
         ReportTimings();
-    wxGetApp().OnViewPainted();
 }
 
 // For measurements: one more paint pass, a hover pick and a click pick at the centre of the view,
