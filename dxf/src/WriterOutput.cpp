@@ -40,14 +40,14 @@ std::size_t FormatCodeLine(int code, char* line) {
     return size;
 }
 
-std::string_view UpToLineBreak(std::string_view value) {
+} // namespace
+
+std::string_view CKwDxfOutput::WrittenValue(std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i)
         if (value[i] == '\n' || value[i] == '\r')
             return value.substr(0, i);
     return value;
 }
-
-} // namespace
 
 CKwDxfOutput::CKwDxfOutput(int descriptor) : descriptor_(descriptor), buffer_(new char[kBufferSize]) {}
 
@@ -55,12 +55,12 @@ void CKwDxfOutput::WriteGroup(int code, std::string_view value) {
     char line[kCodeLineCapacity];
     std::size_t size = FormatCodeLine(code, line);
     AppendLine(std::string_view(line, size));
-    AppendLine(UpToLineBreak(value));
+    AppendLine(WrittenValue(value));
 }
 
 void CKwDxfOutput::WriteComment(std::string_view text) {
     AppendLine(" 999");
-    AppendLine(UpToLineBreak(text));
+    AppendLine(WrittenValue(text));
 }
 
 void CKwDxfOutput::Write(std::string_view bytes) {

@@ -26,6 +26,8 @@ public:
     void WriteGroup(int code, std::string_view value);
     // A comment pair: " 999" and the text.
     void WriteComment(std::string_view text);
+    // What WriteGroup writes of a value: the text up to its first line break.
+    static std::string_view WrittenValue(std::string_view value);
     // Bytes as they are, for callers that format their own lines.
     void Write(std::string_view bytes);
 

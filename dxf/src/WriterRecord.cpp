@@ -26,6 +26,8 @@ bool IsCommonStopCode(int code, int version) {
 } // namespace
 
 bool IsStructureKeyword(std::string_view value) {
+    // Judged by what is written of the value, which ends at a line break.
+    value = CKwDxfOutput::WrittenValue(value);
     switch (value.size()) {
     case 3:
         return value == "EOF";

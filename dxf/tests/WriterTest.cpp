@@ -138,6 +138,19 @@ TEST_F(WriterTest, ApplicationGroupOfTwoReactorsKeepsTheGroupsAfterIt) {
         << saved;
 }
 
+// Some programs give the entity's subclass marker after the layer; it still belongs to the common part,
+// and the kind's own marker is kept beside it.
+TEST_F(WriterTest, EntityMarkerAfterTheLayerLeavesRoomForTheKindMarker) {
+    std::string saved =
+        SaveText("  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n  5\n43\n  8\n0\n100\nAcDbEntity\n"
+                 "100\nAcDbSpline\n 70\n8\n 71\n3\n 72\n0\n 73\n0\n 74\n0\n  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_NE(
+        saved.find("  0\r\nSPLINE\r\n  5\r\n43\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbSpline\r\n"
+                   " 70\r\n8\r\n"),
+        std::string::npos)
+        << saved;
+}
+
 // The ATTRIB entities and the SEQEND after an INSERT are not kept; the SEQEND is written again, or a
 // reader would take the next entity for an attribute.
 TEST_F(WriterTest, InsertWithAttributesIsClosedBySeqend) {

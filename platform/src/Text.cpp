@@ -10,7 +10,9 @@ std::size_t CopyText(char* dest, std::size_t capacity, std::string_view text) {
     if (capacity == 0)
         return 0;
     std::size_t length = text.size() < capacity - 1 ? text.size() : capacity - 1;
-    std::memcpy(dest, text.data(), length);
+    // An empty view may have no data at all, which memcpy must not be given.
+    if (length > 0)
+        std::memcpy(dest, text.data(), length);
     dest[length] = '\0';
     return length;
 }
