@@ -209,6 +209,17 @@ TEST(NurbsToPolyLine, TooFewKnotsOrAnEmptyKnotRangeCreateNothing) {
     EXPECT_TRUE(backwards.created.empty());
 }
 
+// Regression: the step after the first span lands exactly on the last knot (0.99 + 0.01 == 1), where no
+// span holds the parameter; taking the previous span again would repeat the same parameter for ever.
+TEST(NurbsToPolyLine, WalkEndsWhenTheParameterLandsOnTheLastKnot) {
+    ASSERT_EQ(0.99 + (1.0 - 0.0) * 0.05 / 5, 1.0);
+    Conversion c;
+    Convert(c, 1, {0, 0, 0.99, 1, 1}, {{0, 0}, {1, 0}, {1, 1}});
+    ASSERT_EQ(c.created.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.created[0].a[3][0], 1);
+    EXPECT_DOUBLE_EQ(c.created[0].a[4][0], 0);
+}
+
 TEST(NurbsToPolyLine, SpansOutsideAnUnclampedDomainAreNotConverted) {
     // Uniform knots 0..7 with four cubic control points: the curve's domain is the span [3, 4].
     Conversion c;
