@@ -30,3 +30,10 @@ add_test(NAME quadrel_gui_sigterm
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-terminate.sh $<TARGET_FILE:quadrel>
                  ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf)
 set_tests_properties(quadrel_gui_sigterm PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui RUN_SERIAL TRUE)
+
+# Every corpus drawing opens and paints (screenshots in build/screenshots/corpus/).
+add_test(NAME quadrel_gui_corpus_sweep
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-sweep.sh $<TARGET_FILE:quadrel> ${KW_CORPUS_DIR}/dxf
+                 ${CMAKE_BINARY_DIR}/screenshots/corpus)
+set_tests_properties(quadrel_gui_corpus_sweep PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1900 LABELS gui
+                                                         RESOURCE_LOCK quadrel_gui)
