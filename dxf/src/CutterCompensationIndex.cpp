@@ -63,8 +63,6 @@ constexpr double kMostCellsPerItem = 64.0;
 // Cells are this many times the average box size: a box then meets two cells or so, and a cell holds
 // a few boxes.
 constexpr double kCellsPerAverageBox = 2.0;
-// Cell indices stay within 32 bits.
-constexpr double kLargestCell = 1e9;
 
 // Spreads the bits of the low 16 bits of v to the even positions.
 std::uint64_t SpreadBits(std::uint64_t v) {
@@ -138,25 +136,39 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
     tileShift_ = 1;
     while ((std::size_t{1} << (2 * (tileShift_ + 1))) <= tableSize && tileShift_ < 16)
         ++tileShift_;
-    // Consecutive segments of a path mostly share cells, so the last slot found is tried first.
-    std::uint64_t lastKey = kEmptyKey;
-    Slot* lastSlot = nullptr;
-    auto forCells = [&](std::size_t i, auto&& action) {
+    // Consecutive segments of a path mostly share cells, so the last few slots found are tried
+    // first; the slot of every entry is kept for the second walk, which then needs no lookups.
+    constexpr int kRemembered = 4;
+    std::uint64_t rememberedKeys[kRemembered] = {kEmptyKey, kEmptyKey, kEmptyKey, kEmptyKey};
+    std::uint32_t rememberedSlots[kRemembered] = {};
+    int nextMemory = 0;
+    std::vector<std::uint32_t> entrySlots;
+    entrySlots.reserve(entries);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (filed[i] == 0)
+            continue;
         CellRange range;
         GetCellRange(boxes[i], range);
         for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
             for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
                 const std::uint64_t key = Key(cx, cy);
-                if (key != lastKey) {
-                    lastSlot = &FindOrInsert(key);
-                    lastKey = key;
+                int known = -1;
+                for (int m = 0; m < kRemembered; ++m)
+                    if (rememberedKeys[m] == key)
+                        known = m;
+                std::uint32_t slot = 0;
+                if (known >= 0) {
+                    slot = rememberedSlots[known];
+                } else {
+                    slot = static_cast<std::uint32_t>(&FindOrInsert(key) - slots_.data());
+                    rememberedKeys[nextMemory] = key;
+                    rememberedSlots[nextMemory] = slot;
+                    nextMemory = (nextMemory + 1) % kRemembered;
                 }
-                action(*lastSlot);
+                ++slots_[slot].end;
+                entrySlots.push_back(slot);
             }
-    };
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (filed[i] != 0)
-            forCells(i, [](Slot& slot) { ++slot.end; });
+    }
     std::uint32_t next = 0;
     for (Slot& slot : slots_) {
         if (slot.key == kEmptyKey)
@@ -167,27 +179,22 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
         next += count;
     }
     items_.resize(next);
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (filed[i] != 0)
-            forCells(i, [&](Slot& slot) { items_[slot.end++] = static_cast<int>(i); });
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (filed[i] == 0)
+            continue;
+        CellRange range;
+        GetCellRange(boxes[i], range);
+        const std::size_t cells =
+            static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
+        for (std::size_t k = 0; k < cells; ++k)
+            items_[slots_[entrySlots[entry++]].end++] = static_cast<int>(i);
+    }
 }
 
 void SegmentGrid::AddEverywhere(int item) {
     if (std::find(everywhere_.begin(), everywhere_.end(), item) == everywhere_.end())
         everywhere_.push_back(item);
-}
-
-std::int64_t SegmentGrid::Cell(double value, double origin) const {
-    const double cell = std::floor((value - origin) * cellsPerUnit_);
-    return static_cast<std::int64_t>(std::clamp(cell, -kLargestCell, kLargestCell));
-}
-
-bool SegmentGrid::GetCellRange(const SegmentBox& box, CellRange& range) const {
-    if (!IsFinite(box))
-        return false;
-    range = {Cell(box.minX, originX_), Cell(box.minY, originY_), Cell(box.maxX, originX_),
-             Cell(box.maxY, originY_)};
-    return true;
 }
 
 const SegmentGrid::Slot* SegmentGrid::Find(std::uint64_t key) const {

@@ -5,6 +5,7 @@
 
 #include "kw/OffsetPath.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -96,8 +97,26 @@ private:
             if (Mark(items_[k]))
                 visit(items_[k]);
     }
-    bool GetCellRange(const SegmentBox& box, CellRange& range) const;
-    std::int64_t Cell(double value, double origin) const;
+    bool GetCellRange(const SegmentBox& box, CellRange& range) const {
+        if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+              std::isfinite(box.maxY)))
+            return false;
+        range = {Cell(box.minX, originX_), Cell(box.minY, originY_), Cell(box.maxX, originX_),
+                 Cell(box.maxY, originY_)};
+        return true;
+    }
+    // The cell of a coordinate, limited so that cell indices stay within 32 bits. The floor is taken
+    // by hand: it is called for every box corner, and std::floor is a library call on plain x86-64.
+    std::int64_t Cell(double value, double origin) const {
+        constexpr double kLargestCell = 1e9;
+        double cell = (value - origin) * cellsPerUnit_;
+        if (!(cell > -kLargestCell))
+            cell = -kLargestCell;
+        if (cell > kLargestCell)
+            cell = kLargestCell;
+        const auto whole = static_cast<std::int64_t>(cell);
+        return static_cast<double>(whole) > cell ? whole - 1 : whole;
+    }
     std::uint64_t Hash(std::uint64_t key) const;
     const Slot* Find(std::uint64_t key) const;
     Slot& FindOrInsert(std::uint64_t key);
