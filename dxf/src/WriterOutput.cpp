@@ -52,6 +52,24 @@ std::string_view CKwDxfOutput::WrittenValue(std::string_view value) {
 CKwDxfOutput::CKwDxfOutput(int descriptor) : descriptor_(descriptor), buffer_(new char[kBufferSize]) {}
 
 void CKwDxfOutput::WriteGroup(int code, std::string_view value) {
+    // Most pairs fit in the buffer as they are: the pair is then formatted in place, the value copied
+    // while it is searched for a line break, which is what a save spends its time on.
+    if (kBufferSize - used_ >= kCodeLineCapacity + value.size() + 2 * kLineEndSize) {
+        char* out = buffer_.get() + used_;
+        char* start = out;
+        out += FormatCodeLine(code, out);
+        *out++ = '\r';
+        *out++ = '\n';
+        for (char c : value) {
+            if (c == '\n' || c == '\r')
+                break;
+            *out++ = c;
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+        used_ += static_cast<std::size_t>(out - start);
+        return;
+    }
     char line[kCodeLineCapacity];
     std::size_t size = FormatCodeLine(code, line);
     AppendLine(std::string_view(line, size));
