@@ -3,13 +3,21 @@
 #include "KwDxf.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace kw::dxf {
 
 void* TextStorage::Allocate(std::size_t size) {
-    size = (size + alignof(double) - 1) & ~(alignof(double) - 1);
+    // Texts are packed without alignment, so the start is aligned here for the doubles of a cache.
+    std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_next) % alignof(double);
+    if (misalignment != 0) {
+        std::size_t padding = alignof(double) - misalignment;
+        std::size_t skip = std::min(padding, m_left);
+        m_next += skip;
+        m_left -= skip;
+    }
     if (size > m_left) {
         std::size_t chunk = std::max(size, kChunkSize);
         // Left uninitialised: only the bytes handed out are ever touched.
