@@ -88,6 +88,17 @@ bool ExerciseInput(CMainFrame& frame) {
     view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
     passed &= Check(after[3] - after[0] < before[3] - before[0], "the wheel zooms in");
 
+    view->SetFocus();
+    Settle();
+    view->Drawing().Control()->GetDrawSize(&before[0], &before[1], &before[2], &before[3], &before[4],
+                                           &before[5]);
+    input.Char(WXK_LEFT);
+    Settle();
+    view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
+    passed &= Check(after[0] != before[0] && after[3] - after[0] == before[3] - before[0],
+                    "an arrow key pans the view instead of reaching the command line");
+    passed &= Check(frame.CommandLine()->Input().empty(), "the arrow key typed nothing");
+
     auto command = [&frame](int id) {
         wxCommandEvent event(wxEVT_MENU, ToolkitId(id));
         event.SetEventObject(&frame);
