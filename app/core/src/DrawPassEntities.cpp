@@ -37,8 +37,10 @@ enum : unsigned {
 constexpr int kMaximumBlockNesting = 16;
 constexpr std::size_t kNameSize = 260;
 
+// Corners in thousandths, held wider than 32 bits so that widening by one never overflows (a corner
+// outside the 32-bit range is already the most negative value).
 struct IntegerRectangle {
-    std::int32_t left, top, right, bottom;
+    std::int64_t left, top, right, bottom;
 };
 
 // Thousandths of a drawing unit, truncated toward zero; a value outside 32 bits becomes the most
@@ -51,7 +53,7 @@ std::int32_t Thousandths(double value) {
     return static_cast<std::int32_t>(scaled);
 }
 
-bool Inside(const IntegerRectangle& r, std::int32_t x, std::int32_t y) {
+bool Inside(const IntegerRectangle& r, std::int64_t x, std::int64_t y) {
     return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
 }
 

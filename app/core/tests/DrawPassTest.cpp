@@ -162,6 +162,21 @@ TEST_F(DrawPassTest, ZoomedInALineCrossingTheWindowIsStillDrawn) {
     EXPECT_TRUE(insertX < 0 || insertY < 0);
 }
 
+TEST_F(DrawPassTest, CoordinatesBeyondThirtyTwoBitThousandthsStillCull) {
+    // Far out, thousandths of a unit leave the 32-bit range: the culling rectangle must not overflow.
+    OpenText(Pairs({{0, "SECTION"},   {2, "ENTITIES"},  {0, "LINE"}, {8, "0"},         {62, "1"},
+                    {10, "-3000000"}, {20, "0"},        {30, "0"},   {11, "3000000"},  {21, "0"},
+                    {31, "0"},        {0, "LINE"},      {8, "0"},    {10, "-3000000"}, {20, "10"},
+                    {30, "0"},        {11, "-2999990"}, {21, "10"},  {31, "0"},        {0, "ENDSEC"},
+                    {0, "EOF"}}));
+    const auto [x, y] = WindowPoint(-2999995, 5);
+    for (int step = 0; step < 12; ++step)
+        view_.Control()->SetMouseWheel(view_.DeviceContext(), 120, x, y, 0.5);
+    EXPECT_TRUE(view_.DrawPass());
+    const auto [lineX, lineY] = WindowPoint(-2999995, 10);
+    EXPECT_EQ(view_.PickEntities(lineX, lineY, 5, true), (std::vector<unsigned long>{2}));
+}
+
 class DrawPassPickTest : public DrawPassTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {

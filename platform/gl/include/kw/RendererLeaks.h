@@ -8,4 +8,8 @@
     extern "C" const char* __lsan_default_suppressions();                                                    \
     extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {      \
         return "leak:libOSMesa.so\nleak:libLLVM\nleak:libglapi.so\n";                                        \
+    }                                                                                                        \
+    extern "C" const char* __lsan_default_options();                                                         \
+    extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {           \
+        return "print_suppressions=0";                                                                       \
     }
