@@ -5,8 +5,6 @@
 
 #include "KwDxf.h"
 
-#include <cstdio>
-
 namespace {
 
 int RunErase(const cli::Arguments& arguments) {
