@@ -1,5 +1,7 @@
 #include "NcStandardBlock.h"
 
+#include "NcStandardExpression.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -144,13 +146,20 @@ StandardBlock ReadStandardBlock(std::string_view line) {
         }
         ++i;
         int letter = c - 'A';
-        if (i < text.size() && (text[i] == '#' || text[i] == '[')) {
-            i = text[i] == '#' ? SkipParameter(text, i) : SkipExpression(text, i);
+        double value = 0.0;
+        if (i < text.size() && text[i] == '#') {
+            i = SkipParameter(text, i);
             block.unreadable[letter] = true;
             continue;
         }
-        double value = 0.0;
-        if (!ReadNumber(text, i, value)) {
+        if (i < text.size() && text[i] == '[') {
+            std::size_t start = i;
+            if (!EvaluateExpression(text, i, value) || std::fabs(value) > kLargestNumber) {
+                i = SkipExpression(text, start);
+                block.unreadable[letter] = true;
+                continue;
+            }
+        } else if (!ReadNumber(text, i, value)) {
             block.unreadable[letter] = true;
             continue;
         }

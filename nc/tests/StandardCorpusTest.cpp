@@ -284,6 +284,15 @@ TEST_F(StandardCorpus, ArcsWithoutCentreOrRadiusAreCountedLines) {
     EXPECT_FALSE(e[3].clockwise);
 }
 
+// LinuxCNC's interpreter test of an arc whose end lies off its circle: the centre is given by an
+// expression, the radii differ by 0.0286 mm (0.114 %).
+TEST_F(StandardCorpus, LinuxCncArcOffItsCircleIsACountedLine) {
+    Reading reading = ReadStandard("linuxcnc/bad-arc.small.metric.center-format.ngc");
+    ASSERT_EQ(reading.entities.size(), 1u);
+    ExpectLine(reading.entities[0], 0, 0, 50, 0);
+    EXPECT_EQ(reading.badArcs, 1);
+}
+
 // LinuxCNC: a spiral of 999 modal R-form arcs, each continuing where the previous one ended.
 TEST_F(StandardCorpus, LinuxCncModalArcSpiralIsOneChain) {
     Reading reading = ReadStandard("linuxcnc/arcspiral.ngc");
