@@ -735,6 +735,8 @@ protected:
     int ReadFile(kw::dxf::LineReader& file);
     int ReadSection(kw::dxf::LineReader& file, int& status);
     int GetLineCode(std::string_view& line, kw::dxf::LineReader& file);
+    int GetGroupCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
+    int GetValueCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
     // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file.
     int GetGroupValueCode(kw::dxf::LineReader& file);
     static int IsEndSection(int code, const char* value);

@@ -27,6 +27,19 @@ TEST(Reader, MissingFileFailsAndKeepsTheDrawing) {
     EXPECT_EQ(drawing.DxfVersion(), 5);
 }
 
+TEST(Reader, NewAndClearedDrawingsAreEmpty) {
+    CKwDxf drawing;
+    EXPECT_EQ(drawing.DxfVersion(), -1);
+    EXPECT_EQ(drawing.GetDataCount(), 0);
+    EXPECT_EQ(drawing.Clear(), 0);
+    EXPECT_EQ(drawing.DxfVersion(), -1);
+    ASSERT_EQ(Open(drawing, Text(Join({Header("AC1015"), Section("ENTITIES", kLine), End()}))), 0);
+    drawing.Clear();
+    EXPECT_EQ(drawing.DxfVersion(), -1);
+    EXPECT_EQ(drawing.GetDataCount(), 0);
+    EXPECT_EQ(drawing.HeaderList().GetCount(), 0u);
+}
+
 TEST(Reader, EmptyFileGivesAnEmptyDrawing) {
     CKwDxf drawing;
     EXPECT_EQ(Open(drawing, ""), 0);
