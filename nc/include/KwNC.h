@@ -41,7 +41,7 @@ public:
     int Open(const char* path);
     // Reads the program at path in the given dialect (Open reads the machine dialect) and returns the
     // dialect of the reading now held: Machine or Standard, never Auto. A file that cannot be opened
-    // keeps the previous content and its dialect.
+    // keeps the previous content and its dialect. A number that names no dialect counts as Auto.
     KwNcDialect OpenWithDialect(const char* path, KwNcDialect dialect);
     int Clear();
     // The dialect the content was read in; Machine for an empty object.

@@ -37,6 +37,9 @@ KwNcDialect CKwNC::OpenWithDialect(const char* path, KwNcDialect dialect) {
     std::FILE* file = kw::nc::OpenProgramFile(path);
     if (file == nullptr)
         return m_dialect;
+    // A number that names no dialect, say from a settings file edited by hand, asks for the default.
+    if (dialect != kKwNcDialectMachine && dialect != kKwNcDialectStandard)
+        dialect = kKwNcDialectAuto;
     Clear();
     if (dialect == kKwNcDialectStandard) {
         ReadFileStandard(file);

@@ -50,6 +50,13 @@ TEST(DialectChoice, AutoKeepsTheMachineReadingWhenItHasMoreEntities) {
     EXPECT_EQ(nc.GetDataCount(), 1);
 }
 
+TEST(DialectChoice, ANumberThatNamesNoDialectCountsAsAuto) {
+    CKwNC nc;
+    EXPECT_EQ(OpenText(nc, "G1 X5\nY5\n", static_cast<KwNcDialect>(7)), kKwNcDialectStandard);
+    EXPECT_EQ(nc.GetDataCount(), 2);
+    EXPECT_EQ(OpenText(nc, "G01X5\n", static_cast<KwNcDialect>(-1)), kKwNcDialectMachine);
+}
+
 TEST(DialectChoice, BadArcsAreCountedForTheReadingKept) {
     CKwNC nc;
     std::string path = nctest::WriteProgram("G2 X10 Y0\nG1 X0\n");
