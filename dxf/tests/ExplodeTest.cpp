@@ -171,6 +171,39 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     EXPECT_EQ(fits.m_listEntities.GetCount(), 100u);
 }
 
+// Members of kinds that are not converted are copied into the drawing at the insertion point, each
+// with a new identifier and a history-new copy under the same identifier.
+TEST(ModifyExplode, CopiedMembersAreMovedAndNumbered) {
+    std::string members = "  0\nCIRCLE\n  8\nM\n 10\n1\n 20\n1\n 30\n0\n 40\n2\n"
+                          "  0\nARC\n  8\nM\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n 51\n90\n"
+                          "  0\nELLIPSE\n  8\nM\n 10\n0\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n 40\n0.5\n"
+                          " 41\n0\n 42\n6.283185307179586\n"
+                          "  0\nRAY\n  8\nM\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n";
+    EditDrawing drawing;
+    ASSERT_EQ(
+        drawing.OpenText(edit_test::BlocksAndEntities(
+            edit_test::Block("M", members), edit_test::Line(0, 0, 1, 1) + edit_test::Insert("M", 5, 7))),
+        0);
+    drawing.SetDataSelected(2);
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> created = drawing.QueryAll(drawing.m_listEntities);
+    ASSERT_EQ(created.size(), 5u);
+    std::vector<unsigned int> types;
+    for (std::size_t i = 1; i < created.size(); ++i) {
+        types.push_back(created[i].type);
+        EXPECT_EQ(created[i].id, 2 + i);
+        EXPECT_EQ(created[i].layer, "M");
+        EXPECT_DOUBLE_EQ(created[i].a[0][0], i == 1 ? 6 : 5);
+        EXPECT_DOUBLE_EQ(created[i].a[1][0], i == 1 ? 8 : 7);
+    }
+    EXPECT_EQ(types, (std::vector<unsigned int>{3, 2, 5, 10}));
+    EXPECT_DOUBLE_EQ(created[3].a[3][0], 2);  // the ellipse's axis is relative and stays
+    EXPECT_DOUBLE_EQ(created[4].a[3][0], 1);  // so is the ray's direction
+    EXPECT_DOUBLE_EQ(created[2].a[4][0], 90); // the arc keeps its angles
+    EXPECT_EQ(drawing.HistoryNewIds(), (std::vector<unsigned long>{3, 4, 5, 6}));
+    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{2});
+}
+
 TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
     EditDrawing drawing;
     std::string blocks = edit_test::Block("T", "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
