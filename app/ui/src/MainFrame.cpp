@@ -255,7 +255,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     // The spline bar's edits act through their own notifications, whatever state the menu entry
     // of the same command has.
     if (id >= ID_SPLINE_TOLERANCE && id <= ID_SPLINE_RADIUS && event.GetEventObject() != nullptr &&
-        wxDynamicCast(event.GetEventObject(), wxMenu) == nullptr && id != ID_SPLINE_SHOW) {
+        dynamic_cast<wxMenu*>(event.GetEventObject()) == nullptr && id != ID_SPLINE_SHOW) {
         event.Enable(true);
         return;
     }
