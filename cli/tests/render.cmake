@@ -21,3 +21,11 @@ if(TARGET KwDraw)
         COMMAND sh -c "\"$0\" render \"$1/no-such-drawing.dxf\" \"$1/out.png\"; [ $? -eq 2 ] && \"$0\" render \"$1/only-input.dxf\"; [ $? -eq 2 ]"
             $<TARGET_FILE:quadrel-cli> ${KW_RENDER_WORK})
 endif()
+
+# The control comes only from the registry the lookup names; an empty one means no control.
+if(TARGET KwDraw)
+    add_test(NAME cli_render_without_registered_control_is_library_failure
+        COMMAND sh -c "[ -f \"$2\" ] || exit 77; : > \"$1/empty-registry.ini\"; QUADREL_REGISTRY=\"$1/empty-registry.ini\" \"$0\" render \"$2\" \"$1/none.png\"; [ $? -eq 1 ]"
+            $<TARGET_FILE:quadrel-cli> ${CMAKE_CURRENT_BINARY_DIR}/render ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf)
+    set_tests_properties(cli_render_without_registered_control_is_library_failure PROPERTIES SKIP_RETURN_CODE 77)
+endif()
