@@ -65,7 +65,9 @@ CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const O
     SetIcon(ProgramIcon().GetIcon(wxSize(32, 32)));
     CreateStatusBarPanes();
     manager_.SetManagedWindow(this);
-    SetMenuBar(BuildMenuBar(history_));
+    documentMenu_ = BuildMenuBar(history_);
+    noDocumentMenu_ = BuildMenuBarWithoutDocument(history_);
+    SetMenuBar(noDocumentMenu_);
 
     standardBar_ = CreateStandardBar(this);
     manager_.AddPane(
@@ -121,6 +123,14 @@ CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const O
 }
 
 CMainFrame::~CMainFrame() {
+    // The frame deletes the menu bar it shows; the other one is ours.
+    wxMenuBar* hidden = GetMenuBar() == documentMenu_ ? noDocumentMenu_ : documentMenu_;
+    // The recent-file list outlives the frame and must not keep its menus.
+    for (wxMenuBar* bar : {documentMenu_, noDocumentMenu_})
+        for (wxMenuItem* item : bar->GetMenu(0)->GetMenuItems())
+            if (item->IsSubMenu())
+                history_.RemoveMenu(item->GetSubMenu());
+    delete hidden;
     if (ServiceExists("UserService"))
         GetUserService()->SetPaneHost(nullptr);
     if (ServiceExists("BusinessService"))
@@ -195,6 +205,7 @@ void CMainFrame::AddChild(std::shared_ptr<CQuadrelDoc> document) {
     wxString title = wxFileNameFromPath(wxString::FromUTF8(document->PathName()));
     auto* child = new CChildFrame(documents_, std::move(document));
     documents_->AddPage(child, title, true);
+    ChooseMenuBar();
     child->View()->OnInitialUpdate();
     child->View()->SetFocus();
 }
@@ -216,6 +227,7 @@ void CMainFrame::CloseDocumentWindow(int page) {
     if (child)
         GetBusinessService()->ForgetView(child->View());
     documents_->DeletePage(static_cast<size_t>(page));
+    ChooseMenuBar();
 }
 
 // Tabs split off by Tile come back into one row of tabs, in their order.
@@ -228,6 +240,12 @@ void CMainFrame::GatherDocumentWindows() {
     }
     for (auto& [page, title] : pages)
         documents_->AddPage(page, title, active && page == active->GetParent());
+}
+
+void CMainFrame::ChooseMenuBar() {
+    wxMenuBar* wanted = documents_->GetPageCount() > 0 ? documentMenu_ : noDocumentMenu_;
+    if (GetMenuBar() != wanted)
+        SetMenuBar(wanted);
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
@@ -404,6 +422,8 @@ void CMainFrame::OnPageClose(wxAuiNotebookEvent& event) {
     auto* child = dynamic_cast<CChildFrame*>(documents_->GetPage(static_cast<size_t>(event.GetSelection())));
     if (child)
         GetBusinessService()->ForgetView(child->View());
+    // The tab is gone only after this event.
+    CallAfter([this] { ChooseMenuBar(); });
     event.Skip();
 }
 

@@ -14,6 +14,7 @@
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxFileHistory;
+class wxMenuBar;
 
 namespace quadrel {
 class CQuadrelDoc;
@@ -49,6 +50,8 @@ private:
     void AddChild(std::shared_ptr<CQuadrelDoc> document);
     void CloseDocumentWindow(int page);
     void GatherDocumentWindows();
+    // Menu 129 while a document window is open, menu 128 otherwise.
+    void ChooseMenuBar();
 
     void OnCharHook(wxKeyEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
@@ -64,6 +67,8 @@ private:
     wxAuiManager manager_;
     wxFileHistory& history_;
     wxAuiNotebook* documents_ = nullptr;
+    wxMenuBar* documentMenu_ = nullptr;
+    wxMenuBar* noDocumentMenu_ = nullptr;
     wxAuiToolBar* standardBar_ = nullptr;
     SplineConverterBar* splineBar_ = nullptr;
     CommandLinePanel* commandLine_ = nullptr;

@@ -28,16 +28,20 @@ wxMenu* MenuOf(std::initializer_list<int> ids) {
     return menu;
 }
 
-wxMenu* FileMenu(wxFileHistory& history) {
-    wxMenu* menu =
-        MenuOf({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSeparator,
-                ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator});
+void AppendRecentAndExit(wxMenu* menu, wxFileHistory& history) {
     auto* recent = new wxMenu;
     menu->AppendSubMenu(recent, Text(strings::kMenuRecentFile));
     history.UseMenu(recent);
     history.AddFilesToMenu(recent);
     menu->AppendSeparator();
     menu->Append(ToolkitId(ID_APP_EXIT), Text(ID_APP_EXIT));
+}
+
+wxMenu* FileMenu(wxFileHistory& history) {
+    wxMenu* menu =
+        MenuOf({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSeparator,
+                ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator});
+    AppendRecentAndExit(menu, history);
     return menu;
 }
 
@@ -104,6 +108,20 @@ wxMenu* ExpertMenu() {
 }
 
 } // namespace
+
+wxMenuBar* BuildMenuBarWithoutDocument(wxFileHistory& history) {
+    auto* bar = new wxMenuBar;
+    wxMenu* file =
+        MenuOf({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT_SETUP, kSeparator, ID_FILE_CLOSE, kSeparator});
+    AppendRecentAndExit(file, history);
+    bar->Append(file, Text(strings::kMenuFile));
+    auto* view = new wxMenu;
+    view->AppendCheckItem(ToolkitId(ID_VIEW_TOOLBAR), Text(ID_VIEW_TOOLBAR));
+    view->AppendCheckItem(ToolkitId(ID_VIEW_STATUS_BAR), Text(ID_VIEW_STATUS_BAR));
+    bar->Append(view, Text(strings::kMenuView));
+    bar->Append(MenuOf({ID_APP_ABOUT}), Text(strings::kMenuHelp));
+    return bar;
+}
 
 wxMenuBar* BuildMenuBar(wxFileHistory& history) {
     auto* bar = new wxMenuBar;

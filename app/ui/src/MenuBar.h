@@ -9,4 +9,8 @@ namespace quadrel::ui {
 // The recent-file entries go into File > Recent File through history.
 wxMenuBar* BuildMenuBar(wxFileHistory& history);
 
+// Menu 128, shown while no document is open: File, View and Help with the entries that make
+// sense without a document.
+wxMenuBar* BuildMenuBarWithoutDocument(wxFileHistory& history);
+
 } // namespace quadrel::ui
