@@ -10,6 +10,8 @@
 //   draw_pick_vs_select_all_<n> their ratio
 // The software renderer is held to two threads, the machine the frame-rate goal is stated for.
 // Usage: bench_draw_pass [--quick]   (--quick: 10 000 and 100 000 entities only)
+// The view draws with its default spline display, which overlays the spline-arc preview; with
+// DRAW_PASS_NO_PREVIEW set in the environment the preview is off, to see what it costs.
 #include "CamDrawing.h"
 
 #include "KwDraw.h"
