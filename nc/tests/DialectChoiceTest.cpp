@@ -114,3 +114,34 @@ TEST(DialectChoice, TheWalkStartsAfreshAfterAnotherReading) {
 }
 
 } // namespace
+
+namespace {
+
+// The machine dialect's fixture: its G02 ends 11.2 from a centre 5 from its start, which the machine
+// reading draws as an arc of radius 5 and the standard reading as a counted line. Auto keeps the
+// machine reading, since both have four entities (its G05 ends where it starts and adds none).
+TEST(DialectChoice, MachineFixtureOffCircleArcInEachReading) {
+    const char* path = KW_TEST_DATA_DIR "/all-blocks.nc";
+    CKwNC nc;
+    EXPECT_EQ(nc.OpenWithDialect(path, kKwNcDialectAuto), kKwNcDialectMachine);
+    auto machine = Walk(nc);
+    EXPECT_EQ(nc.OpenWithDialect(path, kKwNcDialectStandard), kKwNcDialectStandard);
+    auto standard = Walk(nc);
+    ASSERT_EQ(machine.size(), 4u);
+    ASSERT_EQ(standard.size(), 4u);
+    EXPECT_EQ(nc.GetBadArcCount(), 1);
+    EXPECT_EQ(machine[2].type, 2u);
+    EXPECT_EQ(standard[2].type, 1u); // G02X10.0Y0.0I5.0J0.0 from (0, 10)
+    EXPECT_EQ(standard[2].a[0], 0.0);
+    EXPECT_EQ(standard[2].a[1], 10.0);
+    EXPECT_EQ(standard[2].a[3], 10.0);
+    EXPECT_EQ(standard[2].a[4], 0.0);
+    for (std::size_t i : {0u, 1u, 3u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(standard[i].type, machine[i].type);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(standard[i].a[k], machine[i].a[k]);
+    }
+}
+
+} // namespace
