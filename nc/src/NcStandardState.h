@@ -21,7 +21,10 @@ struct StandardMove {
 struct StandardMoves {
     StandardMove move[2];
     int count = 0;
-    void Add(const StandardMove& added) { move[count++] = added; }
+    void Add(const StandardMove& added) {
+        if (count < 2)
+            move[count++] = added;
+    }
 };
 
 class StandardState {
