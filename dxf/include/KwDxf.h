@@ -432,6 +432,15 @@ public:
                            double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
                            double* a10, double* a11, double* a12, char** texts);
 
+    // ---- Verbatim records for undo (HistoryRestore.cpp) ----
+    // An exact copy of an entity record (common and kind groups with their sub-records, box,
+    // identifier), unselected and in no list; it shares the drawing's texts, so it is only given back
+    // to the drawing it came from.
+    static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
+    // Appends a copy of record to the drawing under its own identifier: 0, or -1 (nothing added) when
+    // an entity with that identifier is already there.
+    int RestoreEntityRecord(const Entity& record);
+
 protected:
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
                            const char* layer);

@@ -1,4 +1,5 @@
 #include "quadrel/ViewInteraction.h"
+#include "quadrel/CommandManager.h"
 
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -284,6 +285,22 @@ void ViewInteraction::SelectAt(int argument) {
     }
     bool click = std::abs(press_[0] - release_[0]) < kClickTolerance ||
                  std::abs(press_[1] - release_[1]) < kClickTolerance;
+    // A running command takes the click's world point.
+    CCommandManager* interpreter = interpreter_ ? interpreter_() : nullptr;
+    bool stepRunning = interpreter && interpreter->Step() != 0;
+    double point[3] = {cursorWorld_[0], cursorWorld_[1], 0};
+    if (kw::IDraw* control = drawing_.Control())
+        control->GetDrawPosition(release_[0], release_[1], &point[0], &point[1], &point[2]);
+    auto feed = [&](bool picked) {
+        if (stepRunning)
+            interpreter->FeedPoint(point[0], point[1], 0, picked);
+    };
+    if (interpreter && interpreter->PointMode()) {
+        if (click)
+            feed(false);
+        host_.SelectionCountChanged(selectionCount_);
+        return;
+    }
     if (drawing_.Busy() || EntityCount() <= 0) {
         host_.SelectionCountChanged(selectionCount_);
         return;
@@ -294,7 +311,10 @@ void ViewInteraction::SelectAt(int argument) {
         std::vector<unsigned long> hits = drawing_.PickEntities(release_[0], release_[1], kPickBox);
         if (!hits.empty())
             chosen.push_back(hits.front());
-    } else if (mode_ == kModeIdle || mode_ >= kFirstCommandMode) {
+        else
+            feed(false);
+    } else if ((mode_ == kModeIdle || mode_ >= kFirstCommandMode) &&
+               !(interpreter && interpreter->NoRectangle())) {
         int left = std::min(press_[0], release_[0]), right = std::max(press_[0], release_[0]);
         int top = std::min(press_[1], release_[1]), bottom = std::max(press_[1], release_[1]);
         int width = right - left, height = bottom - top;
@@ -323,6 +343,8 @@ void ViewInteraction::SelectAt(int argument) {
         selectionCount_ += deselect ? -1 : 1;
     }
     host_.SelectionCountChanged(selectionCount_);
+    if (click && !chosen.empty() && !deselect)
+        feed(true);
 }
 
 void ViewInteraction::HoverPick() {

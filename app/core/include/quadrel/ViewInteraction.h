@@ -5,11 +5,13 @@
 
 #include "quadrel/ViewNotify.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace quadrel {
 
+class CCommandManager;
 class CQuadrelDoc;
 class DrawingView;
 
@@ -62,6 +64,11 @@ public:
     int ModeCursor() const;
     void SetModeCursor();
 
+    // The interpreter of this view while it is the active one (clicks become a command's points).
+    void SetInterpreter(std::function<CCommandManager*()> interpreter) {
+        interpreter_ = std::move(interpreter);
+    }
+
     int Mode() const { return mode_; }
     void SetMode(int mode) { mode_ = mode; }
     int SelectionCount() const { return selectionCount_; }
@@ -95,6 +102,7 @@ private:
     int lastSeen_[2] = {-1, -1};
     int selectionCount_ = 0;
     unsigned long hovered_ = 0;
+    std::function<CCommandManager*()> interpreter_;
 };
 
 } // namespace quadrel

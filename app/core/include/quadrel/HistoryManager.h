@@ -1,0 +1,97 @@
+// Undo and redo of one drawing view: after every editing command the entities it removed and
+// created are copied into a step, and undo or redo replays a step by deleting and re-creating
+// entities by identifier.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKwDxf;
+
+namespace kw::dxf {
+class Entity;
+} // namespace kw::dxf
+
+namespace quadrel {
+
+// What the history asks of its view while it replays a step.
+class IHistoryView {
+public:
+    virtual ~IHistoryView() = default;
+    // The control's view position (x0, y0, z0, x1, y1, z1); false when there is none.
+    virtual bool GetViewPosition(double position[6]) = 0;
+    virtual void SetViewPosition(const double position[6]) = 0;
+    // Busy while a step is replayed (the cursor shows it), idle again afterwards.
+    virtual void SetBusy(bool busy) = 0;
+    virtual void RequestRepaint() = 0;
+};
+
+// The copy of one entity, by the values of the query interface.
+struct HistoryRecord {
+    std::int32_t type = 0;
+    std::int32_t count = 0;
+    std::int32_t colorNumber = 0;
+    std::uint32_t identifier = 0;
+    std::string name;
+    std::string secondText;
+    // a0-a12, count elements each; empty when count is 0.
+    std::array<std::vector<double>, 13> values;
+    std::string text;
+
+    // Texts of a record are cut at this length.
+    static constexpr std::size_t kMaximumTextLength = 255;
+};
+
+struct EntityRecordDeleter {
+    void operator()(kw::dxf::Entity* entity) const;
+};
+using EntityRecordCopy = std::unique_ptr<kw::dxf::Entity, EntityRecordDeleter>;
+
+struct HistoryStep {
+    double viewPosition[6] = {};
+    std::vector<HistoryRecord> newRecords;
+    std::vector<HistoryRecord> oldRecords;
+    // Exact copies of the entities the command removed and created. The values above cannot carry
+    // every kind (a TEXT, a HATCH) nor what is not a value (layer, line type, handle); these can,
+    // so a replay puts them back first and falls back on the values only where no copy exists.
+    std::vector<EntityRecordCopy> removedEntities;
+    std::vector<EntityRecordCopy> createdEntities;
+};
+
+class CHistoryManager {
+public:
+    CHistoryManager();
+    ~CHistoryManager();
+    CHistoryManager(const CHistoryManager&) = delete;
+    CHistoryManager& operator=(const CHistoryManager&) = delete;
+
+    // Before a command changes the drawing: exact copies of the entities it may remove (the
+    // selected ones). RecordStep keeps those that the command did remove.
+    void PrepareStep(const CKwDxf& drawing);
+    // After the drawing was changed by a command.
+    void RecordStep(CKwDxf& drawing, IHistoryView& view);
+    void Undo(CKwDxf& drawing, IHistoryView& view);
+    void Redo(CKwDxf& drawing, IHistoryView& view);
+
+    bool UndoEnabled() const { return undoEnabled_; }
+    bool RedoEnabled() const { return redoEnabled_; }
+    std::size_t StepCount() const { return steps_.size(); }
+    // Index of the current step, -1 for none.
+    long CurrentPosition() const { return current_; }
+    const HistoryStep& StepAt(std::size_t index) const { return *steps_[index]; }
+
+private:
+    void UpdateEnableStates();
+    void Replay(CKwDxf& drawing, IHistoryView& view, const HistoryStep& step, bool forward);
+
+    std::vector<std::unique_ptr<HistoryStep>> steps_;
+    long current_ = -1;
+    std::vector<EntityRecordCopy> prepared_;
+    bool undoEnabled_ = false;
+    bool redoEnabled_ = false;
+};
+
+} // namespace quadrel

@@ -1,0 +1,100 @@
+#include "quadrel/CommandRun.h"
+
+#include "quadrel/CommandManager.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+#include "quadrel/ViewInteraction.h"
+#include "quadrel/ViewNotify.h"
+
+#include "KwDraw.h"
+#include "KwDxf.h"
+#include "KwNC.h"
+
+namespace quadrel {
+
+bool DrawingHistoryView::GetViewPosition(double position[6]) {
+    kw::IDraw* control = drawing_.Control();
+    return control && control->GetViewPosition(&position[0], &position[1], &position[2], &position[3],
+                                               &position[4], &position[5]) == kw::S_OK;
+}
+
+void DrawingHistoryView::SetViewPosition(const double position[6]) {
+    if (kw::IDraw* control = drawing_.Control())
+        control->SetViewPosition(drawing_.DeviceContext(), position[0], position[1], position[2], position[3],
+                                 position[4], position[5]);
+}
+
+void DrawingHistoryView::SetBusy(bool busy) {
+    interaction_.SetMode(busy ? kModeBusy : kModeIdle);
+    interaction_.SetModeCursor();
+}
+
+void DrawingHistoryView::RequestRepaint() {
+    drawing_.InvalidatePickIndex();
+    host_.RequestRepaint();
+}
+
+bool CommandRunner::HasDrawing() const {
+    return document_ && document_->Kind() == kDocumentDxf;
+}
+
+void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
+                               const SplineDisplay& spline) {
+    if (!document_)
+        return;
+    switch (command) {
+    case kCommandErase:
+        if (HasDrawing()) {
+            history_.PrepareStep(document_->Drawing());
+            document_->Drawing().ModifyDeleteSelected(true);
+            history_.RecordStep(document_->Drawing(), view_);
+        }
+        break;
+    case kCommandExplode:
+        interaction_.SetMode(kModeBusy);
+        if (HasDrawing()) {
+            history_.PrepareStep(document_->Drawing());
+            document_->Drawing().ModifyExplode(spline.tolerance, spline.lineLength, spline.radius,
+                                               spline.method);
+            history_.RecordStep(document_->Drawing(), view_);
+        } else if (document_->Kind() == kDocumentNc) {
+            document_->Program().ModifyExplode(spline.tolerance, spline.lineLength, spline.radius,
+                                               spline.method);
+        }
+        break;
+    case kCommandOffset:
+        if (HasDrawing()) {
+            // The values are the interpreter's only while OFFSET is still its command.
+            bool offset = interpreter && interpreter->CurrentCommand() == kCommandOffset;
+            double distance = offset ? interpreter->Offset().Distance() : 0;
+            double throughX = offset ? interpreter->Offset().ThroughX() : 0;
+            double throughY = offset ? interpreter->Offset().ThroughY() : 0;
+            history_.PrepareStep(document_->Drawing());
+            document_->Drawing().ModifyOffset(distance, throughX, throughY, 0, 0, 0, nullptr, 0);
+            history_.RecordStep(document_->Drawing(), view_);
+        }
+        break;
+    default:
+        return;
+    }
+    drawing_.InvalidatePickIndex();
+    if (command == kCommandOffset) {
+        // OFFSET stays the view's mode: it asks for the next object.
+        interaction_.SelectAt(-1);
+        interaction_.SetModeCursor();
+    } else {
+        interaction_.Notify(kNotifyCancel, 1);
+    }
+}
+
+void CommandRunner::Undo() {
+    if (HasDrawing())
+        history_.Undo(document_->Drawing(), view_);
+}
+
+void CommandRunner::Redo() {
+    if (HasDrawing())
+        history_.Redo(document_->Drawing(), view_);
+}
+
+} // namespace quadrel

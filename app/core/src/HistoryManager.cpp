@@ -1,0 +1,233 @@
+#include "quadrel/HistoryManager.h"
+
+#include "KwDxf.h"
+#include "kw/Text.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace quadrel {
+
+void EntityRecordDeleter::operator()(kw::dxf::Entity* entity) const {
+    delete entity;
+}
+
+namespace {
+
+constexpr std::size_t kTextSize = 260;
+constexpr std::size_t kNameSize = 260;
+
+// The value arrays of one query, with room for a closed polyline's spare element.
+struct ValueBuffers {
+    std::array<std::vector<double>, 13> arrays;
+    std::vector<std::array<char, kTextSize>> texts;
+    std::vector<char*> textPointers;
+
+    void Fit(std::size_t count) {
+        std::size_t size = count + 1;
+        if (texts.size() >= size)
+            return;
+        for (auto& array : arrays)
+            array.assign(size, 0.0);
+        texts.assign(size, {});
+        textPointers.resize(size);
+        for (std::size_t i = 0; i < size; ++i)
+            textPointers[i] = texts[i].data();
+    }
+    double* a(int index) { return arrays[static_cast<std::size_t>(index)].data(); }
+};
+
+std::string Bounded(const char* text) {
+    std::string copy(text);
+    if (copy.size() > HistoryRecord::kMaximumTextLength)
+        copy.resize(HistoryRecord::kMaximumTextLength);
+    return copy;
+}
+
+// One of the drawing's two history lists, walked through its own functions.
+struct HistoryList {
+    int (CKwDxf::*head)();
+    int (CKwDxf::*next)();
+    int (CKwDxf::*params)(char&, unsigned int&, unsigned long&, unsigned int&, bool&);
+    int (CKwDxf::*value)(unsigned int, unsigned int*, double*, double*, double*, double*, double*, double*,
+                         double*, double*, double*, double*, double*, double*, double*, char**);
+};
+
+constexpr HistoryList kOldList{&CKwDxf::SetHistoryOldHeadPosition, &CKwDxf::SetHistoryOldNextPosition,
+                               &CKwDxf::GetHistoryOldParams, &CKwDxf::GetHistoryOldValue};
+constexpr HistoryList kNewList{&CKwDxf::SetHistoryNewHeadPosition, &CKwDxf::SetHistoryNewNextPosition,
+                               &CKwDxf::GetHistoryNewParams, &CKwDxf::GetHistoryNewValue};
+
+std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, ValueBuffers& buffers) {
+    std::vector<HistoryRecord> records;
+    if ((drawing.*list.head)() == -1)
+        return records;
+    while ((drawing.*list.next)() == 0) {
+        char name[kNameSize] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        if ((drawing.*list.params)(name[0], type, id, count, selected) != 0)
+            continue;
+        name[kNameSize - 1] = '\0';
+        buffers.Fit(count);
+        buffers.texts[0][0] = '\0';
+        unsigned int color = 0;
+        (drawing.*list.value)(type, &color, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
+                              buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
+                              buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
+                              buffers.textPointers.data());
+        buffers.texts[0][kTextSize - 1] = '\0';
+        HistoryRecord record;
+        record.type = static_cast<std::int32_t>(type);
+        record.count = static_cast<std::int32_t>(count);
+        record.colorNumber = static_cast<std::int32_t>(color);
+        record.identifier = static_cast<std::uint32_t>(id);
+        record.name = Bounded(name);
+        for (std::size_t array = 0; array < record.values.size() && count > 0; ++array)
+            record.values[array].assign(buffers.arrays[array].begin(), buffers.arrays[array].begin() + count);
+        record.text = Bounded(buffers.texts[0].data());
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void CreateFromRecord(CKwDxf& drawing, const HistoryRecord& record, ValueBuffers& buffers) {
+    if (record.count <= 0)
+        return;
+    auto count = static_cast<std::size_t>(record.count);
+    buffers.Fit(count);
+    for (std::size_t array = 0; array < record.values.size(); ++array)
+        std::copy(record.values[array].begin(), record.values[array].end(), buffers.arrays[array].begin());
+    kw::CopyText(buffers.texts[0].data(), kTextSize, record.text);
+    drawing.CreateData(static_cast<unsigned int>(record.type), static_cast<unsigned int>(record.colorNumber),
+                       record.identifier, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
+                       buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8), buffers.a(9),
+                       buffers.a(10), buffers.a(11), buffers.a(12), buffers.textPointers.data(), false, true);
+}
+
+std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
+    std::unordered_set<std::uint32_t> identifiers;
+    for (const auto& entity : drawing.EntityRecords())
+        identifiers.insert(entity->m_id);
+    return identifiers;
+}
+
+// Puts back what a step copied: exact copies first, the values for whatever has no copy.
+void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
+              const std::vector<HistoryRecord>& records, ValueBuffers& buffers) {
+    std::unordered_set<std::uint32_t> restored;
+    for (const EntityRecordCopy& copy : copies) {
+        drawing.RestoreEntityRecord(*copy);
+        restored.insert(copy->m_id);
+    }
+    for (const HistoryRecord& record : records)
+        if (!restored.count(record.identifier))
+            CreateFromRecord(drawing, record, buffers);
+}
+
+void Remove(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
+            const std::vector<HistoryRecord>& records) {
+    for (const HistoryRecord& record : records)
+        drawing.ModifyDelete(record.identifier, false);
+    for (const EntityRecordCopy& copy : copies)
+        drawing.ModifyDelete(copy->m_id, false);
+}
+
+// The view is busy for the length of a replay, and idle again however the replay ends.
+class BusyScope {
+public:
+    explicit BusyScope(IHistoryView& view) : view_(view) { view_.SetBusy(true); }
+    ~BusyScope() {
+        view_.SetBusy(false);
+        view_.RequestRepaint();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    IHistoryView& view_;
+};
+
+} // namespace
+
+CHistoryManager::CHistoryManager() = default;
+CHistoryManager::~CHistoryManager() = default;
+
+void CHistoryManager::PrepareStep(const CKwDxf& drawing) {
+    prepared_.clear();
+    for (const auto& entity : drawing.EntityRecords())
+        if (entity->m_selected) {
+            prepared_.emplace_back(CKwDxf::CopyEntityRecord(*entity).release());
+            prepared_.back()->m_selected = false;
+        }
+}
+
+void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
+    auto step = std::make_unique<HistoryStep>();
+    // A new command drops everything that could have been redone.
+    steps_.erase(steps_.begin() + (current_ + 1), steps_.end());
+    double position[6] = {};
+    if (view.GetViewPosition(position))
+        std::copy(position, position + 6, step->viewPosition);
+    ValueBuffers buffers;
+    step->oldRecords = CopyList(drawing, kOldList, buffers);
+    step->newRecords = CopyList(drawing, kNewList, buffers);
+
+    std::unordered_set<std::uint32_t> present = IdentifiersInDrawing(drawing);
+    for (EntityRecordCopy& copy : prepared_)
+        if (!present.count(copy->m_id))
+            step->removedEntities.push_back(std::move(copy));
+    prepared_.clear();
+    std::unordered_set<std::uint32_t> created;
+    for (const HistoryRecord& record : step->newRecords)
+        created.insert(record.identifier);
+    for (const auto& entity : drawing.EntityRecords())
+        if (created.count(entity->m_id)) {
+            step->createdEntities.emplace_back(CKwDxf::CopyEntityRecord(*entity).release());
+            step->createdEntities.back()->m_selected = false;
+        }
+
+    steps_.push_back(std::move(step));
+    current_ = static_cast<long>(steps_.size()) - 1;
+    UpdateEnableStates();
+}
+
+void CHistoryManager::Replay(CKwDxf& drawing, IHistoryView& view, const HistoryStep& step, bool forward) {
+    BusyScope busy(view);
+    view.SetViewPosition(step.viewPosition);
+    ValueBuffers buffers;
+    if (forward) {
+        Remove(drawing, step.removedEntities, step.oldRecords);
+        Recreate(drawing, step.createdEntities, step.newRecords, buffers);
+    } else {
+        Remove(drawing, step.createdEntities, step.newRecords);
+        Recreate(drawing, step.removedEntities, step.oldRecords, buffers);
+    }
+}
+
+void CHistoryManager::Undo(CKwDxf& drawing, IHistoryView& view) {
+    if (!steps_.empty() && current_ >= 0) {
+        const HistoryStep& step = *steps_[static_cast<std::size_t>(current_)];
+        --current_;
+        // The position moves first, so that a failed replay cannot be undone a second time.
+        Replay(drawing, view, step, false);
+    }
+    UpdateEnableStates();
+}
+
+void CHistoryManager::Redo(CKwDxf& drawing, IHistoryView& view) {
+    if (!steps_.empty() && current_ + 1 < static_cast<long>(steps_.size())) {
+        ++current_;
+        Replay(drawing, view, *steps_[static_cast<std::size_t>(current_)], true);
+    }
+    UpdateEnableStates();
+}
+
+void CHistoryManager::UpdateEnableStates() {
+    long count = static_cast<long>(steps_.size());
+    undoEnabled_ = count > 0 && current_ >= 0;
+    redoEnabled_ = count > 0 && current_ < count - 1;
+}
+
+} // namespace quadrel
