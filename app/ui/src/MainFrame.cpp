@@ -94,6 +94,10 @@ CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const O
     userService->SetPaneHost(this);
     userService->CreateCommandPane(custom.commandBarShown != 0);
     userService->CreateKwikToolsPane(custom.kwikToolsShown != 0);
+    // The spline bar sits right of the standard bar; on a screen too narrow for both it takes
+    // the next row rather than losing its last controls.
+    if (standardBar_->GetBestSize().x + splineBar_->GetBestSize().x > GetClientSize().x)
+        manager_.GetPane(kSplineBarName).Row(1).Position(0);
     manager_.Update();
 
     SetDropTarget(new FileDrop(this));
