@@ -12,6 +12,9 @@ using kw::dxf::Entity;
 
 namespace {
 
+// The last scratch array stays zero: it stands in for the arrays an entity's kind does not have.
+constexpr int kZeroScratchRow = 15;
+
 // A box that is flat in one axis after a point is opened by this much, so that a point or an axis
 // parallel line still has an area to test against the visible range.
 constexpr double kFlatBoxMargin = 0.01;
@@ -197,6 +200,11 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
         double* values = entity->m_values ? entity->m_values + layout.offset[i] : nullptr;
         if (values && !moved && layout.length[i] >= longest) {
             a[i] = values;
+            continue;
+        }
+        // An array the kind does not have reads as zeros from the row that is never written.
+        if (layout.length[i] == 0 && type != kw::dxf::kTypeInsert) {
+            a[i] = m_minMaxArrays[kZeroScratchRow].data();
             continue;
         }
         a[i] = m_minMaxArrays[i].data();

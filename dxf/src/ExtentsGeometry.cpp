@@ -158,6 +158,9 @@ void AddSplineExtents(ExtentsSink& sink, const SplineCurve& curve, const SplineF
         int span = 0;
         for (std::size_t k = 0; k < curve.knotCount; ++k) {
             const double t = curve.knots[k];
+            // A repeated knot (the ends of a clamped vector) gives the point it gave before.
+            if (k > 0 && t == curve.knots[k - 1])
+                continue;
             const int found = sorted ? FindKnotSpanSorted(curve.knots, curve.knotCount, t)
                                      : FindKnotSpan(curve.knots, curve.knotCount, t);
             if (found >= 0)
