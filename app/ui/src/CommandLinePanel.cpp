@@ -4,6 +4,7 @@
 #include "quadrel/Services.h"
 #include "quadrel/Strings.h"
 
+#include <algorithm>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -18,6 +19,7 @@ CommandLinePanel::CommandLinePanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     sizer->Add(field_, 0, wxEXPAND);
     SetSizer(sizer);
     field_->Bind(wxEVT_KEY_DOWN, &CommandLinePanel::OnFieldKey, this);
+    field_->Bind(wxEVT_LEFT_UP, &CommandLinePanel::OnFieldLeftUp, this);
     ShowPrompt(strings::kIdlePrompt, "", false);
 }
 
@@ -27,7 +29,11 @@ void CommandLinePanel::ClearHistory() {
 
 void CommandLinePanel::AppendHistory(const std::string& line) {
     history_->Append(wxString::FromUTF8(line));
-    history_->EnsureVisible(static_cast<int>(history_->GetCount()) - 1);
+    // The scroll waits until the list has taken the new line in.
+    CallAfter([this] {
+        if (history_->GetCount() > 0)
+            history_->EnsureVisible(static_cast<int>(history_->GetCount()) - 1);
+    });
 }
 
 void CommandLinePanel::ShowPrompt(unsigned int promptNumber, const std::string& defaultText,
@@ -40,7 +46,7 @@ void CommandLinePanel::ShowPrompt(unsigned int promptNumber, const std::string& 
 }
 
 wxString CommandLinePanel::Input() const {
-    wxString value = field_->GetValue();
+    wxString value = field_->GetValue().Left(kMaximumFieldLength);
     return value.StartsWith(prompt_) ? value.Mid(prompt_.length()) : value;
 }
 
@@ -60,8 +66,9 @@ bool CommandLinePanel::HandleKey(const wxKeyEvent& event) {
         return true;
     }
     if (key == WXK_DELETE) {
+        // Not consumed: with the field focused the key then deletes text there as usual.
         Submit(kSubmitDelete);
-        return true;
+        return false;
     }
     if (key == WXK_BACK) {
         if (Input().empty())
@@ -76,6 +83,29 @@ bool CommandLinePanel::HandleKey(const wxKeyEvent& event) {
         return false;
     field_->AppendText(wxString(typed));
     return true;
+}
+
+void CommandLinePanel::TypeCommand(unsigned int number) {
+    if (number != 0) {
+        field_->ChangeValue(prompt_ + wxString::FromUTF8(StringText(number)));
+        field_->SetInsertionPointEnd();
+    }
+    Submit(kSubmitEnter);
+}
+
+void CommandLinePanel::KeepSelectionOutOfPrompt() {
+    long from = 0, to = 0;
+    field_->GetSelection(&from, &to);
+    auto length = static_cast<long>(prompt_.length());
+    if (from < length || to < length)
+        field_->SetSelection(std::max(from, length), std::max(to, length));
+    field_->ShowPosition(field_->GetInsertionPoint());
+}
+
+void CommandLinePanel::OnFieldLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    // The field sets its caret from the click first.
+    CallAfter([this] { KeepSelectionOutOfPrompt(); });
 }
 
 void CommandLinePanel::OnFieldKey(wxKeyEvent& event) {

@@ -9,6 +9,7 @@
 class wxListBox;
 class wxTextCtrl;
 class wxKeyEvent;
+class wxMouseEvent;
 
 namespace quadrel::ui {
 
@@ -24,10 +25,17 @@ public:
     bool HandleKey(const wxKeyEvent& event);
     wxString Input() const;
     const wxString& Prompt() const { return prompt_; }
+    // Puts the text of string number after the prompt (none for 0) and submits it as Enter does:
+    // the menu's way of typing a command for the user.
+    void TypeCommand(unsigned int number);
+    // The text submitted is read from at most this many characters of the field.
+    static constexpr std::size_t kMaximumFieldLength = 255;
 
 private:
     void Submit(int mode);
     void OnFieldKey(wxKeyEvent& event);
+    void OnFieldLeftUp(wxMouseEvent& event);
+    void KeepSelectionOutOfPrompt();
 
     wxListBox* history_;
     wxTextCtrl* field_;

@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "QuadrelApp.h"
 #include "quadrel/BusinessService.h"
+#include "quadrel/CommandRun.h"
 #include "quadrel/DataService.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -62,8 +63,10 @@ CQuadrelView::CQuadrelView(CChildFrame* parent, std::shared_ptr<CQuadrelDoc> doc
                  wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS | wxCLIP_CHILDREN | wxCLIP_SIBLINGS),
       child_(parent), document_(std::move(document)), surface_(std::make_unique<GLCanvasSurface>(this)),
       drawing_(std::make_unique<DrawingView>()),
-      interaction_(std::make_unique<ViewInteraction>(*drawing_, document_.get(), *this)) {
+      interaction_(std::make_unique<ViewInteraction>(*drawing_, document_.get(), *this)),
+      commands_(std::make_unique<CommandRunner>(document_.get(), *drawing_, *interaction_, *this)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    interaction_->SetInterpreter([this] { return Interpreter(); });
     drawing_->SetDocument(document_.get());
     interaction_->SetModeCursor();
     Bind(wxEVT_PAINT, &CQuadrelView::OnPaint, this);
@@ -172,8 +175,12 @@ bool CQuadrelView::IsViewCommand(int id) {
 bool CQuadrelView::UpdateCommand(int id, bool* enabled) const {
     if (!IsViewCommand(id))
         return false;
-    // Undo and redo arrive with the view's history; until a step exists there is nothing to undo.
-    *enabled = !(id == ID_EDIT_UNDO || id == ID_EDIT_REDO);
+    if (id == ID_EDIT_UNDO)
+        *enabled = commands_->UndoEnabled();
+    else if (id == ID_EDIT_REDO)
+        *enabled = commands_->RedoEnabled();
+    else
+        *enabled = true;
     return true;
 }
 
@@ -183,16 +190,17 @@ bool CQuadrelView::HandleCommand(int id) {
     switch (id) {
     case ID_MODIFY_ERASE:
     case ID_MODIFY_EXPLODE:
-    case ID_MODIFY_OFFSET: {
-        unsigned int name = id == ID_MODIFY_ERASE     ? strings::kErase
-                            : id == ID_MODIFY_EXPLODE ? strings::kExplode
-                                                      : strings::kOffset;
-        CMainFrame* frame = wxGetApp().MainFrame();
-        std::string prompt =
-            frame && frame->CommandLine() ? frame->CommandLine()->Prompt().ToStdString(wxConvUTF8) : "";
-        GetBusinessService()->SendCommandText(prompt, LoadString(name), kSubmitEnter);
+    case ID_MODIFY_OFFSET:
+        StartCommand(id);
         return true;
-    }
+    case ID_EDIT_UNDO:
+        commands_->Undo();
+        Refresh(false);
+        return true;
+    case ID_EDIT_REDO:
+        commands_->Redo();
+        Refresh(false);
+        return true;
     case ID_SPLINE_SHOW:
         drawing_->Spline().showPolyline = drawing_->Spline().showPolyline ? 0 : 1;
         if (CMainFrame* frame = wxGetApp().MainFrame())
@@ -251,6 +259,31 @@ int CQuadrelView::SetSplineControl(int id, int value) {
 
 void CQuadrelView::ViewNotify(int code, long value) {
     interaction_->Notify(code, value);
+    if (code == kNotifyRunCommand) {
+        commands_->RunCommand(value, Interpreter(), drawing_->Spline());
+        Refresh(false);
+    }
+}
+
+CCommandManager* CQuadrelView::Interpreter() const {
+    if (!ServiceExists("BusinessService"))
+        return nullptr;
+    CBusinessService* business = GetBusinessService();
+    return business->Current() && business->Current()->view == this ? business->CurrentCommandManager()
+                                                                    : nullptr;
+}
+
+// The Modify menu's commands behave exactly like typing the command's name.
+void CQuadrelView::StartCommand(int id) {
+    long command = id == ID_MODIFY_ERASE     ? kCommandErase
+                   : id == ID_MODIFY_EXPLODE ? kCommandExplode
+                                             : kCommandOffset;
+    if (CCommandManager* interpreter = Interpreter())
+        interpreter->Reset();
+    interaction_->Notify(kNotifySetMode, command);
+    CMainFrame* frame = wxGetApp().MainFrame();
+    if (frame && frame->CommandLine())
+        frame->CommandLine()->TypeCommand(static_cast<unsigned int>(command));
 }
 
 void CQuadrelView::ShowStatusCoordinates(const std::string& text) {

@@ -13,6 +13,8 @@ class IDraw;
 }
 
 namespace quadrel {
+class CCommandManager;
+class CommandRunner;
 class CQuadrelDoc;
 class DrawingView;
 } // namespace quadrel
@@ -65,6 +67,9 @@ private:
     void ApplyBackground();
     kw::IDraw* Control() const;
     void ReportTimings();
+    // This view's interpreter while the view is the active one, else none.
+    CCommandManager* Interpreter() const;
+    void StartCommand(int id);
 
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -84,6 +89,7 @@ private:
     std::unique_ptr<GLCanvasSurface> surface_;
     std::unique_ptr<DrawingView> drawing_;
     std::unique_ptr<ViewInteraction> interaction_;
+    std::unique_ptr<CommandRunner> commands_;
     bool controlTried_ = false;
     bool controlReady_ = false;
     bool fitPending_ = false;
