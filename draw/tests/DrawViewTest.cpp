@@ -98,6 +98,26 @@ TEST_F(DrawViewTest, ZeroHeightCountsAsOne) {
     EXPECT_NEAR(view.unitX * 400, view.x1 - view.x0, 1e-9);
 }
 
+TEST_F(DrawViewTest, PerspectiveViewKeepsThePlanWindowAndAnswersNoDrawingPoints) {
+    const View plan = ViewOf(draw);
+    draw->SetViewPort(3);
+    ASSERT_EQ(draw->Size(dc, 200, 100), kw::S_OK);
+    draw->SetMouseWheel(dc, 120, 100, 50, 0.5);
+    draw->SetZoomPan(dc, 10, 10);
+    ExpectView(ViewOf(draw), plan);
+    double x = 1, y = 1, z = 1;
+    draw->GetDrawPosition(100, 50, &x, &y, &z);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(z, 0.0);
+    // Its background has fixed colours: dark blue at the top, green at the bottom.
+    BeginFrame(0);
+    EndFrame();
+    const auto top = PixelAt(100, 0), bottom = PixelAt(100, 99);
+    EXPECT_GT(top[2], top[1]);
+    EXPECT_GT(bottom[1], bottom[2]);
+}
+
 TEST(DrawBeforeCreate, ContextMethodsAnswerFalseAndSettersSucceed) {
     kw::IDraw* draw = drawtest::NewControl();
     ASSERT_NE(draw, nullptr);
