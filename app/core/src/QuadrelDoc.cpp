@@ -31,8 +31,12 @@ bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) 
             *message = LoadString(strings::kCannotOpenFile) + "\n" + path;
         return false;
     }
+    DocumentKind kind = DocumentKindOf(path);
+    OptionData option;
+    if (kind == kDocumentNc)
+        GetDataService()->GetDataOption(option);
     Log("Open " + path);
-    switch (DocumentKindOf(path)) {
+    switch (kind) {
     case kDocumentDxf: {
         kind_ = kDocumentDxf;
         int result = drawing_->Open(path.c_str());
@@ -41,10 +45,16 @@ bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) 
         Log(line);
         break;
     }
-    case kDocumentNc:
+    case kDocumentNc: {
         kind_ = kDocumentNc;
-        program_->Open(path.c_str());
+        program_->OpenWithDialect(path.c_str(), static_cast<KwNcDialect>(option.ncDialect));
+        if (int badArcs = program_->GetBadArcCount(); badArcs > 0) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Open Nc Bad Arcs = %d", badArcs);
+            Log(line);
+        }
         break;
+    }
     default:
         if (message)
             *message = LoadString(strings::kUnknownFileKind) + "\n" + path;
@@ -75,6 +85,10 @@ bool CQuadrelDoc::OnSaveDocument(const std::string& path, std::string* message) 
     if (kind_ == kDocumentDxf)
         path_ = path;
     return true;
+}
+
+int CQuadrelDoc::BadArcCount() const {
+    return kind_ == kDocumentNc ? program_->GetBadArcCount() : 0;
 }
 
 int CQuadrelDoc::EntityCount() {

@@ -47,6 +47,10 @@ void CDataOptionManager::Read(OptionData& data, const std::string& path) {
     data.splineMethod =
         ini.ReadValueInt(kOptionSection, "SPLINE_METHOD", defaults.splineMethod, kValueSize, file);
     data.splineShow = ini.ReadValueInt(kOptionSection, "SPLINE_SHOW", defaults.splineShow, kValueSize, file);
+    data.ncDialect = ini.ReadValueInt(kOptionSection, "NC_DIALECT", defaults.ncDialect, kValueSize, file);
+    // A number that names no dialect is read as the default rather than passed on to the reader.
+    if (data.ncDialect < kNcDialectAuto || data.ncDialect > kNcDialectStandard)
+        data.ncDialect = defaults.ncDialect;
 }
 
 void CDataOptionManager::Write(const OptionData& data, const std::string& path) {
@@ -59,6 +63,7 @@ void CDataOptionManager::Write(const OptionData& data, const std::string& path) 
     ini.WriteValueInt(kOptionSection, "SPLINE_RADIUS", data.splineRadius, file);
     ini.WriteValueInt(kOptionSection, "SPLINE_METHOD", data.splineMethod, file);
     ini.WriteValueInt(kOptionSection, "SPLINE_SHOW", data.splineShow, file);
+    ini.WriteValueInt(kOptionSection, "NC_DIALECT", data.ncDialect, file);
 }
 
 void CDataCustomManager::Read(CustomData& data, const std::string& path) {

@@ -28,7 +28,7 @@ TEST(OptionSettings, MissingFileGivesTheDefaults) {
     EXPECT_EQ(data.splineShow, 1);
 }
 
-TEST(OptionSettings, WriteCreatesTheSevenKeysInWriteOrder) {
+TEST(OptionSettings, WriteCreatesTheKeysInWriteOrder) {
     std::string path = (FreshDirectory() / "Option.ini").string();
     OptionData data;
     data.unitsCode = 1;
@@ -36,7 +36,8 @@ TEST(OptionSettings, WriteCreatesTheSevenKeysInWriteOrder) {
     CDataOptionManager().Write(data, path);
     std::vector<std::string> expected = {
         "[USER]",         "UNITS_UINTLESS=0",  "UNITS_UINTS=1",   "SPLINE_TOLERANCE=20",
-        "SPLINE_LINE=10", "SPLINE_RADIUS=500", "SPLINE_METHOD=0", "SPLINE_SHOW=1"};
+        "SPLINE_LINE=10", "SPLINE_RADIUS=500", "SPLINE_METHOD=0", "SPLINE_SHOW=1",
+        "NC_DIALECT=0"};
     EXPECT_EQ(Lines(ReadFile(path)), expected);
     OptionData back{};
     CDataOptionManager().Read(back, path);

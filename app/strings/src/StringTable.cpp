@@ -152,6 +152,7 @@ constexpr QuadrelStringEntry kBuiltIn[] = {
     {63107, "The file cannot be opened."},
     {63108, "The drawing control cannot be created; the view stays empty."},
     {63109, "The drawing could not be saved."},
+    {63110, "%d arcs of this program cannot be cut as written and are drawn as straight lines."},
     // Bars, panes and panels.
     {64000, "Menu Bar"},
     {64001, "Standard Bar"},

@@ -201,7 +201,12 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
         return false;
     }
     history_.AddFileToHistory(wxString::FromUTF8(path));
+    int badArcs = document->BadArcCount();
     AddChild(document);
+    // Said once, when the program opens: the lines in place of arcs would otherwise look like the program's
+    // own.
+    if (badArcs > 0)
+        SetStatusText(wxString::Format(Text(strings::kNcBadArcs), badArcs), 0);
     return true;
 }
 

@@ -20,8 +20,9 @@ public:
     CQuadrelDoc& operator=(const CQuadrelDoc&) = delete;
 
     void OnNewDocument();
-    // Opens path by its extension and logs "Open %s" (and the drawing's result). A file that
-    // cannot be read, or an extension that is neither, fails with a message for the user.
+    // Opens path by its extension and logs "Open %s" (and the drawing's result, or the count of an
+    // NC program's bad arcs when it has any). NC programs are read in the dialect Option.ini names. A file
+    // that cannot be read, or an extension that is neither, fails with a message for the user.
     bool OnOpenDocument(const std::string& path, std::string* message);
     // Saves the drawing to path. An NC program is never written: saving it would replace the
     // program with an empty drawing, so it fails with a message and leaves the file alone.
@@ -33,6 +34,8 @@ public:
     CKwNC& Program() { return *program_; }
     // The entity count of whichever object the kind names (0 when nothing is loaded).
     int EntityCount();
+    // Arcs of an NC program that could not be drawn as arcs and became straight lines.
+    int BadArcCount() const;
 
 private:
     std::unique_ptr<CKwDxf> drawing_;

@@ -15,7 +15,14 @@ struct OptionData {
     std::int32_t splineRadius = 500;
     std::int32_t splineMethod = 0;
     std::int32_t splineShow = 1;
+    // How NC programs are read: one of kNcDialectAuto, kNcDialectMachine, kNcDialectStandard.
+    std::int32_t ncDialect = 0;
 };
+
+// The NC_DIALECT choices, numbered as the NC reader numbers its dialects.
+inline constexpr std::int32_t kNcDialectAuto = 0;
+inline constexpr std::int32_t kNcDialectMachine = 1;
+inline constexpr std::int32_t kNcDialectStandard = 2;
 
 // Custom.ini, section INTERFACE. Colours are packed red | green << 8 | blue << 16.
 struct CustomData {

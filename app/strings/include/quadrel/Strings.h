@@ -96,6 +96,7 @@ inline constexpr unsigned int kUnknownFileKind = 63106;
 inline constexpr unsigned int kCannotOpenFile = 63107;
 inline constexpr unsigned int kNoDrawControl = 63108;
 inline constexpr unsigned int kSaveFailed = 63109;
+inline constexpr unsigned int kNcBadArcs = 63110;
 } // namespace strings
 
 } // namespace quadrel
