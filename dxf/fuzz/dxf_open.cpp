@@ -43,6 +43,13 @@ const std::filesystem::path& SaveDirectory() {
             std::abort();
         return std::filesystem::path(pattern);
     }();
+    // Each fuzzing process has its own directory; it goes when the process ends normally. Registered
+    // after the path exists, so that it runs before the path is destroyed.
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code error;
+                                          std::filesystem::remove_all(directory, error);
+                                      }) == 0;
+    (void)removedAtExit;
     return directory;
 }
 
