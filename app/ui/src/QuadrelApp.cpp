@@ -1,6 +1,7 @@
 #include "QuadrelApp.h"
 
 #include "AboutDialog.h"
+#include "CommandExercise.h"
 #include "CommandIds.h"
 #include "InputExercise.h"
 #include "MainFrame.h"
@@ -66,13 +67,23 @@ bool CQuadrelApp::ParseArguments() {
             exitAfterScreenshot_ = true;
         } else if (word == "--exercise-input") {
             exerciseInput_ = true;
+        } else if (word == "--exercise-commands" && i + 1 < argc) {
+            std::string stage = argv[++i].ToStdString(wxConvUTF8);
+            exerciseCommands_ = stage == "offset" ? CommandStage::Offset
+                                : stage == "undo" ? CommandStage::Undo
+                                : stage == "redo" ? CommandStage::Redo
+                                                  : CommandStage::None;
+            if (exerciseCommands_ == CommandStage::None) {
+                std::fprintf(stderr, "quadrel: --exercise-commands takes offset, undo or redo\n");
+                return false;
+            }
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
             std::fprintf(stderr,
                          "quadrel: unknown option %s\n"
                          "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                         "[--report-timing] [--exercise-input]\n",
+                         "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo]\n",
                          word.c_str());
             return false;
         } else {
@@ -225,6 +236,8 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
         return;
     screenshotTaken_ = true;
     if (exerciseInput_ && !ExerciseInput(*frame_))
+        exitCode_ = 4;
+    if (exerciseCommands_ != CommandStage::None && !ExerciseCommands(*frame_, exerciseCommands_))
         exitCode_ = 4;
     // The picture shows the steady state: entry states as the next idle time would set them.
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);

@@ -1,6 +1,8 @@
 // The application object: start-up and shut-down of the editor.
 #pragma once
 
+#include "CommandExercise.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ private:
     std::string screenshotPath_;
     bool exitAfterScreenshot_ = false;
     bool exerciseInput_ = false;
+    CommandStage exerciseCommands_ = CommandStage::None;
     bool reportTiming_ = false;
     bool screenshotTaken_ = false;
     bool firstPaintReported_ = false;

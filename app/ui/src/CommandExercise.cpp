@@ -1,0 +1,154 @@
+#include "CommandExercise.h"
+
+#include "CommandIds.h"
+#include "CommandLinePanel.h"
+#include "MainFrame.h"
+#include "QuadrelView.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include <KwDraw.h>
+#include <KwDxf.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+namespace quadrel::ui {
+
+namespace {
+
+void Settle() {
+    for (int round = 0; round < 6; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        wxTheApp->Yield(true);
+    }
+}
+
+bool Check(bool passed, const char* what) {
+    std::fprintf(stderr, "quadrel: commands %s: %s\n", passed ? "ok" : "FAILED", what);
+    return passed;
+}
+
+// The first vertex of the drawing's first polyline, in world coordinates.
+bool FirstPolylineVertex(CKwDxf& drawing, double& x, double& y) {
+    drawing.SetDataHeadPosition();
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        char layer[260] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        drawing.GetDataParams(layer[0], type, id, count, selected);
+        if (type != kw::dxf::kTypeLWPolyLine || count == 0)
+            continue;
+        std::vector<std::vector<double>> arrays(13, std::vector<double>(count + 1));
+        std::vector<std::array<char, 260>> texts(count + 1);
+        std::vector<char*> pointers;
+        for (auto& text : texts)
+            pointers.push_back(text.data());
+        unsigned int colour = 0;
+        drawing.GetDataValue(type, &colour, arrays[0].data(), arrays[1].data(), arrays[2].data(),
+                             arrays[3].data(), arrays[4].data(), arrays[5].data(), arrays[6].data(),
+                             arrays[7].data(), arrays[8].data(), arrays[9].data(), arrays[10].data(),
+                             arrays[11].data(), arrays[12].data(), pointers.data());
+        x = arrays[0][0];
+        y = arrays[1][0];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
+    CQuadrelView* view = frame.ActiveView();
+    if (!Check(view != nullptr && view->HasDrawControl() && view->Document() &&
+                   view->Document()->Kind() == kDocumentDxf,
+               "a drawing view with its Draw control"))
+        return false;
+    CKwDxf& drawing = view->Document()->Drawing();
+    double vertexX = 0, vertexY = 0;
+    if (!Check(FirstPolylineVertex(drawing, vertexX, vertexY), "the drawing has a polyline"))
+        return false;
+    kw::IDraw* control = view->Drawing().Control();
+    // World to window is linear: two probes give it.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
+    control->GetDrawPosition(0, 0, &x0, &y0, &z);
+    control->GetDrawPosition(100, 100, &x1, &y1, &z);
+    auto window = [&](double x, double y) {
+        return wxPoint(static_cast<int>(std::lround((x - x0) / ((x1 - x0) / 100.0))),
+                       static_cast<int>(std::lround((y - y0) / ((y1 - y0) / 100.0))));
+    };
+    wxSize size = view->GetClientSize();
+    wxPoint onPath = window(vertexX, vertexY);
+    // Beside the polyline: outside its box, towards the nearer side of the view.
+    const auto* polyline = drawing.EntityRecords().GetHead();
+    wxPoint boxLeft = window(polyline->m_minimum[0], polyline->m_minimum[1]);
+    wxPoint boxRight = window(polyline->m_maximum[0], polyline->m_maximum[1]);
+    int besideX = std::max(boxLeft.x, boxRight.x) + 25;
+    if (besideX > size.x - 5)
+        besideX = std::min(boxLeft.x, boxRight.x) - 25;
+    wxPoint beside(besideX, (boxLeft.y + boxRight.y) / 2);
+    std::fprintf(stderr, "quadrel: commands polyline vertex (%.3f, %.3f) at (%d, %d), beside at (%d, %d)\n",
+                 vertexX, vertexY, onPath.x, onPath.y, beside.x, beside.y);
+
+    wxUIActionSimulator input;
+    CommandLinePanel* line = frame.CommandLine();
+    auto prompt = [line] { return std::string(line->Prompt().utf8_str()); };
+    auto click = [&](wxPoint point) {
+        input.MouseMove(view->ClientToScreen(point));
+        Settle();
+        input.MouseClick();
+        Settle();
+    };
+    bool passed = true;
+    bool enabled = false;
+    std::size_t before = drawing.EntityRecords().GetCount();
+
+    input.MouseMove(view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+    Settle();
+    input.Text("o");
+    input.Char(WXK_RETURN);
+    Settle();
+    passed &=
+        Check(prompt() == "Specify offset distance [Through, Erase, Layer] : ", "O asks for the distance");
+    input.Text("10");
+    input.Char(WXK_RETURN);
+    Settle();
+    passed &= Check(prompt() == "Select object to offset : ", "10 asks for the object");
+    click(onPath);
+    passed &=
+        Check(prompt() == "Specify through point : ", "a click on the polyline asks for the through point");
+    click(beside);
+    std::size_t afterOffset = drawing.EntityRecords().GetCount();
+    std::fprintf(stderr, "quadrel: commands entities %zu before, %zu after the offset\n", before,
+                 afterOffset);
+    passed &= Check(afterOffset > before, "a click beside it offsets the polyline");
+    passed &= Check(prompt() == "Select object to offset : ", "OFFSET asks for the next object");
+    if (last == CommandStage::Offset)
+        return passed;
+
+    input.Char(WXK_ESCAPE);
+    Settle();
+    input.Char('Z', wxMOD_CONTROL);
+    Settle();
+    passed &= Check(drawing.EntityRecords().GetCount() == before, "Ctrl+Z takes the offset path away");
+    passed &= Check(!view->UpdateCommand(ID_EDIT_UNDO, &enabled) || !enabled, "nothing is left to undo");
+    if (last == CommandStage::Undo)
+        return passed;
+
+    wxCommandEvent redo(wxEVT_MENU, ToolkitId(ID_EDIT_REDO));
+    redo.SetEventObject(&frame);
+    frame.ProcessWindowEvent(redo);
+    Settle();
+    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset, "Edit > Redo brings it back");
+    passed &= Check(view->UpdateCommand(ID_EDIT_UNDO, &enabled) && enabled, "the offset can be undone again");
+    return passed;
+}
+
+} // namespace quadrel::ui
