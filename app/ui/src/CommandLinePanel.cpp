@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <wx/listbox.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 namespace quadrel::ui {
@@ -14,13 +13,27 @@ namespace quadrel::ui {
 CommandLinePanel::CommandLinePanel(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     history_ = new wxListBox(this, wxID_ANY);
     field_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(history_, 1, wxEXPAND);
-    sizer->Add(field_, 0, wxEXPAND);
-    SetSizer(sizer);
+    Bind(wxEVT_SIZE, &CommandLinePanel::OnSize, this);
     field_->Bind(wxEVT_KEY_DOWN, &CommandLinePanel::OnFieldKey, this);
     field_->Bind(wxEVT_LEFT_UP, &CommandLinePanel::OnFieldLeftUp, this);
     ShowPrompt(strings::kIdlePrompt, "", false);
+    initialised_ = true;
+}
+
+void CommandLinePanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    if (!initialised_)
+        return;
+    wxSize size = GetClientSize();
+    // A panel too low for both keeps the field; the history then gets no height.
+    if (size.y <= kLowestWithHistory) {
+        history_->Hide();
+        field_->SetSize(0, kFieldHeight, size.x, kFieldHeight);
+        return;
+    }
+    history_->Show();
+    history_->SetSize(0, 0, size.x, std::max(size.y - kFieldHeight - kFieldGap, 1));
+    field_->SetSize(0, size.y - kFieldHeight, size.x, kFieldHeight);
 }
 
 void CommandLinePanel::ClearHistory() {
@@ -71,11 +84,16 @@ bool CommandLinePanel::HandleKey(const wxKeyEvent& event) {
         return false;
     }
     if (key == WXK_BACK) {
-        if (Input().empty())
-            return true;
-        wxString value = field_->GetValue();
-        field_->ChangeValue(value.Left(value.length() - 1));
-        field_->SetInsertionPointEnd();
+        // The prompt cannot be shortened: a selection is removed only where it lies after the
+        // prompt, and a caret at the prompt's end stays.
+        long from = 0, to = 0;
+        field_->GetSelection(&from, &to);
+        auto length = static_cast<long>(prompt_.length());
+        from = std::max(from, length);
+        if (to > from)
+            field_->Remove(from, to);
+        else if (from > length && from == to)
+            field_->Remove(from - 1, from);
         return true;
     }
     wxChar typed = event.GetUnicodeKey();

@@ -10,6 +10,7 @@ class wxListBox;
 class wxTextCtrl;
 class wxKeyEvent;
 class wxMouseEvent;
+class wxSizeEvent;
 
 namespace quadrel::ui {
 
@@ -35,6 +36,12 @@ private:
     void Submit(int mode);
     void OnFieldKey(wxKeyEvent& event);
     void OnFieldLeftUp(wxMouseEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    static constexpr int kFieldHeight = 20;
+    static constexpr int kFieldGap = 2;
+    static constexpr int kLowestWithHistory = 14;
+    bool initialised_ = false;
     void KeepSelectionOutOfPrompt();
 
     wxListBox* history_;
