@@ -112,6 +112,11 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
 
     input.MouseMove(view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
     Settle();
+    input.Text("ab");
+    for (int press = 0; press < 3; ++press)
+        input.Char(WXK_BACK);
+    Settle();
+    passed &= Check(line->Input().empty() && prompt() == "Command : ", "Backspace stops at the prompt");
     input.Text("o");
     input.Char(WXK_RETURN);
     Settle();
@@ -148,6 +153,19 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     Settle();
     passed &= Check(drawing.EntityRecords().GetCount() == afterOffset, "Edit > Redo brings it back");
     passed &= Check(view->UpdateCommand(ID_EDIT_UNDO, &enabled) && enabled, "the offset can be undone again");
+    if (last == CommandStage::Redo)
+        return passed;
+
+    click(onPath);
+    passed &= Check(view->Interaction().SelectionCount() == 1, "a click selects the polyline");
+    input.Char(WXK_DELETE);
+    Settle();
+    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset - 1, "Delete erases the selection");
+    passed &=
+        Check(line->Input().empty() && prompt() == "Command : ", "the erase returns to the idle prompt");
+    input.Char(WXK_BACK, wxMOD_ALT);
+    Settle();
+    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset, "Alt+Backspace undoes the erase");
     return passed;
 }
 

@@ -69,22 +69,24 @@ bool CQuadrelApp::ParseArguments() {
             exerciseInput_ = true;
         } else if (word == "--exercise-commands" && i + 1 < argc) {
             std::string stage = argv[++i].ToStdString(wxConvUTF8);
-            exerciseCommands_ = stage == "offset" ? CommandStage::Offset
-                                : stage == "undo" ? CommandStage::Undo
-                                : stage == "redo" ? CommandStage::Redo
-                                                  : CommandStage::None;
+            exerciseCommands_ = stage == "offset"  ? CommandStage::Offset
+                                : stage == "undo"  ? CommandStage::Undo
+                                : stage == "redo"  ? CommandStage::Redo
+                                : stage == "erase" ? CommandStage::Erase
+                                                   : CommandStage::None;
             if (exerciseCommands_ == CommandStage::None) {
-                std::fprintf(stderr, "quadrel: --exercise-commands takes offset, undo or redo\n");
+                std::fprintf(stderr, "quadrel: --exercise-commands takes offset, undo, redo or erase\n");
                 return false;
             }
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
-            std::fprintf(stderr,
-                         "quadrel: unknown option %s\n"
-                         "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                         "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo]\n",
-                         word.c_str());
+            std::fprintf(
+                stderr,
+                "quadrel: unknown option %s\n"
+                "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
+                "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo|erase]\n",
+                word.c_str());
             return false;
         } else {
             fileToOpen_ = word;

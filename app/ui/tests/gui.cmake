@@ -39,8 +39,9 @@ set_tests_properties(quadrel_gui_corpus_sweep PROPERTIES SKIP_RETURN_CODE 77 TIM
                                                          RESOURCE_LOCK quadrel_gui)
 
 # The command line and undo through the window system: O, 10, a click on a polyline and one beside
-# it; then Ctrl+Z; then Edit > Redo. One run per stage, each ending with its screenshot.
-foreach(stage offset undo redo)
+# it; then Ctrl+Z; then Edit > Redo; then Delete on a selection and Alt+Backspace. One run per
+# stage, each ending with its screenshot.
+foreach(stage offset undo redo erase)
     add_test(NAME quadrel_gui_commands_${stage}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel>
                      ${KW_CORPUS_DIR}/dxf/dxf2gcode/Polylinie.dxf ${CMAKE_BINARY_DIR}/screenshots/commands-${stage}.png
