@@ -437,9 +437,10 @@ public:
     // identifier), unselected and in no list; it shares the drawing's texts, so it is only given back
     // to the drawing it came from.
     static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
-    // Appends a copy of record to the drawing under its own identifier: 0, or -1 (nothing added) when
-    // an entity with that identifier is already there.
-    int RestoreEntityRecord(const Entity& record);
+    // Puts a copy of record into the drawing under its own identifier, before the entity whose
+    // identifier is follower (at the end when there is none such): 0, or -1 (nothing added) when an
+    // entity with that identifier is already there.
+    int RestoreEntityRecord(const Entity& record, unsigned long follower = 0);
 
 protected:
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,

@@ -15,11 +15,21 @@ std::unique_ptr<CKwDxf::Entity> CKwDxf::CopyEntityRecord(const Entity& source) {
     return copy;
 }
 
-int CKwDxf::RestoreEntityRecord(const Entity& record) {
-    for (const auto& entity : m_listEntities)
+int CKwDxf::RestoreEntityRecord(const Entity& record, unsigned long follower) {
+    EntityPosition before;
+    for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
+        EntityPosition current = position;
+        const Entity* entity = m_listEntities.GetNext(position);
         if (entity->m_id == record.m_id)
             return -1;
-    m_listEntities.AddTail(CopyEntityRecord(record));
+        if (follower != 0 && entity->m_id == follower)
+            before = current;
+    }
+    // Back in its old place, the entity is drawn and written in the order it was.
+    if (before)
+        m_listEntities.InsertBefore(before, CopyEntityRecord(record));
+    else
+        m_listEntities.AddTail(CopyEntityRecord(record));
     if (record.m_id > m_entityNumber)
         m_entityNumber = record.m_id;
     return 0;

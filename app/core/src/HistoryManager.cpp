@@ -4,6 +4,7 @@
 #include "kw/Text.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quadrel {
@@ -113,13 +114,15 @@ std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
     return identifiers;
 }
 
-// Puts back what a step copied: exact copies first, the values for whatever has no copy.
+// Puts back what a step copied: exact copies first (each before its follower, when known), the
+// values for whatever has no copy.
 void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
-              const std::vector<HistoryRecord>& records, ValueBuffers& buffers) {
+              const std::vector<std::uint32_t>& followers, const std::vector<HistoryRecord>& records,
+              ValueBuffers& buffers) {
     std::unordered_set<std::uint32_t> restored;
-    for (const EntityRecordCopy& copy : copies) {
-        drawing.RestoreEntityRecord(*copy);
-        restored.insert(copy->m_id);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        drawing.RestoreEntityRecord(*copies[i], i < followers.size() ? followers[i] : 0);
+        restored.insert(copies[i]->m_id);
     }
     for (const HistoryRecord& record : records)
         if (!restored.count(record.identifier))
@@ -156,11 +159,15 @@ CHistoryManager::~CHistoryManager() = default;
 
 void CHistoryManager::PrepareStep(const CKwDxf& drawing) {
     prepared_.clear();
-    for (const auto& entity : drawing.EntityRecords())
+    preparedOrder_.clear();
+    preparedOrder_.reserve(drawing.EntityRecords().GetCount());
+    for (const auto& entity : drawing.EntityRecords()) {
+        preparedOrder_.push_back({entity->m_id, entity->m_selected});
         if (entity->m_selected) {
             prepared_.emplace_back(CKwDxf::CopyEntityRecord(*entity).release());
             prepared_.back()->m_selected = false;
         }
+    }
 }
 
 void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
@@ -175,10 +182,23 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
     step->newRecords = CopyList(drawing, kNewList, buffers);
 
     std::unordered_set<std::uint32_t> present = IdentifiersInDrawing(drawing);
+    // Each removed entity stood before the next entity of the old order that is still there.
+    std::unordered_map<std::uint32_t, std::uint32_t> followers;
+    std::uint32_t next = 0;
+    for (auto entry = preparedOrder_.rbegin(); entry != preparedOrder_.rend(); ++entry) {
+        bool kept = present.count(entry->identifier) != 0;
+        if (entry->selected && !kept)
+            followers[entry->identifier] = next;
+        if (kept)
+            next = entry->identifier;
+    }
     for (EntityRecordCopy& copy : prepared_)
-        if (!present.count(copy->m_id))
+        if (!present.count(copy->m_id)) {
+            step->removedFollowers.push_back(followers[copy->m_id]);
             step->removedEntities.push_back(std::move(copy));
+        }
     prepared_.clear();
+    preparedOrder_.clear();
     std::unordered_set<std::uint32_t> created;
     for (const HistoryRecord& record : step->newRecords)
         created.insert(record.identifier);
@@ -199,10 +219,10 @@ void CHistoryManager::Replay(CKwDxf& drawing, IHistoryView& view, const HistoryS
     ValueBuffers buffers;
     if (forward) {
         Remove(drawing, step.removedEntities, step.oldRecords);
-        Recreate(drawing, step.createdEntities, step.newRecords, buffers);
+        Recreate(drawing, step.createdEntities, {}, step.newRecords, buffers);
     } else {
         Remove(drawing, step.createdEntities, step.newRecords);
-        Recreate(drawing, step.removedEntities, step.oldRecords, buffers);
+        Recreate(drawing, step.removedEntities, step.removedFollowers, step.oldRecords, buffers);
     }
 }
 

@@ -198,6 +198,19 @@ TEST_F(CommandRun, UndoOfAnEraseOfEveryKindRestoresTheDrawingExactly) {
     std::string before = Saved("before.dxf");
     std::size_t count = document.Drawing().EntityRecords().GetCount();
     ASSERT_GT(count, 20u);
+    // Every third entity: each comes back in its old place among the others.
+    int selected = 0;
+    for (const auto& entity : document.Drawing().EntityRecords())
+        if (entity->m_id % 3 == 1) {
+            entity->m_selected = true;
+            ++selected;
+        }
+    host.selectionCount = selected;
+    Type("erase");
+    EXPECT_EQ(document.Drawing().EntityRecords().GetCount(), count - static_cast<std::size_t>(selected));
+    runner.Undo();
+    EXPECT_EQ(Saved("some.dxf"), before);
+
     document.Drawing().SetDataSelectedAll();
     host.selectionCount = static_cast<int>(count);
     Type("", quadrel::kSubmitDelete);

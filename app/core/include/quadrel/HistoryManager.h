@@ -59,6 +59,9 @@ struct HistoryStep {
     // so a replay puts them back first and falls back on the values only where no copy exists.
     std::vector<EntityRecordCopy> removedEntities;
     std::vector<EntityRecordCopy> createdEntities;
+    // For each removed entity, the entity it stood before (0 for the end), so that it goes back to
+    // its place in the drawing's order.
+    std::vector<std::uint32_t> removedFollowers;
 };
 
 class CHistoryManager {
@@ -90,6 +93,12 @@ private:
     std::vector<std::unique_ptr<HistoryStep>> steps_;
     long current_ = -1;
     std::vector<EntityRecordCopy> prepared_;
+    // The drawing's order before the command, to find where each removed entity stood.
+    struct OrderEntry {
+        std::uint32_t identifier;
+        bool selected;
+    };
+    std::vector<OrderEntry> preparedOrder_;
     bool undoEnabled_ = false;
     bool redoEnabled_ = false;
 };
