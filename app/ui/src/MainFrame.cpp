@@ -7,6 +7,7 @@
 #include "MenuBar.h"
 #include "QuadrelApp.h"
 #include "QuadrelView.h"
+#include "SideBarManager.h"
 #include "SpinEdit.h"
 #include "quadrel/BusinessService.h"
 #include "quadrel/QuadrelDoc.h"
@@ -165,6 +166,8 @@ void CMainFrame::CreatePane(int id, const std::string& title, Side side, int wid
         commandLine_ = new CommandLinePanel(this);
         GetBusinessService()->SetCommandBar(commandLine_);
         content = commandLine_;
+    } else if (id == kPaneKwikTools) {
+        content = SideBarManager().CreateSideBar(this);
     } else {
         content = new wxPanel(this, wxID_ANY);
     }

@@ -6,6 +6,7 @@
 #include "GLCanvasSurface.h"
 #include "MainFrame.h"
 #include "QuadrelApp.h"
+#include "SideBarManager.h"
 #include "quadrel/BusinessService.h"
 #include "quadrel/CommandRun.h"
 #include "quadrel/DataService.h"
@@ -317,8 +318,10 @@ void CQuadrelView::SelectionCountChanged(int count) {
 
 void CQuadrelView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (EnsureDrawControl())
+    if (EnsureDrawControl()) {
         drawing_->DrawPass();
+        SideBarManager().OnViewPainted(this);
+    }
     ++paintCount_;
     wxGetApp().OnViewPainted();
     if (paintCount_ == 1 && controlReady_ && wxGetApp().ReportTiming())

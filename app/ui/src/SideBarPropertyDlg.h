@@ -1,0 +1,34 @@
+// The Property panel: a property grid showing the entity under the cursor or the only selected one.
+// Its items are not bound to the drawing; editing a value changes nothing.
+#pragma once
+
+#include "SideBarDlg.h"
+#include "quadrel/SideBarProperties.h"
+
+#include <wx/panel.h>
+
+class wxPropertyGrid;
+
+namespace quadrel::ui {
+
+class CSideBarPropertyDlg : public wxPanel {
+public:
+    static constexpr int kGridId = 2000;
+
+    CSideBarPropertyDlg(wxWindow* parent, const ForwardTarget& target);
+
+    void SetPropertyCommon(int show, int colorNumber, double lineScale, double lineWeight, double x0,
+                           double y0, double z0, double x1, double y1, const std::string& layer);
+    // Rebuilds the grid for an entity of type (0 for none) from the first elements of a0 to a8.
+    void ShowEntityProperties(unsigned type, int colorNumber, const double a[9]);
+
+    wxPropertyGrid* Grid() const { return grid_; }
+    const CSideBarPropertyModel& Model() const { return model_; }
+
+private:
+    ForwardTarget target_;
+    CSideBarPropertyModel model_;
+    wxPropertyGrid* grid_ = nullptr;
+};
+
+} // namespace quadrel::ui
