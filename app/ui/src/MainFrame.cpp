@@ -3,13 +3,17 @@
 #include "ChildFrame.h"
 #include "CommandIds.h"
 #include "CommandLinePanel.h"
+#include "CustomizeDialog.h"
 #include "Icons.h"
 #include "MenuBar.h"
+#include "OptionDialog.h"
 #include "QuadrelApp.h"
 #include "QuadrelView.h"
 #include "SideBarManager.h"
 #include "SpinEdit.h"
 #include "quadrel/BusinessService.h"
+#include "quadrel/DataService.h"
+#include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
 #include "quadrel/Strings.h"
@@ -372,6 +376,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case ID_VIEW_KWIK_TOOLS:
         GetUserService()->ShowPane(kPaneKwikTools, true);
         return;
+    case ID_TOOL_OPTION:
+        COptionManager().Run(this);
+        return;
+    case ID_TOOL_CUSTOMIZE:
+        OnCustomize();
+        return;
     case ID_VIEW_COMMAND_BAR:
         GetUserService()->ShowPane(kPaneCommand, true);
         return;
@@ -398,6 +408,29 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     if (view && view->HandleCommand(id))
         return;
     event.Skip();
+}
+
+void CMainFrame::OnCustomize() {
+    CustomData before;
+    GetDataService()->GetDataCustom(before);
+    CCustomizeManager().Run(this);
+    // Compared however the dialog closed: an Apply before Cancel has been written all the same.
+    CustomData after;
+    GetDataService()->GetDataCustom(after);
+    if (after.splineBarShown != before.splineBarShown) {
+        manager_.GetPane(kSplineBarName).Show(after.splineBarShown != 0);
+        manager_.Update();
+    }
+    if (after.commandBarShown != before.commandBarShown)
+        GetUserService()->ShowPane(kPaneCommand, after.commandBarShown != 0);
+    if (after.kwikToolsShown != before.kwikToolsShown)
+        GetUserService()->ShowPane(kPaneKwikTools, after.kwikToolsShown != 0);
+    if (after.topColor != before.topColor || after.bottomColor != before.bottomColor) {
+        if (CQuadrelView* view = ActiveView()) {
+            view->Drawing().ApplyBackground(after);
+            view->Refresh(false);
+        }
+    }
 }
 
 void CMainFrame::OnSplineEdit(wxCommandEvent& event) {

@@ -59,6 +59,8 @@ private:
     void OnOpen(wxCommandEvent& event);
     void OnRecentFile(wxCommandEvent& event);
     void OnSplineEdit(wxCommandEvent& event);
+    // Runs the Customize dialog and applies at once what it changed of the panes, bars and background.
+    void OnCustomize();
     void OnPageChanged(wxAuiNotebookEvent& event);
     void OnPageClose(wxAuiNotebookEvent& event);
     void OnIdle(wxIdleEvent& event);
