@@ -29,6 +29,36 @@ bool BoxIsEmpty(const Entity& entity) {
     return entity.m_minimum[0] == std::numeric_limits<double>::max();
 }
 
+// The vertices of a copied polyline, as numbers for its box.
+struct VertexPositions {
+    std::vector<double> x, y, z, bulge;
+};
+
+// Replaces the copy's vertex records by the source's positions moved by the displacement, and their
+// bulges. Widths and every other vertex group are not carried: a copy is an outline.
+VertexPositions CopyVertexPositions(const GroupRecord& source, GroupRecord& copy,
+                                    const GroupTemplate& vertexKind, double dx, double dy,
+                                    TextStorage& storage) {
+    const std::vector<GroupRecord>& from = source.Children(kVertexList);
+    std::vector<GroupRecord>& vertices = copy.Children(kVertexList);
+    vertices.clear();
+    std::size_t count = from.size();
+    VertexPositions positions{std::vector<double>(count), std::vector<double>(count),
+                              std::vector<double>(count, 0.0), std::vector<double>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        positions.x[i] = RealOfCode(from[i], 10) + dx;
+        positions.y[i] = RealOfCode(from[i], 20) + dy;
+        positions.bulge[i] = RealOfCode(from[i], 42);
+        RecordTexts vertex;
+        vertex.SetCode(vertexKind, 10, FormatReal(positions.x[i]));
+        vertex.SetCode(vertexKind, 20, FormatReal(positions.y[i]));
+        vertex.SetCode(vertexKind, 42, FormatReal(positions.bulge[i]));
+        vertices.emplace_back(vertexKind);
+        vertex.AssignTo(vertices.back(), storage);
+    }
+    return positions;
+}
+
 } // namespace
 
 std::unique_ptr<Entity> CKwDxf::NewCopyRecord(const Entity& source, bool newId) {
@@ -185,26 +215,12 @@ int CKwDxf::ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx,
     if (!source->HasKind())
         return 0;
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
-    const std::vector<GroupRecord>& from = source->m_kind.Children(kVertexList);
-    std::vector<GroupRecord>& vertices = copy->m_kind.Children(kVertexList);
-    vertices.clear();
-    std::size_t count = from.size();
-    std::vector<double> x(count), y(count), z(count, 0.0), bulge(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        x[i] = RealOfCode(from[i], 10) + dx;
-        y[i] = RealOfCode(from[i], 20) + dy;
-        bulge[i] = RealOfCode(from[i], 42);
-        // Vertex widths are not carried: a copy is an outline.
-        RecordTexts vertex;
-        vertex.SetCode(kLWPolyLineVertex, 10, FormatReal(x[i]));
-        vertex.SetCode(kLWPolyLineVertex, 20, FormatReal(y[i]));
-        vertex.SetCode(kLWPolyLineVertex, 42, FormatReal(bulge[i]));
-        vertices.emplace_back(kLWPolyLineVertex);
-        vertex.AssignTo(vertices.back(), m_storage);
-    }
-    if (count > 0) {
+    VertexPositions v =
+        CopyVertexPositions(source->m_kind, copy->m_kind, kLWPolyLineVertex, dx, dy, m_storage);
+    if (!v.x.empty()) {
         auto flags = static_cast<unsigned long>(TextToInteger(copy->m_kind.ValueOfCode(70)));
-        GetMinMax_LWPolyLine(copy.get(), x.data(), y.data(), z.data(), bulge.data(), flags, count);
+        GetMinMax_LWPolyLine(copy.get(), v.x.data(), v.y.data(), v.z.data(), v.bulge.data(), flags,
+                             v.x.size());
     }
     target.AddTail(std::move(copy));
     return 0;
@@ -215,26 +231,12 @@ int CKwDxf::ModifyCopy_POLYLINE(EntityList& target, Entity* source, double dx, d
     if (!source->HasKind())
         return 0;
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
-    const std::vector<GroupRecord>& from = source->m_kind.Children(kVertexList);
-    std::vector<GroupRecord>& vertices = copy->m_kind.Children(kVertexList);
-    vertices.clear();
     copy->m_kind.Children(kSeqendList).clear();
-    std::size_t count = from.size();
-    std::vector<double> x(count), y(count), z(count, 0.0), bulge(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        x[i] = RealOfCode(from[i], 10) + dx;
-        y[i] = RealOfCode(from[i], 20) + dy;
-        bulge[i] = RealOfCode(from[i], 42);
-        RecordTexts vertex;
-        vertex.SetCode(kVertex, 10, FormatReal(x[i]));
-        vertex.SetCode(kVertex, 20, FormatReal(y[i]));
-        vertex.SetCode(kVertex, 42, FormatReal(bulge[i]));
-        vertices.emplace_back(kVertex);
-        vertex.AssignTo(vertices.back(), m_storage);
-    }
-    if (count > 0) {
+    VertexPositions v = CopyVertexPositions(source->m_kind, copy->m_kind, kVertex, dx, dy, m_storage);
+    if (!v.x.empty()) {
         auto flags = static_cast<unsigned long>(TextToInteger(copy->m_kind.ValueOfCode(70)));
-        GetMinMax_LWPolyLine(copy.get(), x.data(), y.data(), z.data(), bulge.data(), flags, count);
+        GetMinMax_LWPolyLine(copy.get(), v.x.data(), v.y.data(), v.z.data(), v.bulge.data(), flags,
+                             v.x.size());
     }
     target.AddTail(std::move(copy));
     return 0;
