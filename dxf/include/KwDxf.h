@@ -32,9 +32,25 @@ struct GroupTemplate {
     int count;
     int skipCode;
     const int* codes;
+    // The slot index built with the template, so that finding a code's slot takes no search: the
+    // first slot of each code from lowestCode to highestCode (-1 for none) and, per slot, the next
+    // slot with the same code (-1 after the last).
+    int lowestCode = 0;
+    int highestCode = -1;
+    const short* firstSlot = nullptr;
+    const short* nextSlot = nullptr;
 
     // The slot of the occurrence-th slot with this code (0 = first), or -1.
     int FindSlot(int code, int occurrence = 0) const;
+    // The first slot at or after `from` with this code, or -1.
+    int FindSlotFrom(int code, int from) const {
+        if (code < lowestCode || code > highestCode)
+            return -1;
+        int slot = firstSlot[code - lowestCode];
+        while (slot >= 0 && slot < from)
+            slot = nextSlot[slot];
+        return slot;
+    }
 };
 
 // Templates, defined in Templates.cpp. Entities:
@@ -270,6 +286,10 @@ public:
     // The next line without its line end (at most kLineCapacity bytes); false at the end. The text
     // stays valid until the next call.
     bool ReadLine(std::string_view& line);
+    // The common case of a group pair taken in one step: a code line of blanks and at most nine digits
+    // and the value line after it, both whole in the buffer. False, with nothing read, for any other
+    // pair; ReadLine then takes it. The value text stays valid until the next call.
+    bool ReadSimplePair(int& code, std::string_view& value);
 
 private:
     bool Fill();

@@ -2,7 +2,9 @@
 // at LF with a CR before it dropped, so files written on any system read alike.
 #include "KwDxf.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,6 +124,49 @@ bool LineReader::ReadLine(std::string_view& line) {
         }
         searched = m_begin + unread;
     }
+}
+
+bool LineReader::ReadSimplePair(int& code, std::string_view& value) {
+    // Blanks this many or fewer keep the whole code line inside kLineCapacity, so the code read here
+    // is the one the general way reads from the kept part of the line.
+    constexpr std::size_t kMostBlanks = 64;
+    constexpr int kMostDigits = 9;
+    // With this much ahead the code line needs no check against the end of the buffer.
+    constexpr std::size_t kCodeRoom = kMostBlanks + kMostDigits + 2;
+    if (m_end - m_begin < kCodeRoom)
+        return false;
+    const char* const buffer = m_buffer.get();
+    const char* const end = buffer + m_end;
+    const char* at = buffer + m_begin;
+    const char* const blanksEnd = at + kMostBlanks;
+    while (*at == ' ' && at < blanksEnd)
+        ++at;
+    const char* const digits = at;
+    const char* const digitsEnd = at + kMostDigits;
+    int number = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*at) - unsigned{'0'}) <= 9 && at < digitsEnd;
+         ++at)
+        number = number * 10 + static_cast<int>(digit);
+    if (at == digits)
+        return false;
+    if (*at == '\r')
+        ++at;
+    if (*at != '\n')
+        return false;
+    const char* const valueBegin = at + 1;
+    const void* feed = valueBegin < end
+                           ? std::memchr(valueBegin, '\n', static_cast<std::size_t>(end - valueBegin))
+                           : nullptr;
+    if (feed == nullptr)
+        return false;
+    const char* valueEnd = static_cast<const char*>(feed);
+    m_begin = static_cast<std::size_t>(valueEnd - buffer) + 1;
+    if (valueEnd > valueBegin && valueEnd[-1] == '\r')
+        --valueEnd;
+    value = std::string_view(valueBegin,
+                             std::min(static_cast<std::size_t>(valueEnd - valueBegin), kLineCapacity));
+    code = number;
+    return true;
 }
 
 } // namespace kw::dxf

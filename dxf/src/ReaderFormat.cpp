@@ -17,6 +17,8 @@ int CKwDxf::GetLineCode(std::string_view& line, LineReader& file) {
 }
 
 int CKwDxf::GetGroupValueCode(LineReader& file) {
+    if (file.ReadSimplePair(m_code, m_value))
+        return 0;
     std::string_view codeLine;
     int code = 0;
     bool read = GetLineCode(codeLine, file) == 0;
@@ -72,7 +74,6 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
     int count = slotCount < 0 ? kind.count - firstSlot : std::min(slotCount, kind.count - firstSlot);
     if (count <= 0)
         return 0;
-    const int* codes = kind.codes + firstSlot;
     PendingRecord& pending = *m_pending;
     pending.Load(record);
     auto value = [this] { return m_value; };
@@ -86,11 +87,16 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
         ~Committer() { pending.Commit(record, storage); }
     } commit{pending, record, m_storage};
 
+    // The slot at or after `from` that holds this code within the range read, or -1.
+    auto find = [&kind, firstSlot, count](int code, int from) {
+        int slot = kind.FindSlotFrom(code, firstSlot + from);
+        return slot >= 0 && slot < firstSlot + count ? slot - firstSlot : -1;
+    };
+
     int cursor = 0;
     if (useCurrent && m_code == startCode) {
-        const int* found = std::find(codes, codes + count, m_code);
-        if (found != codes + count) {
-            int slot = static_cast<int>(found - codes);
+        int slot = find(m_code, 0);
+        if (slot >= 0) {
             pending.Set(firstSlot + slot, value());
             cursor = slot == count - 1 ? 0 : slot + 1;
         }
@@ -100,11 +106,9 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
     for (;;) {
         if (GetGroupValueCode(file) != 0)
             return 0;
-        if (CurrentIs(0, "ENDSEC"))
+        if (m_code == 0 && CurrentIs(0, "ENDSEC"))
             return 0;
-        const int* found = std::find(codes + cursor, codes + count, m_code);
-        if (found != codes + count) {
-            int slot = static_cast<int>(found - codes);
+        if (int slot = find(m_code, cursor); slot >= 0) {
             pending.Set(firstSlot + slot, value());
             if (slot == count - 1)
                 return 0;
@@ -131,8 +135,9 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
             m_code = kind.skipCode;
             continue;
         }
-        for (int slot = 0; slot < cursor; ++slot)
-            if (codes[slot] == m_code && !pending.IsPresent(firstSlot + slot)) {
+        for (int slot = find(m_code, 0); slot >= 0 && slot < cursor;
+             slot = kind.nextSlot[firstSlot + slot] - firstSlot)
+            if (!pending.IsPresent(firstSlot + slot)) {
                 pending.Set(firstSlot + slot, value());
                 break;
             }
@@ -144,7 +149,6 @@ int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCu
         return 0;
     const GroupTemplate& kind = *record.Template();
     const int count = kind.count;
-    const int* codes = kind.codes;
     PendingRecord& pending = *m_pending;
     pending.Load(record);
     auto value = [this] { return m_value; };
@@ -157,9 +161,7 @@ int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCu
 
     int cursor = 0;
     if (useCurrent && m_code == startCode) {
-        const int* found = std::find(codes, codes + count, m_code);
-        if (found != codes + count) {
-            int slot = static_cast<int>(found - codes);
+        if (int slot = kind.FindSlotFrom(m_code, 0); slot >= 0) {
             pending.Set(slot, value());
             cursor = slot == count - 1 ? 0 : slot + 1;
         }
@@ -173,9 +175,7 @@ int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCu
             return 0;
         if (CurrentIs(0, "ENDSEC"))
             return -1;
-        const int* found = std::find(codes + cursor, codes + count, m_code);
-        if (found != codes + count) {
-            int slot = static_cast<int>(found - codes);
+        if (int slot = kind.FindSlotFrom(m_code, cursor); slot >= 0) {
             pending.Set(slot, value());
             if (slot == count - 1)
                 return 0;
@@ -184,8 +184,8 @@ int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCu
         }
         if (m_code == 0)
             return 0;
-        for (int slot = 0; slot < cursor; ++slot)
-            if (codes[slot] == m_code && !pending.IsPresent(slot)) {
+        for (int slot = kind.FindSlotFrom(m_code, 0); slot >= 0 && slot < cursor; slot = kind.nextSlot[slot])
+            if (!pending.IsPresent(slot)) {
                 pending.Set(slot, value());
                 break;
             }

@@ -162,81 +162,151 @@ static_assert(kViewCodes.size() == 37 && kVPort5Codes.size() == 53 && kVPort6Cod
 static_assert(kLayoutPlotSettingsCodes.size() == 38 && kLayoutCodes.size() == 33);
 static_assert(kMaterialCodes.size() == 183 && kVisualStyleCodes.size() == 36 && kXRecordCodes.size() == 369);
 
-template <std::size_t Size>
-constexpr GroupTemplate Make(const char* name, const std::array<int, Size>& codes) {
-    return GroupTemplate{name, static_cast<int>(Size), kSkipCode, codes.data()};
+// The slot index of one code table; kNeverCode slots match nothing and stay out of it.
+template <const auto& Codes>
+struct SlotIndex {
+    static constexpr int Lowest() {
+        int lowest = 0;
+        bool any = false;
+        for (int code : Codes)
+            if (code != N && (!any || code < lowest)) {
+                lowest = code;
+                any = true;
+            }
+        return lowest;
+    }
+    static constexpr int Highest() {
+        int highest = -1;
+        bool any = false;
+        for (int code : Codes)
+            if (code != N && (!any || code > highest)) {
+                highest = code;
+                any = true;
+            }
+        return highest;
+    }
+    static constexpr int kLowest = Lowest();
+    static constexpr int kHighest = Highest();
+    static constexpr std::size_t kSpan =
+        kHighest >= kLowest ? static_cast<std::size_t>(kHighest - kLowest + 1) : 1;
+
+    static constexpr std::array<short, kSpan> kFirst = [] {
+        std::array<short, kSpan> first{};
+        for (short& slot : first)
+            slot = -1;
+        for (std::size_t slot = Codes.size(); slot-- > 0;)
+            if (Codes[slot] != N)
+                first[static_cast<std::size_t>(Codes[slot] - kLowest)] = static_cast<short>(slot);
+        return first;
+    }();
+    static constexpr std::array<short, Codes.size()> kNext = [] {
+        std::array<short, Codes.size()> next{};
+        for (std::size_t slot = 0; slot < Codes.size(); ++slot) {
+            next[slot] = -1;
+            if (Codes[slot] == N)
+                continue;
+            for (std::size_t later = slot + 1; later < Codes.size(); ++later)
+                if (Codes[later] == Codes[slot]) {
+                    next[slot] = static_cast<short>(later);
+                    break;
+                }
+        }
+        return next;
+    }();
+};
+
+template <const auto& Codes>
+constexpr GroupTemplate Make(const char* name) {
+    using Index = SlotIndex<Codes>;
+    static_assert(Codes.size() < 32767);
+    return GroupTemplate{name,
+                         static_cast<int>(Codes.size()),
+                         kSkipCode,
+                         Codes.data(),
+                         Index::kLowest,
+                         Index::kHighest,
+                         Index::kFirst.data(),
+                         Index::kNext.data()};
 }
 
 } // namespace
 
 int GroupTemplate::FindSlot(int code, int occurrence) const {
-    for (int slot = 0; slot < count; ++slot)
-        if (codes[slot] == code && occurrence-- == 0)
-            return slot;
-    return -1;
+    if (occurrence < 0)
+        return -1;
+    if (code == kNeverCode) {
+        for (int slot = 0; slot < count; ++slot)
+            if (codes[slot] == code && occurrence-- == 0)
+                return slot;
+        return -1;
+    }
+    int slot = FindSlotFrom(code, 0);
+    while (slot >= 0 && occurrence-- > 0)
+        slot = nextSlot[slot];
+    return slot;
 }
 
-const GroupTemplate kCommon = Make("common", kCommonCodes);
-const GroupTemplate kLine = Make("LINE", kLineCodes);
-const GroupTemplate kArc = Make("ARC", kArcCodes);
-const GroupTemplate kCircle = Make("CIRCLE", kCircleCodes);
-const GroupTemplate kPoint = Make("POINT", kPointCodes);
-const GroupTemplate kEllipse = Make("ELLIPSE", kEllipseCodes);
-const GroupTemplate kRay = Make("RAY", kRayCodes);
-const GroupTemplate kInsert = Make("INSERT", kInsertCodes);
-const GroupTemplate kLWPolyLine = Make("LWPOLYLINE", kLWPolyLineCodes);
-const GroupTemplate kLWPolyLineVertex = Make("LWPOLYLINE vertex", kLWPolyLineVertexCodes);
-const GroupTemplate kPolyLine = Make("POLYLINE", kPolyLineCodes);
-const GroupTemplate kVertex = Make("VERTEX", kVertexCodes);
-const GroupTemplate kSeqend = Make("SEQEND", kSeqendCodes);
-const GroupTemplate kSpline = Make("SPLINE", kSplineCodes);
-const GroupTemplate kSplineKnot = Make("SPLINE knot", kSplineKnotCodes);
-const GroupTemplate kSplineControl = Make("SPLINE control point", kSplineControlCodes);
-const GroupTemplate kSplineFit = Make("SPLINE fit point", kSplineFitCodes);
-const GroupTemplate kText = Make("TEXT", kTextCodes);
-const GroupTemplate kMText = Make("MTEXT", kMTextCodes);
-const GroupTemplate kSolid = Make("SOLID", kSolidCodes);
-const GroupTemplate k3DFace = Make("3DFACE", k3DFaceCodes);
-const GroupTemplate kMLine = Make("MLINE", kMLineCodes);
-const GroupTemplate kMLineVertex = Make("MLINE vertex", kMLineVertexCodes);
-const GroupTemplate kMLineSegment = Make("MLINE segment", kMLineSegmentCodes);
-const GroupTemplate kMLineElement = Make("MLINE element", kMLineElementCodes);
-const GroupTemplate kMLineElementData = Make("MLINE element data", kMLineElementDataCodes);
-const GroupTemplate kMLineArea = Make("MLINE area", kMLineAreaCodes);
-const GroupTemplate kMLineAreaData = Make("MLINE area data", kMLineAreaDataCodes);
+const GroupTemplate kCommon = Make<kCommonCodes>("common");
+const GroupTemplate kLine = Make<kLineCodes>("LINE");
+const GroupTemplate kArc = Make<kArcCodes>("ARC");
+const GroupTemplate kCircle = Make<kCircleCodes>("CIRCLE");
+const GroupTemplate kPoint = Make<kPointCodes>("POINT");
+const GroupTemplate kEllipse = Make<kEllipseCodes>("ELLIPSE");
+const GroupTemplate kRay = Make<kRayCodes>("RAY");
+const GroupTemplate kInsert = Make<kInsertCodes>("INSERT");
+const GroupTemplate kLWPolyLine = Make<kLWPolyLineCodes>("LWPOLYLINE");
+const GroupTemplate kLWPolyLineVertex = Make<kLWPolyLineVertexCodes>("LWPOLYLINE vertex");
+const GroupTemplate kPolyLine = Make<kPolyLineCodes>("POLYLINE");
+const GroupTemplate kVertex = Make<kVertexCodes>("VERTEX");
+const GroupTemplate kSeqend = Make<kSeqendCodes>("SEQEND");
+const GroupTemplate kSpline = Make<kSplineCodes>("SPLINE");
+const GroupTemplate kSplineKnot = Make<kSplineKnotCodes>("SPLINE knot");
+const GroupTemplate kSplineControl = Make<kSplineControlCodes>("SPLINE control point");
+const GroupTemplate kSplineFit = Make<kSplineFitCodes>("SPLINE fit point");
+const GroupTemplate kText = Make<kTextCodes>("TEXT");
+const GroupTemplate kMText = Make<kMTextCodes>("MTEXT");
+const GroupTemplate kSolid = Make<kSolidCodes>("SOLID");
+const GroupTemplate k3DFace = Make<k3DFaceCodes>("3DFACE");
+const GroupTemplate kMLine = Make<kMLineCodes>("MLINE");
+const GroupTemplate kMLineVertex = Make<kMLineVertexCodes>("MLINE vertex");
+const GroupTemplate kMLineSegment = Make<kMLineSegmentCodes>("MLINE segment");
+const GroupTemplate kMLineElement = Make<kMLineElementCodes>("MLINE element");
+const GroupTemplate kMLineElementData = Make<kMLineElementDataCodes>("MLINE element data");
+const GroupTemplate kMLineArea = Make<kMLineAreaCodes>("MLINE area");
+const GroupTemplate kMLineAreaData = Make<kMLineAreaDataCodes>("MLINE area data");
 
-const GroupTemplate kClass = Make("CLASS", kClassCodes);
-const GroupTemplate kTable = Make("TABLE", kTableCodes);
-const GroupTemplate kTableEntry = Make("table entry", kTableEntryCodes);
-const GroupTemplate kAppId = Make("APPID", kAppIdCodes);
-const GroupTemplate kBlockRecord5 = Make("BLOCK_RECORD", kBlockRecord5Codes);
-const GroupTemplate kBlockRecord6 = Make("BLOCK_RECORD", kBlockRecord6Codes);
-const GroupTemplate kDimStyle = Make("DIMSTYLE", kDimStyleCodes);
-const GroupTemplate kLayer = Make("LAYER", kLayerCodes);
-const GroupTemplate kLType = Make("LTYPE", kLTypeCodes);
-const GroupTemplate kStyle = Make("STYLE", kStyleCodes);
-const GroupTemplate kUcs = Make("UCS", kUcsCodes);
-const GroupTemplate kView = Make("VIEW", kViewCodes);
-const GroupTemplate kVPort5 = Make("VPORT", kVPort5Codes);
-const GroupTemplate kVPort6 = Make("VPORT", kVPort6Codes);
-const GroupTemplate kBlock = Make("BLOCK", kBlockCodes);
-const GroupTemplate kEndBlk = Make("ENDBLK", kEndBlkCodes);
+const GroupTemplate kClass = Make<kClassCodes>("CLASS");
+const GroupTemplate kTable = Make<kTableCodes>("TABLE");
+const GroupTemplate kTableEntry = Make<kTableEntryCodes>("table entry");
+const GroupTemplate kAppId = Make<kAppIdCodes>("APPID");
+const GroupTemplate kBlockRecord5 = Make<kBlockRecord5Codes>("BLOCK_RECORD");
+const GroupTemplate kBlockRecord6 = Make<kBlockRecord6Codes>("BLOCK_RECORD");
+const GroupTemplate kDimStyle = Make<kDimStyleCodes>("DIMSTYLE");
+const GroupTemplate kLayer = Make<kLayerCodes>("LAYER");
+const GroupTemplate kLType = Make<kLTypeCodes>("LTYPE");
+const GroupTemplate kStyle = Make<kStyleCodes>("STYLE");
+const GroupTemplate kUcs = Make<kUcsCodes>("UCS");
+const GroupTemplate kView = Make<kViewCodes>("VIEW");
+const GroupTemplate kVPort5 = Make<kVPort5Codes>("VPORT");
+const GroupTemplate kVPort6 = Make<kVPort6Codes>("VPORT");
+const GroupTemplate kBlock = Make<kBlockCodes>("BLOCK");
+const GroupTemplate kEndBlk = Make<kEndBlkCodes>("ENDBLK");
 
-const GroupTemplate kObject = Make("object", kObjectCodes);
-const GroupTemplate kDictionary = Make("DICTIONARY", kDictionaryCodes);
-const GroupTemplate kDictionaryEntry = Make("DICTIONARY entry", kDictionaryEntryCodes);
-const GroupTemplate kDictionaryWithDefault = Make("ACDBDICTIONARYWDFLT", kDictionaryWithDefaultCodes);
+const GroupTemplate kObject = Make<kObjectCodes>("object");
+const GroupTemplate kDictionary = Make<kDictionaryCodes>("DICTIONARY");
+const GroupTemplate kDictionaryEntry = Make<kDictionaryEntryCodes>("DICTIONARY entry");
+const GroupTemplate kDictionaryWithDefault = Make<kDictionaryWithDefaultCodes>("ACDBDICTIONARYWDFLT");
 const GroupTemplate kDictionaryWithDefaultEntry =
-    Make("ACDBDICTIONARYWDFLT entry", kDictionaryWithDefaultEntryCodes);
-const GroupTemplate kDictionaryVar = Make("DICTIONARYVAR", kDictionaryVarCodes);
-const GroupTemplate kLayoutPlotSettings = Make("LAYOUT plot settings", kLayoutPlotSettingsCodes);
-const GroupTemplate kLayout = Make("LAYOUT", kLayoutCodes);
-const GroupTemplate kMaterial = Make("MATERIAL", kMaterialCodes);
-const GroupTemplate kMLineStyle = Make("MLINESTYLE", kMLineStyleCodes);
-const GroupTemplate kMLineStyleElement = Make("MLINESTYLE element", kMLineStyleElementCodes);
-const GroupTemplate kTableStyle = Make("TABLESTYLE", kTableStyleCodes);
-const GroupTemplate kTableStyleCell = Make("TABLESTYLE cell style", kTableStyleCellCodes);
-const GroupTemplate kVisualStyle = Make("VISUALSTYLE", kVisualStyleCodes);
-const GroupTemplate kXRecord = Make("XRECORD", kXRecordCodes);
+    Make<kDictionaryWithDefaultEntryCodes>("ACDBDICTIONARYWDFLT entry");
+const GroupTemplate kDictionaryVar = Make<kDictionaryVarCodes>("DICTIONARYVAR");
+const GroupTemplate kLayoutPlotSettings = Make<kLayoutPlotSettingsCodes>("LAYOUT plot settings");
+const GroupTemplate kLayout = Make<kLayoutCodes>("LAYOUT");
+const GroupTemplate kMaterial = Make<kMaterialCodes>("MATERIAL");
+const GroupTemplate kMLineStyle = Make<kMLineStyleCodes>("MLINESTYLE");
+const GroupTemplate kMLineStyleElement = Make<kMLineStyleElementCodes>("MLINESTYLE element");
+const GroupTemplate kTableStyle = Make<kTableStyleCodes>("TABLESTYLE");
+const GroupTemplate kTableStyleCell = Make<kTableStyleCellCodes>("TABLESTYLE cell style");
+const GroupTemplate kVisualStyle = Make<kVisualStyleCodes>("VISUALSTYLE");
+const GroupTemplate kXRecord = Make<kXRecordCodes>("XRECORD");
 
 } // namespace kw::dxf
