@@ -8,6 +8,7 @@
 //   draw_pick_<n>               one 20 x 20 pixel pick pass at the window centre through the spatial index
 //   draw_select_all_<n>         the same pick replaying every entity in selection mode
 //   draw_pick_vs_select_all_<n> their ratio
+// and the same frame, baseline and pick figures in processor time of all threads (_processor_).
 // The software renderer is held to two threads, the machine the frame-rate goal is stated for.
 // Usage: bench_draw_pass [--quick]   (--quick: 10 000 and 100 000 entities only)
 // The view draws with its default spline display, which overlays the spline-arc preview; with
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,16 +42,31 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Medians of the wall time and of the processor time of all the process's threads (the renderer's
+// included); on a loaded machine the second says more about the work done than the first.
+struct Timing {
+    double wall = 0, processor = 0;
+};
+
 template <typename Work>
-double MedianSeconds(int runs, Work work) {
-    std::vector<double> times;
+Timing Median(int runs, Work work) {
+    std::vector<double> walls, processors;
     for (int i = 0; i < runs; ++i) {
+        const double processorStart = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(Seconds(std::chrono::steady_clock::now() - start));
+        walls.push_back(Seconds(std::chrono::steady_clock::now() - start));
+        processors.push_back(ProcessSeconds() - processorStart);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(processors.begin(), processors.end());
+    return {walls[walls.size() / 2], processors[processors.size() / 2]};
 }
 
 // The line strips of one frame in window coordinates, as GL feedback reports them.
@@ -79,9 +96,12 @@ Strips CaptureStrips(quadrel::DrawingView& view) {
         for (GLint i = 0; i < used;) {
             const auto token = static_cast<GLint>(feedback[i++]);
             if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
-                // A segment that does not start where the last one ended begins a new strip.
+                // The renderer resets the stipple at every glBegin and, for separate lines, at every
+                // segment: a reset begins a new strip, so the baseline issues as many glBegin/glEnd
+                // pairs and as many vertices as the pass did. A segment that does not start where the
+                // last one ended (one the clipper cut) begins a new strip too.
                 const std::size_t size = strips.vertices.size();
-                const bool continues = !strips.starts.empty() && size >= 3 &&
+                const bool continues = token == GL_LINE_TOKEN && !strips.starts.empty() && size >= 3 &&
                                        strips.vertices[size - 3] == feedback[i] &&
                                        strips.vertices[size - 2] == feedback[i + 1];
                 if (!continues) {
@@ -171,9 +191,9 @@ void Measure(std::size_t entities, const std::string& label) {
     view.DrawPass(); // fills the drawing's value caches
 
     const int runs = entities <= 10000 ? 15 : entities <= 100000 ? 5 : 3;
-    const double frame = MedianSeconds(runs, [&] { view.DrawPass(); });
+    const Timing frame = Median(runs, [&] { view.DrawPass(); });
     // What a frame costs without entities: background, axis icon, clear and swap.
-    const double empty = MedianSeconds(runs, [&] {
+    const Timing empty = Median(runs, [&] {
         kw::IDraw* draw = view.Control();
         draw->Begin(view.DeviceContext());
         draw->BackGround(0);
@@ -181,26 +201,30 @@ void Measure(std::size_t entities, const std::string& label) {
         draw->EndEntities(0);
         draw->End(view.DeviceContext());
     });
-    std::fprintf(stderr, "draw_pass: a frame without entities takes %.1f ms\n", empty * 1000);
+    std::fprintf(stderr, "draw_pass: a frame without entities takes %.1f ms\n", empty.wall * 1000);
     const Strips strips = CaptureStrips(view);
-    const double baseline = MedianSeconds(runs, [&] { DrawBaseline(view, strips); });
-    std::fprintf(stderr, "draw_pass: %zu strips, %zu vertices\n", strips.starts.size() - 1,
-                 strips.vertices.size() / 3);
-    Figure("draw_frame_" + label, frame * 1000, "ms");
-    Figure("draw_baseline_" + label, baseline * 1000, "ms");
-    Figure("draw_frame_vs_baseline_" + label, frame / baseline, "x");
-    Figure("draw_fps_" + label, 1.0 / frame, "fps");
+    const Timing baseline = Median(runs, [&] { DrawBaseline(view, strips); });
+    std::fprintf(stderr, "draw_pass: %zu strips, %zu vertices, %zu points\n", strips.starts.size() - 1,
+                 strips.vertices.size() / 3, strips.points.size() / 2);
+    Figure("draw_frame_" + label, frame.wall * 1000, "ms");
+    Figure("draw_baseline_" + label, baseline.wall * 1000, "ms");
+    Figure("draw_frame_vs_baseline_" + label, frame.wall / baseline.wall, "x");
+    Figure("draw_fps_" + label, 1.0 / frame.wall, "fps");
+    Figure("draw_frame_processor_" + label, frame.processor * 1000, "ms");
+    Figure("draw_baseline_processor_" + label, baseline.processor * 1000, "ms");
+    Figure("draw_frame_vs_baseline_processor_" + label, frame.processor / baseline.processor, "x");
 
     const int x = kWidth / 2, y = kHeight / 2;
     std::vector<unsigned long> indexed, all;
     view.PickEntities(x, y, kPickSize, true); // builds the spatial index
-    const double pick = MedianSeconds(runs * 2, [&] { indexed = view.PickEntities(x, y, kPickSize, true); });
-    const double selectAll = MedianSeconds(runs, [&] { all = view.PickEntities(x, y, kPickSize, false); });
+    const Timing pick = Median(runs * 2, [&] { indexed = view.PickEntities(x, y, kPickSize, true); });
+    const Timing selectAll = Median(runs, [&] { all = view.PickEntities(x, y, kPickSize, false); });
     std::fprintf(stderr, "draw_pass: pick found %zu hits, full pass %zu; %s\n", indexed.size(), all.size(),
                  indexed == all ? "identical" : "DIFFERENT");
-    Figure("draw_pick_" + label, pick * 1000, "ms");
-    Figure("draw_select_all_" + label, selectAll * 1000, "ms");
-    Figure("draw_pick_vs_select_all_" + label, pick / selectAll, "x");
+    Figure("draw_pick_" + label, pick.wall * 1000, "ms");
+    Figure("draw_select_all_" + label, selectAll.wall * 1000, "ms");
+    Figure("draw_pick_vs_select_all_" + label, pick.wall / selectAll.wall, "x");
+    Figure("draw_pick_vs_select_all_processor_" + label, pick.processor / selectAll.processor, "x");
     view.OnDestroy();
 }
 

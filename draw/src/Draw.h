@@ -137,6 +137,10 @@ private:
     void ApplyPointSize(float size);
     void ForgetAppliedSizes();
     // Shared drawing steps (DrawPrimitives.cpp).
+    // Names matter only to a selection pass; in any other mode each name change still makes the
+    // renderer flush its buffered vertices, one draw per entity, so names are pushed only while picking.
+    void PushName(std::uint32_t name);
+    void PopName();
     void BeginSelected(std::int32_t bSelect);
     void EndSelected(std::int32_t bSelect);
     void Grip(double x, double y, double z, Rgb colour);
@@ -185,6 +189,7 @@ private:
     float m_fPointSize = 5.0f;
     float m_appliedLineWidth = -1.0f; // below zero: unknown
     float m_appliedPointSize = -1.0f;
+    bool m_picking = false;      // between PrepareSelect and GetSelected
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;

@@ -17,6 +17,7 @@ HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::in
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glRenderMode(GL_SELECT);
+    m_picking = true;
     glInitNames();
     glLoadIdentity();
     gluPickMatrix(lX, viewport[3] - lY, lSizeX, lSizeY, viewport);
@@ -31,6 +32,7 @@ HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::in
 
 HRESULT CDraw::GetSelected(long, std::int32_t* pHits) {
     const GLint hits = glRenderMode(GL_RENDER);
+    m_picking = false;
     if (pHits)
         *pHits = hits;
     glMatrixMode(GL_PROJECTION);

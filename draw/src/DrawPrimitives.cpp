@@ -73,6 +73,16 @@ void CDraw::ForgetAppliedSizes() {
     m_appliedPointSize = -1.0f;
 }
 
+void CDraw::PushName(std::uint32_t name) {
+    if (m_picking)
+        glPushName(name);
+}
+
+void CDraw::PopName() {
+    if (m_picking)
+        glPopName();
+}
+
 void CDraw::BeginSelected(std::int32_t bSelect) {
     if (bSelect) {
         glEnable(GL_LINE_STIPPLE);
@@ -117,12 +127,12 @@ void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double
 HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
                     std::int32_t bSelect, std::uint32_t nNum) {
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     glBegin(GL_LINES);
     glVertex3d(dX0, dY0, dZ0);
     glVertex3d(dX1, dY1, dZ1);
     glEnd();
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     if (bSelect) {
         Grip(dX0, dY0, dZ0, kGripColour);
@@ -135,9 +145,9 @@ HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, 
 HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEAngle, double dRadius,
                    std::int32_t bSelect, std::uint32_t nNum) {
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     ArcStrip(dCx, dCy, dZ, dSAngle, dEAngle, dRadius);
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     if (bSelect) {
         const double a = dSAngle / kDegrees, e = dEAngle / kDegrees;
@@ -155,7 +165,7 @@ HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEA
 
 HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std::uint32_t nNum) {
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     if (bSelect)
         Grip(dX, dY, dZ, kGripColour);
     ApplyPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
@@ -163,7 +173,7 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
     glEnd();
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
     return S_OK;
@@ -181,7 +191,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
         vertex[2] = dCz;
     };
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     glBegin(GL_LINE_STRIP);
     SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double t) {
         double vertex[3];
@@ -189,7 +199,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
         glVertex3dv(vertex);
     });
     glEnd();
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     if (bSelect) {
         double start[3], end[3];
@@ -216,7 +226,7 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
     // arrays are only read, and only within their nCount elements.
     const std::size_t segments = nClose == 1 ? count : count - 1;
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     for (std::size_t i = 0; i < segments; ++i) {
         const std::size_t next = i + 1 < count ? i + 1 : 0;
         const double px = pX[i], py = pY[i], pz = pZ[i];
@@ -251,7 +261,7 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         Arc(px + radius * std::cos(gamma), py + radius * std::sin(gamma), pz, start, end, radius, bSelect,
             nNum);
     }
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     return S_OK;
 }
@@ -261,12 +271,12 @@ HRESULT CDraw::Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, d
     // Far enough along the direction to leave any view of the window's width.
     const double reach = m_dWidth * 1000.0;
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     glBegin(GL_LINES);
     glVertex3d(dX0, dY0, dZ0);
     glVertex3d(dX1 * reach, dY1 * reach, dZ1 * reach);
     glEnd();
-    glPopName();
+    PopName();
     EndSelected(bSelect);
     if (bSelect)
         Grip(dX0, dY0, dZ0, kGripColour);

@@ -118,7 +118,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     std::size_t lastDrawn = 0;
 
     BeginSelected(bSelect);
-    glPushName(nNum);
+    PushName(nNum);
     glBegin(GL_LINE_STRIP);
     if (hasDomain) {
         FitBasisTable(knotCount, degree);
@@ -160,7 +160,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         }
     }
     glEnd();
-    glPopName();
+    PopName();
     EndSelected(bSelect);
 
     if (bSelect) {
@@ -179,7 +179,9 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             Grip(pFitX[k], pFitY[k], 0.0, kFitPointColour);
     }
 
-    if (m_bShowSplineArc == 1 && drawnSpans > 0) {
+    // The preview is drawn outside the spline's name, so a pick pass could not tell whose its hits are
+    // and gives them to no entity: picking leaves it out and finds the same entities sooner.
+    if (m_bShowSplineArc == 1 && drawnSpans > 0 && !m_picking) {
         const std::size_t columns = m_basisDegree + 1;
         // The preview's width holds for all spans at once: nothing else is drawn between them, and each
         // width change makes the renderer flush.
