@@ -461,6 +461,12 @@ public:
     // identifier is follower (at the end when there is none such): 0, or -1 (nothing added) when an
     // entity with that identifier is already there.
     int RestoreEntityRecord(const Entity& record, unsigned long follower = 0);
+    // The same for count records at once, in one pass over the drawing: answers how many were put back.
+    std::size_t RestoreEntityRecords(const Entity* const* records, const unsigned long* followers,
+                                     std::size_t count);
+    // Removes the entities with these identifiers, without history, in one pass (as ModifyDelete with
+    // history off, once per identifier): answers how many were removed.
+    std::size_t RemoveEntityRecords(const unsigned long* ids, std::size_t count);
 
 protected:
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,

@@ -119,11 +119,15 @@ std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
 void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
               const std::vector<std::uint32_t>& followers, const std::vector<HistoryRecord>& records,
               ValueBuffers& buffers) {
+    std::vector<const kw::dxf::Entity*> entities;
+    std::vector<unsigned long> places;
     std::unordered_set<std::uint32_t> restored;
     for (std::size_t i = 0; i < copies.size(); ++i) {
-        drawing.RestoreEntityRecord(*copies[i], i < followers.size() ? followers[i] : 0);
+        entities.push_back(copies[i].get());
+        places.push_back(i < followers.size() ? followers[i] : 0);
         restored.insert(copies[i]->m_id);
     }
+    drawing.RestoreEntityRecords(entities.data(), places.data(), entities.size());
     for (const HistoryRecord& record : records)
         if (!restored.count(record.identifier))
             CreateFromRecord(drawing, record, buffers);
@@ -131,10 +135,14 @@ void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
 
 void Remove(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
             const std::vector<HistoryRecord>& records) {
+    std::vector<unsigned long> ids;
+    ids.reserve(records.size() + copies.size());
     for (const HistoryRecord& record : records)
-        drawing.ModifyDelete(record.identifier, false);
+        ids.push_back(record.identifier);
     for (const EntityRecordCopy& copy : copies)
-        drawing.ModifyDelete(copy->m_id, false);
+        ids.push_back(copy->m_id);
+    // One pass for all, as deleting by identifier one at a time walks the drawing once each.
+    drawing.RemoveEntityRecords(ids.data(), ids.size());
 }
 
 // The view is busy for the length of a replay, and idle again however the replay ends.
