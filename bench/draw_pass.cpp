@@ -96,12 +96,13 @@ Strips CaptureStrips(quadrel::DrawingView& view) {
         for (GLint i = 0; i < used;) {
             const auto token = static_cast<GLint>(feedback[i++]);
             if (token == GL_LINE_RESET_TOKEN || token == GL_LINE_TOKEN) {
-                // The renderer resets the stipple at every glBegin and, for separate lines, at every
-                // segment: a reset begins a new strip, so the baseline issues as many glBegin/glEnd
-                // pairs and as many vertices as the pass did. A segment that does not start where the
-                // last one ended (one the clipper cut) begins a new strip too.
+                // The software renderer's feedback marks no glBegin (it sends no reset tokens), so
+                // strips are rebuilt from continuity: a segment that does not start where the last one
+                // ended begins a new strip. The baseline issues the same segments; where the pass sent
+                // touching pieces in separate calls, the baseline has fewer glBegin/glEnd pairs and
+                // shared vertices, which can only make the ratio larger.
                 const std::size_t size = strips.vertices.size();
-                const bool continues = token == GL_LINE_TOKEN && !strips.starts.empty() && size >= 3 &&
+                const bool continues = !strips.starts.empty() && size >= 3 &&
                                        strips.vertices[size - 3] == feedback[i] &&
                                        strips.vertices[size - 2] == feedback[i + 1];
                 if (!continues) {

@@ -225,6 +225,11 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
     // The closing segment reads vertex 0 again instead of a copy in element nCount, so the caller's
     // arrays are only read, and only within their nCount elements.
     const std::size_t segments = nClose == 1 ? count : count - 1;
+    // A pick pass records a hit per straight segment, and a selected outline restarts its stipple at
+    // every segment; otherwise a run of straight segments is one strip, the same segments in fewer
+    // calls.
+    const bool runs = !m_picking && !bSelect;
+    bool runOpen = false;
     BeginSelected(bSelect);
     PushName(nNum);
     for (std::size_t i = 0; i < segments; ++i) {
@@ -232,12 +237,26 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         const double px = pX[i], py = pY[i], pz = pZ[i];
         const double qx = pX[next], qy = pY[next], qz = pZ[next];
         const double bulge = pBulge[i];
-        const double chordAngle = std::atan2(qy - py, qx - px);
-        const double chord = std::hypot(qx - px, qy - py);
-        if (bulge == 0.0 || std::isnan(bulge)) {
+        const bool straight = bulge == 0.0 || std::isnan(bulge);
+        if (straight && runs) {
+            if (!runOpen) {
+                glBegin(GL_LINE_STRIP);
+                glVertex3d(px, py, pz);
+                runOpen = true;
+            }
+            glVertex3d(qx, qy, qz);
+            continue;
+        }
+        if (runOpen) {
+            glEnd();
+            runOpen = false;
+        }
+        if (straight) {
             Line(px, py, pz, qx, qy, qz, bSelect, nNum);
             continue;
         }
+        const double chordAngle = std::atan2(qy - py, qx - px);
+        const double chord = std::hypot(qx - px, qy - py);
         const double beta = 2.0 * std::atan(bulge);
         const double halfPi = std::numbers::pi / 2.0;
         double radius, gamma, start, end;
@@ -261,6 +280,8 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         Arc(px + radius * std::cos(gamma), py + radius * std::sin(gamma), pz, start, end, radius, bSelect,
             nNum);
     }
+    if (runOpen)
+        glEnd();
     PopName();
     EndSelected(bSelect);
     return S_OK;
