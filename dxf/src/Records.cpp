@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace kw::dxf {
@@ -50,24 +51,172 @@ void TextStorage::Clear() {
 
 namespace {
 
-// Layout of a record block: a present count, the slot numbers, the text lengths, then the texts.
+// Texts that recur in nearly every drawing: entity and subclass names, line types, small numbers. A
+// slot holding exactly one of them refers to this table instead of keeping its own copy; the table
+// is immutable and lives as long as the program, so its views stay valid however long a record does.
+constexpr std::string_view kSharedTexts[] = {"AcDbEntity",
+                                             "AcDbLine",
+                                             "AcDbCircle",
+                                             "AcDbArc",
+                                             "AcDbPolyline",
+                                             "AcDbSpline",
+                                             "AcDbEllipse",
+                                             "AcDbPoint",
+                                             "AcDbRay",
+                                             "AcDbXline",
+                                             "AcDbBlockReference",
+                                             "AcDbText",
+                                             "AcDbMText",
+                                             "AcDb2dPolyline",
+                                             "AcDb3dPolyline",
+                                             "AcDbVertex",
+                                             "AcDb2dVertex",
+                                             "AcDb3dPolylineVertex",
+                                             "AcDbTrace",
+                                             "AcDbFace",
+                                             "AcDbMline",
+                                             "AcDbHatch",
+                                             "AcDbSymbolTable",
+                                             "AcDbSymbolTableRecord",
+                                             "AcDbLayerTableRecord",
+                                             "AcDbBlockBegin",
+                                             "AcDbBlockEnd",
+                                             "AcDbSequenceEnd",
+                                             "LINE",
+                                             "ARC",
+                                             "CIRCLE",
+                                             "POINT",
+                                             "ELLIPSE",
+                                             "LWPOLYLINE",
+                                             "POLYLINE",
+                                             "VERTEX",
+                                             "SEQEND",
+                                             "SPLINE",
+                                             "INSERT",
+                                             "TEXT",
+                                             "MTEXT",
+                                             "RAY",
+                                             "XLINE",
+                                             "SOLID",
+                                             "3DFACE",
+                                             "MLINE",
+                                             "HATCH",
+                                             "Continuous",
+                                             "CONTINUOUS",
+                                             "ByLayer",
+                                             "BYLAYER",
+                                             "ByBlock",
+                                             "BYBLOCK",
+                                             "Standard",
+                                             "STANDARD",
+                                             "0.0",
+                                             "1.0",
+                                             "0.0000000001",
+                                             "1e-10",
+                                             "0.000001",
+                                             "-1.0",
+                                             "0",
+                                             "1",
+                                             "2",
+                                             "3",
+                                             "4",
+                                             "5",
+                                             "6",
+                                             "7",
+                                             "8",
+                                             "9",
+                                             "256",
+                                             "     0",
+                                             "     1",
+                                             "     2",
+                                             "     3",
+                                             "     4",
+                                             "     5",
+                                             "     6",
+                                             "     7",
+                                             "     8",
+                                             "     9",
+                                             "   256",
+                                             "        0",
+                                             "        1",
+                                             "        2",
+                                             "        3",
+                                             "        4",
+                                             "        5",
+                                             "        6",
+                                             "        7",
+                                             "        8",
+                                             "        9",
+                                             "       10",
+                                             "       12",
+                                             "       16"};
+constexpr int kSharedTextCount = static_cast<int>(std::size(kSharedTexts));
+static_assert(kSharedTextCount <= 256, "a shared text is referred to by one byte");
+
+// The shared-text number of text, or -1. Texts are grouped by length, so a coordinate of seventeen
+// digits is compared with the few shared texts of its length at most.
+int SharedTextIndex(std::string_view text) {
+    constexpr std::size_t kLongest = 24;
+    struct Index {
+        // Per length: the first entry in order and how many entries have that length.
+        unsigned char order[kSharedTextCount] = {};
+        unsigned char first[kLongest + 1] = {};
+        unsigned char count[kLongest + 1] = {};
+        Index() {
+            int at = 0;
+            for (std::size_t length = 0; length <= kLongest; ++length) {
+                first[length] = static_cast<unsigned char>(at);
+                for (int index = 0; index < kSharedTextCount; ++index)
+                    if (kSharedTexts[index].size() == length)
+                        order[at++] = static_cast<unsigned char>(index);
+                count[length] = static_cast<unsigned char>(at - first[length]);
+            }
+        }
+    };
+    static const Index index;
+    if (text.empty() || text.size() > kLongest)
+        return -1;
+    for (int at = index.first[text.size()], end = at + index.count[text.size()]; at < end; ++at) {
+        int candidate = index.order[at];
+        if (kSharedTexts[candidate] == text)
+            return candidate;
+    }
+    return -1;
+}
+
+// Two layouts of a record block. Records whose template has at most kCompactSlots slots (every
+// entity kind) use the compact one:
+//   [uint8 present][uint8 slot x present][uint8 length x present][texts]
+// where a slot byte with kSharedFlag set holds a shared text, and its length byte is the number of
+// that text in kSharedTexts; such a slot has no bytes among the texts. Larger templates use
+//   [uint16 present][uint16 slot x present][uint8 length x present][texts].
+constexpr int kCompactSlots = 128;
+constexpr unsigned char kSharedFlag = 0x80;
+
+bool IsCompact(const GroupTemplate* kind) {
+    return kind && kind->count <= kCompactSlots;
+}
+
 struct BlockView {
     const unsigned char* block;
+    bool compact;
 
     int Present() const {
         if (!block)
             return 0;
+        if (compact)
+            return block[0];
         std::uint16_t count;
         std::memcpy(&count, block, sizeof count);
         return count;
     }
     int Slot(int index) const {
+        if (compact)
+            return block[1 + index] & ~kSharedFlag;
         std::uint16_t slot;
         std::memcpy(&slot, block + 2 + 2 * index, sizeof slot);
         return slot;
     }
-    std::size_t Length(int index) const { return block[2 + 2 * Present() + index]; }
-    const char* Texts() const { return reinterpret_cast<const char*>(block + 2 + 3 * Present()); }
     int IndexOf(int slot) const {
         int count = Present();
         for (int index = 0; index < count; ++index)
@@ -77,17 +226,57 @@ struct BlockView {
     }
     std::string_view Text(int index) const {
         int count = Present();
+        if (compact) {
+            const unsigned char* slots = block + 1;
+            const unsigned char* lengths = slots + count;
+            if (slots[index] & kSharedFlag)
+                return kSharedTexts[lengths[index]];
+            std::size_t offset = 0;
+            for (int i = 0; i < index; ++i)
+                if (!(slots[i] & kSharedFlag))
+                    offset += lengths[i];
+            return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
+        }
         const unsigned char* lengths = block + 2 + 2 * count;
         std::size_t offset = 0;
         for (int i = 0; i < index; ++i)
             offset += lengths[i];
-        return std::string_view(Texts() + offset, lengths[index]);
+        return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
     }
 };
 
-const unsigned char* BuildBlock(TextStorage& storage, const SlotText* texts, int count) {
-    if (count == 0)
-        return nullptr;
+const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* texts, int count) {
+    int shared[kCompactSlots];
+    count = std::min(count, kCompactSlots);
+    std::size_t textBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        std::size_t length = std::min(texts[i].text.size(), kMaxValueLength);
+        shared[i] = SharedTextIndex(texts[i].text.substr(0, length));
+        if (shared[i] < 0)
+            textBytes += length;
+    }
+    unsigned char* block = storage.AllocateBytes(1 + 2 * static_cast<std::size_t>(count) + textBytes);
+    block[0] = static_cast<unsigned char>(count);
+    unsigned char* slots = block + 1;
+    unsigned char* lengths = slots + count;
+    char* text = reinterpret_cast<char*>(lengths + count);
+    for (int i = 0; i < count; ++i) {
+        if (shared[i] >= 0) {
+            slots[i] = static_cast<unsigned char>(texts[i].slot) | kSharedFlag;
+            lengths[i] = static_cast<unsigned char>(shared[i]);
+            continue;
+        }
+        std::size_t length = std::min(texts[i].text.size(), kMaxValueLength);
+        slots[i] = static_cast<unsigned char>(texts[i].slot);
+        lengths[i] = static_cast<unsigned char>(length);
+        if (length > 0)
+            std::memcpy(text, texts[i].text.data(), length);
+        text += length;
+    }
+    return block;
+}
+
+const unsigned char* BuildWideBlock(TextStorage& storage, const SlotText* texts, int count) {
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i)
         textBytes += std::min(texts[i].text.size(), kMaxValueLength);
@@ -108,6 +297,14 @@ const unsigned char* BuildBlock(TextStorage& storage, const SlotText* texts, int
     return block;
 }
 
+// texts: ascending unique slots of kind, so a compact block never holds more than kCompactSlots.
+const unsigned char* BuildBlock(TextStorage& storage, const GroupTemplate* kind, const SlotText* texts,
+                                int count) {
+    if (count == 0)
+        return nullptr;
+    return IsCompact(kind) ? BuildCompactBlock(storage, texts, count) : BuildWideBlock(storage, texts, count);
+}
+
 } // namespace
 
 GroupRecord GroupRecord::Clone() const {
@@ -126,13 +323,32 @@ GroupRecord GroupRecord::Clone() const {
 }
 
 bool GroupRecord::IsPresent(int slot) const {
-    return BlockView{m_block}.IndexOf(slot) >= 0;
+    return BlockView{m_block, IsCompact(m_template)}.IndexOf(slot) >= 0;
 }
 
 std::string_view GroupRecord::Value(int slot) const {
     // One pass over slot numbers and lengths: records hold few slots, and this is every query's path.
     if (!m_block)
         return std::string_view();
+    if (IsCompact(m_template)) {
+        int count = m_block[0];
+        const unsigned char* slots = m_block + 1;
+        const unsigned char* lengths = slots + count;
+        std::size_t offset = 0;
+        for (int index = 0; index < count; ++index) {
+            unsigned char present = slots[index];
+            bool shared = (present & kSharedFlag) != 0;
+            if ((present & ~kSharedFlag) == slot) {
+                if (shared)
+                    return kSharedTexts[lengths[index]];
+                return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset,
+                                        lengths[index]);
+            }
+            if (!shared)
+                offset += lengths[index];
+        }
+        return std::string_view();
+    }
     std::uint16_t count;
     std::memcpy(&count, m_block, sizeof count);
     const unsigned char* slots = m_block + 2;
@@ -154,22 +370,22 @@ std::string_view GroupRecord::ValueOfCode(int code) const {
 }
 
 int GroupRecord::PresentCount() const {
-    return BlockView{m_block}.Present();
+    return BlockView{m_block, IsCompact(m_template)}.Present();
 }
 int GroupRecord::PresentSlot(int index) const {
-    return BlockView{m_block}.Slot(index);
+    return BlockView{m_block, IsCompact(m_template)}.Slot(index);
 }
 std::string_view GroupRecord::PresentValue(int index) const {
-    return BlockView{m_block}.Text(index);
+    return BlockView{m_block, IsCompact(m_template)}.Text(index);
 }
 
 void GroupRecord::Assign(TextStorage& storage, const SlotText* texts, int count) {
-    m_block = BuildBlock(storage, texts, count);
+    m_block = BuildBlock(storage, m_template, texts, count);
 }
 
 void GroupRecord::SetSlotTexts(TextStorage& storage, std::initializer_list<SlotText> texts) {
     std::vector<SlotText> merged;
-    BlockView view{m_block};
+    BlockView view{m_block, IsCompact(m_template)};
     int present = view.Present();
     merged.reserve(static_cast<std::size_t>(present) + texts.size());
     for (int index = 0; index < present; ++index)
@@ -186,7 +402,7 @@ void GroupRecord::SetSlotTexts(TextStorage& storage, std::initializer_list<SlotT
     }
     std::stable_sort(merged.begin(), merged.end(),
                      [](const SlotText& a, const SlotText& b) { return a.slot < b.slot; });
-    m_block = BuildBlock(storage, merged.data(), static_cast<int>(merged.size()));
+    m_block = BuildBlock(storage, m_template, merged.data(), static_cast<int>(merged.size()));
 }
 
 void GroupRecord::SetSlotText(TextStorage& storage, int slot, std::string_view text) {
