@@ -23,7 +23,9 @@ std::string_view SkipBlanks(std::string_view text) {
 } // namespace
 
 double TextToReal(std::string_view text) {
-    text = SkipBlanks(text);
+    // Most values start with a digit; only the others need the blank and sign rules.
+    if (text.empty() || static_cast<unsigned char>(text[0] - '0') > 9)
+        text = SkipBlanks(text);
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         negative = text[0] == '-';

@@ -10,6 +10,25 @@ using namespace kw::dxf;
 namespace {
 // Codes are held well inside the int range, so no parsed code ever equals kNeverCode.
 constexpr int kLargestCode = 999999999;
+
+// Any pair the one-step reader leaves: codes with a sign or blanks after them, pairs across the
+// buffer's end, long lines, the end of the file. Kept apart so that the common pair costs no more
+// than its own reading.
+int ReadAnyPair(LineReader& file, int& code, std::string_view& value) {
+    std::string_view codeLine;
+    bool read = file.ReadLine(codeLine);
+    // The code is taken before the value line is read: reading on may move the buffer under it.
+    int parsed = read ? std::clamp(TextToInteger(codeLine), -kLargestCode, kLargestCode) : 0;
+    if (!read || !file.ReadLine(value)) {
+        // At the end of the file the current pair becomes the end-of-file pair, so that no reader
+        // takes the last pair again for the start of one more record.
+        value = "EOF";
+        code = 0;
+        return -1;
+    }
+    code = parsed;
+    return 0;
+}
 } // namespace
 
 int CKwDxf::GetLineCode(std::string_view& line, LineReader& file) {
@@ -19,21 +38,7 @@ int CKwDxf::GetLineCode(std::string_view& line, LineReader& file) {
 int CKwDxf::GetGroupValueCode(LineReader& file) {
     if (file.ReadSimplePair(m_code, m_value))
         return 0;
-    std::string_view codeLine;
-    int code = 0;
-    bool read = GetLineCode(codeLine, file) == 0;
-    // The code is taken before the value line is read: reading on may move the buffer under it.
-    if (read)
-        code = std::clamp(TextToInteger(codeLine), -kLargestCode, kLargestCode);
-    if (!read || GetLineCode(m_value, file) != 0) {
-        // At the end of the file the current pair becomes the end-of-file pair, so that no reader
-        // takes the last pair again for the start of one more record.
-        m_value = "EOF";
-        m_code = 0;
-        return -1;
-    }
-    m_code = code;
-    return 0;
+    return ReadAnyPair(file, m_code, m_value);
 }
 
 int CKwDxf::IsEndSection(int code, const char* value) {
