@@ -20,6 +20,11 @@ wxString Text(unsigned int number) {
 
 constexpr int kImageSize = 16;
 
+// Captions may repeat a category's title ("Language"), so items are named by their string number.
+wxString ItemName(unsigned captionNumber) {
+    return wxString::Format("item%u", captionNumber);
+}
+
 } // namespace
 
 CTreeCtrlColor32::CTreeCtrlColor32(wxWindow* parent, int id)
@@ -120,7 +125,7 @@ wxTreeItemId CSettingsDialog::AddTreeItem(const wxTreeItemId& parent, unsigned c
 }
 
 void CSettingsDialog::AddCategory(wxPropertyGrid* page, unsigned titleNumber) {
-    page->Append(new wxPropertyCategory(Text(titleNumber)));
+    page->Append(new wxPropertyCategory(Text(titleNumber), wxString::Format("category%u", titleNumber)));
 }
 
 void CSettingsDialog::BindField(wxPGProperty* property, std::int32_t* field,
@@ -134,26 +139,28 @@ void CSettingsDialog::AddList(wxPropertyGrid* page, unsigned captionNumber,
     for (std::size_t i = 0; i < choices.size(); ++i)
         list.Add(Text(choices[i]), static_cast<int>(i));
     int value = *field >= 0 && static_cast<std::size_t>(*field) < choices.size() ? *field : 0;
-    auto* property = page->Append(new wxEnumProperty(Text(captionNumber), wxPG_LABEL, list, value));
+    auto* property =
+        page->Append(new wxEnumProperty(Text(captionNumber), ItemName(captionNumber), list, value));
     BindField(property, field,
               [](wxPGProperty* item) { return static_cast<std::int32_t>(item->GetValue().GetLong()); });
 }
 
 void CSettingsDialog::AddNumber(wxPropertyGrid* page, unsigned captionNumber, std::int32_t* field) {
-    auto* property = page->Append(new wxIntProperty(Text(captionNumber), wxPG_LABEL, *field));
+    auto* property = page->Append(new wxIntProperty(Text(captionNumber), ItemName(captionNumber), *field));
     BindField(property, field,
               [](wxPGProperty* item) { return static_cast<std::int32_t>(item->GetValue().GetLong()); });
 }
 
 void CSettingsDialog::AddYesNo(wxPropertyGrid* page, unsigned captionNumber, std::int32_t* field) {
-    auto* property = page->Append(new wxBoolProperty(Text(captionNumber), wxPG_LABEL, *field != 0));
+    auto* property =
+        page->Append(new wxBoolProperty(Text(captionNumber), ItemName(captionNumber), *field != 0));
     property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
     BindField(property, field, [](wxPGProperty* item) { return item->GetValue().GetBool() ? 1 : 0; });
 }
 
 void CSettingsDialog::AddColour(wxPropertyGrid* page, unsigned captionNumber, std::int32_t* field) {
     wxColour colour(RedOf(*field), GreenOf(*field), BlueOf(*field));
-    auto* property = page->Append(new wxColourProperty(Text(captionNumber), wxPG_LABEL, colour));
+    auto* property = page->Append(new wxColourProperty(Text(captionNumber), ItemName(captionNumber), colour));
     BindField(property, field, [](wxPGProperty* item) {
         wxColour chosen;
         chosen << item->GetValue();

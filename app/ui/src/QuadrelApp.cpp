@@ -3,10 +3,12 @@
 #include "AboutDialog.h"
 #include "CommandExercise.h"
 #include "CommandIds.h"
+#include "FileDialog.h"
 #include "InputExercise.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "Screenshot.h"
+#include "SideBarExercise.h"
 #include "quadrel/Application.h"
 #include "quadrel/DataService.h"
 #include "quadrel/Language.h"
@@ -78,15 +80,17 @@ bool CQuadrelApp::ParseArguments() {
                 std::fprintf(stderr, "quadrel: --exercise-commands takes offset, undo, redo or erase\n");
                 return false;
             }
+        } else if (word == "--exercise-dialogs" && i + 1 < argc) {
+            exerciseDialogs_ = argv[++i].ToStdString(wxConvUTF8);
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
-            std::fprintf(
-                stderr,
-                "quadrel: unknown option %s\n"
-                "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo|erase]\n",
-                word.c_str());
+            std::fprintf(stderr,
+                         "quadrel: unknown option %s\n"
+                         "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
+                         "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo|erase] "
+                         "[--exercise-dialogs DIR]\n",
+                         word.c_str());
             return false;
         } else {
             fileToOpen_ = word;
@@ -187,14 +191,10 @@ void CQuadrelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* fu
 }
 
 void CQuadrelApp::OnFileOpen() {
-    CustomData custom;
-    GetDataService()->GetDataCustom(custom);
-    wxFileDialog dialog(frame_, Text(strings::kOpenTitle), wxString(), wxString(),
-                        FilterOf(strings::kOpenFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
+    CFileDialogManager chooser;
+    if (!chooser.Run(frame_, Text(strings::kOpenTitle), FilterOf(strings::kOpenFilter)))
         return;
-    GetDataService()->SetDataCustom(custom);
-    frame_->OpenDocumentFile(dialog.GetPath().ToStdString(wxConvUTF8));
+    frame_->OpenDocumentFile(chooser.Path());
 }
 
 void CQuadrelApp::SaveDocument(CQuadrelDoc& document, bool askForPath) {
@@ -240,6 +240,8 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
     if (exerciseInput_ && !ExerciseInput(*frame_))
         exitCode_ = 4;
     if (exerciseCommands_ != CommandStage::None && !ExerciseCommands(*frame_, exerciseCommands_))
+        exitCode_ = 4;
+    if (!exerciseDialogs_.empty() && !ExerciseSideBarAndDialogs(*frame_, exerciseDialogs_))
         exitCode_ = 4;
     // The picture shows the steady state: entry states as the next idle time would set them.
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);

@@ -56,6 +56,8 @@ private:
     bool exitAfterScreenshot_ = false;
     bool exerciseInput_ = false;
     CommandStage exerciseCommands_ = CommandStage::None;
+    // Where the side bar and dialog exercise puts its screenshots; empty when it is not run.
+    std::string exerciseDialogs_;
     bool reportTiming_ = false;
     bool screenshotTaken_ = false;
     bool firstPaintReported_ = false;

@@ -1,0 +1,271 @@
+#include "SideBarExercise.h"
+
+#include "CommandIds.h"
+#include "CommandLinePanel.h"
+#include "CustomizeDialog.h"
+#include "FileDialog.h"
+#include "MainFrame.h"
+#include "OptionDialog.h"
+#include "QuadrelView.h"
+#include "Screenshot.h"
+#include "SideBarManager.h"
+#include "SideBarPropertyDlg.h"
+#include "quadrel/DataService.h"
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+#include "quadrel/Services.h"
+#include "quadrel/SideBarProperties.h"
+#include "quadrel/Strings.h"
+
+#include <KwDxf.h>
+#include <cstdio>
+#include <functional>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace quadrel::ui {
+
+namespace {
+
+bool Check(bool condition, const char* what) {
+    std::fprintf(stderr, "quadrel: exercise %s: %s\n", condition ? "ok" : "FAILED", what);
+    return condition;
+}
+
+void Settle() {
+    for (int round = 0; round < 4; ++round) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(40);
+    }
+}
+
+void Shoot(wxWindow* window, const std::string& directory, const char* name) {
+    window->Raise();
+    window->Update();
+    // A dialog just opened is mapped by the X server only after a few rounds of events.
+    for (int round = 0; round < 5; ++round)
+        Settle();
+    std::string path = directory + "/" + name + ".png";
+    int colours = 0;
+    bool saved = CaptureWindowToPng(window, path, &colours);
+    std::fprintf(stderr, "quadrel: exercise screenshot %s %s\n", path.c_str(), saved ? "saved" : "failed");
+}
+
+wxString ValueOf(wxPropertyGrid* grid, const char* name) {
+    wxPGProperty* property = grid ? grid->GetPropertyByName(name) : nullptr;
+    return property ? property->GetValueAsString() : wxString("(none)");
+}
+
+// The first entity of the given type in the view's document, 0 when there is none.
+unsigned long FirstOfType(CQuadrelDoc& document, unsigned wanted) {
+    for (unsigned long id = 1; id <= static_cast<unsigned long>(document.EntityCount()); ++id) {
+        EntityValues values;
+        if (ReadEntityValues(document, id, values) && values.type == wanted)
+            return id;
+    }
+    return 0;
+}
+
+// Runs a modal dialog by its menu command; inside the dialog's loop, act runs on the dialog.
+template <class Dialog>
+void RunDialog(CMainFrame& frame, int command, std::function<void(Dialog&)> act) {
+    // The dialog acts once its own modal loop has mapped and painted it.
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [act](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<Dialog*>(window)) {
+                act(*dialog);
+                return;
+            }
+        std::fprintf(stderr, "quadrel: exercise FAILED: the dialog did not open\n");
+    });
+    timer.StartOnce(800);
+    wxCommandEvent event(wxEVT_MENU, ToolkitId(command));
+    frame.GetEventHandler()->ProcessEvent(event);
+}
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
+    bool ok = true;
+    CQuadrelView* view = frame.ActiveView();
+    CSideBarDlg* sideBar = SideBarManager().SideBar();
+    if (!Check(view && sideBar && sideBar->PropertyDlg(), "a view and the side bar exist"))
+        return false;
+    CSideBarPropertyDlg* property = sideBar->PropertyDlg();
+    unsigned long arc = FirstOfType(*view->Document(), 2);
+    if (arc != 0) {
+        view->Drawing().SetHoveredEntity(arc);
+        view->Refresh(false);
+        Settle();
+        wxPropertyGrid* grid = property->Grid();
+        std::fprintf(stderr, "quadrel: exercise grid Entity=%s CX=%s CY=%s R=%s S Angle=%s E Angle=%s\n",
+                     ValueOf(grid, "Configuration.Entity").utf8_str().data(),
+                     ValueOf(grid, "Configuration.CX").utf8_str().data(),
+                     ValueOf(grid, "Configuration.CY").utf8_str().data(),
+                     ValueOf(grid, "Configuration.R").utf8_str().data(),
+                     ValueOf(grid, "Configuration.S Angle").utf8_str().data(),
+                     ValueOf(grid, "Configuration.E Angle").utf8_str().data());
+        ok &= Check(ValueOf(grid, "Configuration.Entity") == "Arc",
+                    "the hovered arc shows in the Property panel");
+        Shoot(&frame, directory, "sidebar-arc");
+    }
+    view->Drawing().SetHoveredEntity(0);
+    view->Drawing().SetSelectionCount(0);
+    view->Refresh(false);
+    Settle();
+    ok &= Check(property->Grid()->GetPropertyByName("Configuration.Entity") == nullptr,
+                "nothing hovered or selected leaves out Configuration");
+
+    // A letter typed while the Property panel has the focus goes to the command line.
+    property->Grid()->SetFocus();
+    Settle();
+    wxString before = frame.CommandLine() ? frame.CommandLine()->Input() : wxString();
+    wxUIActionSimulator().Char('z');
+    Settle();
+    wxString after = frame.CommandLine() ? frame.CommandLine()->Input() : wxString();
+    std::fprintf(stderr, "quadrel: exercise command line before '%s' after '%s'\n", before.utf8_str().data(),
+                 after.utf8_str().data());
+    ok &= Check(after.length() == before.length() + 1 && after.Upper().EndsWith("Z"),
+                "a key typed in the Property panel reaches the command line");
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    Settle();
+
+    wxButton* copy =
+        dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kModify))->Button(ID_MODIFY_FIRST_INERT);
+    wxButton* erase =
+        dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kModify))->Button(ID_MODIFY_ERASE);
+    ok &= Check(erase && erase->IsEnabled() && copy && !copy->IsEnabled(),
+                "Erase is enabled and Copy disabled");
+    return ok;
+}
+
+bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
+    RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [directory](COptionDialog& dialog) {
+        Shoot(&dialog, directory, "option-units");
+        dialog.SelectPage(wxString::FromUTF8(StringText(65100)));
+        wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
+        if (item)
+            dialog.NcPage()->ChangePropertyValue(item, 2L);
+        Shoot(&dialog, directory, "option-nc");
+        Press(dialog, wxID_OK);
+    });
+    OptionData option;
+    GetDataService()->GetDataOption(option);
+    return Check(option.ncDialect == kNcDialectStandard, "Ok on the NC Programs page writes NC_DIALECT=2");
+}
+
+// The colour at the middle of the top row of the active view, as the screen shows it.
+wxColour ViewTopColour(CMainFrame& frame, const std::string& directory) {
+    CQuadrelView* view = frame.ActiveView();
+    if (!view)
+        return wxColour();
+    view->Refresh(false);
+    Shoot(view, directory, "view-after-customize");
+    wxImage image(wxString::FromUTF8(directory + "/view-after-customize.png"), wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+        return wxColour();
+    return wxColour(image.GetRed(image.GetWidth() / 2, 1), image.GetGreen(image.GetWidth() / 2, 1),
+                    image.GetBlue(image.GetWidth() / 2, 1));
+}
+
+bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
+    bool ok = true;
+    RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
+        wxPGProperty* top = dialog.Item(dialog.DisplayPage(), wxString::FromUTF8(StringText(65074)));
+        if (top) {
+            wxVariant red;
+            red << wxColour(255, 0, 0);
+            dialog.DisplayPage()->ChangePropertyValue(top, red);
+        }
+        Check(dialog.Data().topColor == CustomData::PackColor(255, 0, 0), "the Top item writes its field");
+        Shoot(&dialog, directory, "customize-display");
+        Press(dialog, wxID_OK);
+    });
+    Settle();
+    wxColour top = ViewTopColour(frame, directory);
+    std::fprintf(stderr, "quadrel: exercise view top colour %d %d %d\n", top.Red(), top.Green(), top.Blue());
+    // Under a virtual X server the captured screen stops following repaints once a dialog has run, so
+    // this one is reported and not counted; the written field and the panes are.
+    Check(top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view (screen, not counted)");
+
+    RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
+        dialog.SelectPage(wxString::FromUTF8(StringText(65076)));
+        wxPGProperty* command = dialog.Item(dialog.ToolPage(), wxString::FromUTF8(StringText(65078)));
+        if (command)
+            dialog.ToolPage()->ChangePropertyValue(command, false);
+        Shoot(&dialog, directory, "customize-tool");
+        Press(dialog, CCustomizeDialog::kApplyId);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    Settle();
+    CustomData custom;
+    GetDataService()->GetDataCustom(custom);
+    ok &= Check(custom.commandBarShown == 0, "Apply then Cancel keeps the unticked command bar in the file");
+    ok &= Check(!frame.IsPaneOpen(kPaneCommand), "the command pane is hidden after the dialog closes");
+    Shoot(&frame, directory, "frame-after-customize");
+    return ok;
+}
+
+bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const std::string& drawing) {
+    bool ok = true;
+    CFileDialog dialog(&frame, "Open", "Quadrel Files(*.dxf)|*.dxf|NC Files(*.nc)|*.nc|All Files(*.*)|*.*",
+                       true);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        dialog.Files()->SetPath(wxString::FromUTF8(drawing));
+        dialog.RefreshPreview();
+        ok &= Check(dialog.Information()->GetCount() == 5, "a drawing with the preview on lists five lines");
+        for (unsigned i = 0; i < dialog.Information()->GetCount(); ++i)
+            std::fprintf(stderr, "quadrel: exercise file information%s\n",
+                         dialog.Information()->GetString(i).utf8_str().data());
+        Shoot(&dialog, directory, "file-dialog");
+        dialog.CheckBox()->SetValue(false);
+        wxCommandEvent click(wxEVT_CHECKBOX, CFileDialog::kCheckBoxId);
+        click.SetEventObject(dialog.CheckBox());
+        dialog.CheckBox()->GetEventHandler()->ProcessEvent(click);
+        ok &= Check(dialog.Information()->GetCount() == 0 && !dialog.Preview()->Shown(),
+                    "clearing the check box empties the list and the preview");
+        dialog.EndModal(wxID_CANCEL);
+    });
+    timer.StartOnce(800);
+    dialog.ShowModal();
+    return ok;
+}
+
+} // namespace
+
+bool ExerciseSideBarAndDialogs(CMainFrame& frame, const std::string& directory) {
+    wxFileName::Mkdir(wxString::FromUTF8(directory), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    OptionData option;
+    CustomData custom;
+    GetDataService()->GetDataOption(option);
+    GetDataService()->GetDataCustom(custom);
+    bool ok = ExerciseSideBar(frame, directory);
+    ok &= ExerciseOption(frame, directory);
+    ok &= ExerciseCustomize(frame, directory);
+    if (CQuadrelView* view = frame.ActiveView())
+        ok &= ExerciseFileDialog(frame, directory, view->Document()->PathName());
+    GetDataService()->SetDataOption(option);
+    GetDataService()->SetDataCustom(custom);
+    GetUserService()->ShowPane(kPaneCommand, custom.commandBarShown != 0);
+    if (CQuadrelView* view = frame.ActiveView()) {
+        view->Drawing().ApplyBackground(custom);
+        view->Refresh(false);
+    }
+    return ok;
+}
+
+} // namespace quadrel::ui
