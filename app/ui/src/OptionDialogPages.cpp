@@ -28,7 +28,7 @@ wxString ItemName(unsigned captionNumber) {
 } // namespace
 
 CTreeCtrlColor32::CTreeCtrlColor32(wxWindow* parent, int id)
-    : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(150, -1),
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxSize(190, -1),
                  wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_NO_LINES | wxTR_FULL_ROW_HIGHLIGHT),
       images_(kImageSize, kImageSize, true) {
     const wxArtID pictures[] = {wxART_GO_FORWARD, wxART_NORMAL_FILE, wxART_FOLDER, wxART_FOLDER_OPEN};

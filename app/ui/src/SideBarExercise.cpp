@@ -47,7 +47,13 @@ void Settle() {
     }
 }
 
+// Under a virtual X server the screen as read back stops changing after the first capture of a
+// run, so a run may name the one picture it takes.
+std::string onlyShot;
+
 void Shoot(wxWindow* window, const std::string& directory, const char* name) {
+    if (!onlyShot.empty() && onlyShot != name)
+        return;
     window->Raise();
     window->Update();
     // A dialog just opened is mapped by the X server only after a few rounds of events.
@@ -128,6 +134,7 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     Settle();
     ok &= Check(property->Grid()->GetPropertyByName("Configuration.Entity") == nullptr,
                 "nothing hovered or selected leaves out Configuration");
+    Shoot(&frame, directory, "sidebar-nothing");
 
     // A letter typed while the Property panel has the focus goes to the command line.
     property->Grid()->SetFocus();
@@ -247,7 +254,13 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
 
 } // namespace
 
-bool ExerciseSideBarAndDialogs(CMainFrame& frame, const std::string& directory) {
+bool ExerciseSideBarAndDialogs(CMainFrame& frame, const std::string& target) {
+    // DIR or DIR:NAME, NAME being the one picture to take.
+    std::string directory = target;
+    if (std::size_t colon = target.rfind(':'); colon != std::string::npos) {
+        directory = target.substr(0, colon);
+        onlyShot = target.substr(colon + 1);
+    }
     wxFileName::Mkdir(wxString::FromUTF8(directory), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     OptionData option;
     CustomData custom;
