@@ -72,9 +72,19 @@ bool CStaticView::Load(const std::string& path) {
     auto drawing = std::make_unique<CQuadrelDoc>();
     if (drawing->Drawing().Open(path.c_str()) != 0)
         return false;
+    // Opened again as a document so that the drawing pass knows its kind.
+    if (!drawing->OnOpenDocument(path, nullptr))
+        return false;
+    // A fresh Draw control per drawing: a view fits itself to the first drawing it is given only.
+    if (controlReady_)
+        view_->OnDestroy();
+    view_ = std::make_unique<DrawingView>();
+    controlReady_ = controlTried_ = false;
     drawing_ = std::move(drawing);
     show_ = true;
+    fitted_ = false;
     view_->SetDocument(drawing_.get());
+    Refresh(false);
     return true;
 }
 
@@ -82,8 +92,11 @@ void CStaticView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (!EnsureControl())
         return;
-    if (show_)
+    if (show_ && !fitted_) {
+        fitted_ = true;
+        view_->FitView();
         view_->ApplyFitRange();
+    }
     view_->DrawPass();
 }
 

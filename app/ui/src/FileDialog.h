@@ -46,6 +46,7 @@ private:
     std::unique_ptr<CQuadrelDoc> empty_;
     std::unique_ptr<CQuadrelDoc> drawing_;
     bool show_ = false;
+    bool fitted_ = false;
     bool controlTried_ = false;
     bool controlReady_ = false;
 };

@@ -181,7 +181,11 @@ wxColour ViewTopColour(CMainFrame& frame, const std::string& directory) {
         return wxColour();
     view->Refresh(false);
     Shoot(view, directory, "view-after-customize");
-    wxImage image(wxString::FromUTF8(directory + "/view-after-customize.png"), wxBITMAP_TYPE_PNG);
+    // A picture not taken in this run is not read: the toolkit would stop on a message box.
+    wxString path = wxString::FromUTF8(directory + "/view-after-customize.png");
+    if (!wxFileExists(path))
+        return wxColour();
+    wxImage image(path, wxBITMAP_TYPE_PNG);
     if (!image.IsOk())
         return wxColour();
     return wxColour(image.GetRed(image.GetWidth() / 2, 1), image.GetGreen(image.GetWidth() / 2, 1),
