@@ -1,7 +1,7 @@
 #include "CommandExercise.h"
 
+#include "CommandBarDlg.h"
 #include "CommandIds.h"
-#include "CommandLinePanel.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "quadrel/DrawPass.h"
@@ -98,7 +98,7 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
                  vertexX, vertexY, onPath.x, onPath.y, beside.x, beside.y);
 
     wxUIActionSimulator input;
-    CommandLinePanel* line = frame.CommandLine();
+    CCommandBarDlg* line = frame.CommandLine();
     auto prompt = [line] { return std::string(line->Prompt().utf8_str()); };
     auto click = [&](wxPoint point) {
         input.MouseMove(view->ClientToScreen(point));

@@ -1,7 +1,7 @@
 #include "InputExercise.h"
 
+#include "CommandBarDlg.h"
 #include "CommandIds.h"
-#include "CommandLinePanel.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "quadrel/DrawPass.h"

@@ -1,8 +1,8 @@
 #include "MainFrame.h"
 
 #include "ChildFrame.h"
+#include "CommandBarDlg.h"
 #include "CommandIds.h"
-#include "CommandLinePanel.h"
 #include "CustomizeDialog.h"
 #include "Icons.h"
 #include "MenuBar.h"
@@ -167,7 +167,7 @@ void CMainFrame::ShowCoordinates(const wxString& text) {
 void CMainFrame::CreatePane(int id, const std::string& title, Side side, int width, int height, bool hidden) {
     wxWindow* content = nullptr;
     if (id == kPaneCommand) {
-        commandLine_ = new CommandLinePanel(this);
+        commandLine_ = new CCommandBarDlg(this);
         GetBusinessService()->SetCommandBar(commandLine_);
         content = commandLine_;
     } else if (id == kPaneKwikTools) {

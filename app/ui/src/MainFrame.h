@@ -23,7 +23,7 @@ class CQuadrelDoc;
 namespace quadrel::ui {
 
 class CChildFrame;
-class CommandLinePanel;
+class CCommandBarDlg;
 class CQuadrelView;
 
 class CMainFrame : public wxFrame, public IPaneHost {
@@ -35,7 +35,7 @@ public:
     bool OpenDocumentFile(const std::string& path);
     CQuadrelView* ActiveView() const;
     int DocumentWindowCount() const;
-    CommandLinePanel* CommandLine() const { return commandLine_; }
+    CCommandBarDlg* CommandLine() const { return commandLine_; }
     SplineConverterBar* SplineBar() const { return splineBar_; }
 
     // IPaneHost
@@ -73,7 +73,7 @@ private:
     wxMenuBar* noDocumentMenu_ = nullptr;
     wxAuiToolBar* standardBar_ = nullptr;
     SplineConverterBar* splineBar_ = nullptr;
-    CommandLinePanel* commandLine_ = nullptr;
+    CCommandBarDlg* commandLine_ = nullptr;
     bool closing_ = false;
 };
 

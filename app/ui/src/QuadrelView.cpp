@@ -1,8 +1,8 @@
 #include "QuadrelView.h"
 
 #include "ChildFrame.h"
+#include "CommandBarDlg.h"
 #include "CommandIds.h"
-#include "CommandLinePanel.h"
 #include "GLCanvasSurface.h"
 #include "MainFrame.h"
 #include "QuadrelApp.h"

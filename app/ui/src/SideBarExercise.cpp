@@ -1,7 +1,7 @@
 #include "SideBarExercise.h"
 
+#include "CommandBarDlg.h"
 #include "CommandIds.h"
-#include "CommandLinePanel.h"
 #include "CustomizeDialog.h"
 #include "FileDialog.h"
 #include "MainFrame.h"

@@ -1,6 +1,6 @@
 #include "SideBarManager.h"
 
-#include "CommandLinePanel.h"
+#include "CommandBarDlg.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "SideBarPropertyDlg.h"
