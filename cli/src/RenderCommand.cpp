@@ -113,4 +113,4 @@ int RunRender(const cli::Arguments& arguments) {
 
 KW_IGNORE_RENDERER_LEAKS()
 
-KW_CLI_COMMAND("render", {"render IN OUT.png [--size WxH] [--ids 1,2,...]", {}, RunRender});
+KW_CLI_COMMAND("render", {"IN OUT.png [--size WxH] [--ids 1,2,...]", {}, RunRender});
