@@ -1,5 +1,7 @@
-// libFuzzer target: arbitrary bytes as an NC program. Opening never crashes, and what was read is a
-// sound program: identifiers in order, finite values, every entity's box inside the program's fit.
+// libFuzzer target: arbitrary bytes as an NC program read in the machine dialect, the standard dialect
+// and Auto. Opening never crashes, and every reading is a sound program: identifiers in order, finite
+// values, every entity's box inside the program's fit, no more bad arcs than entities; Auto keeps the
+// reading with more entities.
 #include "KwNC.h"
 
 #include <cmath>
@@ -32,12 +34,7 @@ void Check(bool condition) {
         std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CKwNC program;
-    program.Open(InputPath(data, size).c_str());
-
+void CheckProgram(CKwNC& program) {
     double fitX0, fitY0, fitZ0, fitX1, fitY1, fitZ1;
     program.GetDrawFit(fitX0, fitY0, fitZ0, fitX1, fitY1, fitZ1);
     unsigned long expectedIdentifier = 0;
@@ -59,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              values[12], nullptr);
         for (const auto& value : values)
             Check(std::isfinite(value[0]));
+        if (type == 2)
+            Check(values[6][0] >= 0.0);
 
         double minX, minY, minZ, maxX, maxY, maxZ = 0;
         program.GetCurrentDataMinMax(minX, minY, minZ, maxX, maxY, maxZ);
@@ -66,5 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(minX >= fitX0 && minY >= fitY0 && maxX <= fitX1 && maxY <= fitY1);
     }
     Check(static_cast<int>(expectedIdentifier) == program.GetDataCount());
+    Check(program.GetBadArcCount() >= 0 && program.GetBadArcCount() <= program.GetDataCount());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string path = InputPath(data, size);
+    CKwNC standard;
+    Check(standard.OpenWithDialect(path.c_str(), kKwNcDialectStandard) == kKwNcDialectStandard);
+    CheckProgram(standard);
+
+    CKwNC machine;
+    machine.Open(path.c_str());
+    CheckProgram(machine);
+    CKwNC chosen;
+    KwNcDialect kept = chosen.OpenWithDialect(path.c_str(), kKwNcDialectAuto);
+    CheckProgram(chosen);
+    bool standardHasMore = standard.GetDataCount() > machine.GetDataCount();
+    Check(kept == (standardHasMore ? kKwNcDialectStandard : kKwNcDialectMachine));
+    Check(chosen.GetDataCount() == (standardHasMore ? standard.GetDataCount() : machine.GetDataCount()));
     return 0;
 }
