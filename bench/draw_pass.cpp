@@ -13,6 +13,7 @@
 // Usage: bench_draw_pass [--quick]   (--quick: 10 000 and 100 000 entities only)
 // The view draws with its default spline display, which overlays the spline-arc preview; with
 // DRAW_PASS_NO_PREVIEW set in the environment the preview is off, to see what it costs.
+#include "BenchReport.h"
 #include "CamDrawing.h"
 
 #include "KwDraw.h"
@@ -31,6 +32,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+using bench::Figure;
 
 namespace {
 
@@ -161,11 +164,6 @@ void DrawBaseline(quadrel::DrawingView& view, const Strips& strips) {
     draw->End(view.DeviceContext());
 }
 
-void Figure(const std::string& name, double value, const char* unit) {
-    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
-
 void Measure(std::size_t entities, const std::string& label) {
     const auto path = std::filesystem::current_path() / ("draw_pass_" + label + ".dxf");
     std::fprintf(stderr, "draw_pass: writing %zu entities\n", entities);
@@ -232,7 +230,7 @@ void Measure(std::size_t entities, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = bench::QuickRun(argc, argv);
     ::setenv("LP_NUM_THREADS", "2", 0);
     Measure(10000, "10k");
     Measure(100000, "100k");

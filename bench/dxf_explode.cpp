@@ -5,6 +5,7 @@
 // wandering over a 200 x 200 sheet, like outlines traced from scans or exported from a design tool.
 //
 // Usage: bench_dxf_explode [--quick]   (--quick: 1 000 splines instead of 10 000)
+#include "BenchReport.h"
 #include <unistd.h>
 
 #include <chrono>
@@ -69,7 +70,7 @@ void WriteSplines(const std::string& path, int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = bench::QuickRun(argc, argv);
     int count = quick ? 1000 : 10000;
     std::string path = (std::filesystem::temp_directory_path() /
                         ("bench-dxf-explode-" + std::to_string(::getpid()) + ".dxf"))

@@ -1,6 +1,7 @@
 // Offset of closed gear-like outlines with our polyline offset and with Clipper's mitred offset, in one
 // run: times per offset, ratios to Clipper, and time per vertex (which should stay flat with size).
 // Straight flanks for both; the same gears with bulged tooth tips for ours alone.
+#include "BenchReport.h"
 #include "kw/OffsetPath.h"
 
 #include <polyclipping/clipper.hpp>
@@ -121,11 +122,6 @@ double ClipperMilliseconds(const std::vector<PolylineVertex>& gear, const Case& 
     });
 }
 
-void Print(const std::string& name, double value, const char* unit) {
-    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,14 +143,14 @@ int main(int argc, char** argv) {
             const double ours = OursMilliseconds(straight, c, repeats, pieces);
             const double clipper = ClipperMilliseconds(straight, c, repeats);
             std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
-            Print("dxf_offset_ours_" + suffix, ours, "ms");
-            Print("dxf_offset_clipper_" + suffix, clipper, "ms");
-            Print("dxf_offset_vs_clipper_" + suffix, ours / clipper, "x");
-            Print("dxf_offset_ours_per_vertex_" + suffix, ours * 1e6 / size, "ns");
+            bench::Figure("dxf_offset_ours_" + suffix, ours, "ms");
+            bench::Figure("dxf_offset_clipper_" + suffix, clipper, "ms");
+            bench::Figure("dxf_offset_vs_clipper_" + suffix, ours / clipper, "x");
+            bench::Figure("dxf_offset_ours_per_vertex_" + suffix, ours * 1e6 / size, "ns");
             const double arcs = OursMilliseconds(bulged, c, repeats, pieces);
             std::fprintf(stderr, "%d vertices with bulged tips, %s: %zu pieces\n", size, c.name, pieces);
-            Print("dxf_offset_ours_bulged_" + suffix, arcs, "ms");
-            Print("dxf_offset_ours_bulged_per_vertex_" + suffix, arcs * 1e6 / size, "ns");
+            bench::Figure("dxf_offset_ours_bulged_" + suffix, arcs, "ms");
+            bench::Figure("dxf_offset_ours_bulged_per_vertex_" + suffix, arcs * 1e6 / size, "ns");
         }
         const std::vector<PolylineVertex> chain = ChainOfSquares(size / 12);
         std::size_t pieces = 0;
@@ -164,9 +160,9 @@ int main(int argc, char** argv) {
             pieces = result.size();
         });
         std::fprintf(stderr, "chain of %zu vertices, inward 1: %zu pieces\n", chain.size(), pieces);
-        Print("dxf_offset_ours_chain_" + std::to_string(size) + "_in1", cut, "ms");
-        Print("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1", cut * 1e6 / chain.size(),
-              "ns");
+        bench::Figure("dxf_offset_ours_chain_" + std::to_string(size) + "_in1", cut, "ms");
+        bench::Figure("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1",
+                      cut * 1e6 / chain.size(), "ns");
     }
     return 0;
 }

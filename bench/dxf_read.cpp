@@ -6,6 +6,7 @@
 // that of another; the child resets its peak before it starts and reports time and peak back.
 //
 // Usage: bench_dxf_read [--quick]   (--quick: the 10 000 and 100 000 entity drawings only)
+#include "BenchReport.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 
 #include "CamDrawing.h"
 #include "KwDxf.h"
+
+using bench::Figure;
 
 namespace {
 
@@ -181,19 +184,10 @@ Reading Best(int runs, const std::function<double()>& work) {
     return best;
 }
 
-void Figure(const std::string& name, double value, const char* unit) {
-    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
-            quick = true;
-    }
+    const bool quick = bench::QuickRun(argc, argv);
     struct Size {
         std::size_t entities;
         const char* label;

@@ -6,6 +6,7 @@
 // size, saves, and reports both times and the peak the save added.
 //
 // Usage: bench_dxf_save [--quick]   (--quick: the 100 000 entity drawing only)
+#include "BenchReport.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@
 
 #include "CamDrawing.h"
 #include "KwDxf.h"
+
+using bench::Figure;
 
 namespace {
 
@@ -93,19 +96,10 @@ Measurement MeasureInChild(const std::string& source, const std::string& target)
     return measurement;
 }
 
-void Figure(const std::string& name, double value, const char* unit) {
-    std::printf("%s %.4g %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--quick") == 0)
-            quick = true;
-    }
+    const bool quick = bench::QuickRun(argc, argv);
     struct Size {
         std::size_t entities;
         const char* label;

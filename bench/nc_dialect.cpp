@@ -3,6 +3,7 @@
 // against the machine reading of a program of as many blocks in the machine dialect.
 //
 // Usage: bench_nc_dialect [--quick]   (--quick: the 100 000 block programs only)
+#include "BenchReport.h"
 #include "KwNC.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ double Open(const std::string& path, KwNcDialect dialect) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = bench::QuickRun(argc, argv);
     long blocks = quick ? 100000 : 1000000;
     const char* label = quick ? "100k" : "1m";
     const std::string standardPath = "bench_nc_dialect_standard.nc",

@@ -3,6 +3,7 @@
 // std::from_chars; nothing kept).
 //
 // Usage: bench_nc_open [--quick]   (--quick: the 100 000 block program only)
+#include "BenchReport.h"
 #include "KwNC.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ double Scan(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = bench::QuickRun(argc, argv);
     long blocks = quick ? 100000 : 1000000;
     const char* label = quick ? "100k" : "1m";
     std::string path = WriteProgram(blocks, "bench_nc_open.nc");

@@ -2,6 +2,7 @@
 // recorded after ModifyDeleteSelected, then undone (each entity put back in its place) and redone.
 //
 // Usage: bench_undo_erase [--quick]   (--quick: the 20 000 entity drawing only)
+#include "BenchReport.h"
 #include "CamDrawing.h"
 #include "KwDxf.h"
 #include "quadrel/HistoryManager.h"
@@ -81,7 +82,7 @@ bool Measure(std::size_t entities, unsigned int every) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = bench::QuickRun(argc, argv);
     std::vector<std::size_t> sizes =
         quick ? std::vector<std::size_t>{20000} : std::vector<std::size_t>{20000, 100000};
     bool ok = true;
