@@ -28,7 +28,17 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-wxIMPLEMENT_APP(quadrel::ui::CQuadrelApp);
+wxIMPLEMENT_APP_NO_MAIN(quadrel::ui::CQuadrelApp);
+
+namespace {
+// The status of a start that failed: the toolkit ends such a run with -1 whatever the reason.
+int startFailureStatus = 1;
+} // namespace
+
+int main(int argc, char** argv) {
+    int status = wxEntry(argc, argv);
+    return status == -1 ? startFailureStatus : status;
+}
 
 namespace quadrel::ui {
 
@@ -109,7 +119,7 @@ bool CQuadrelApp::OnInit() {
     SetAppName("Quadrel");
     SetAppDisplayName("Quadrel");
     if (!ParseArguments()) {
-        exitCode_ = 2;
+        startFailureStatus = 2;
         return false;
     }
     wxInitAllImageHandlers();
@@ -127,7 +137,7 @@ bool CQuadrelApp::OnInit() {
     kw::Registry registry(kw::Registry::DefaultPath());
     if (!registry.Load()) {
         wxMessageBox(Text(strings::kOleInitFailed), "Quadrel", wxOK | wxICON_ERROR);
-        exitCode_ = 1;
+        startFailureStatus = 1;
         return false;
     }
 
@@ -169,6 +179,11 @@ bool CQuadrelApp::OnInit() {
     return true;
 }
 
+int CQuadrelApp::OnRun() {
+    int status = wxApp::OnRun();
+    return exitCode_ != 0 ? exitCode_ : status;
+}
+
 int CQuadrelApp::OnExit() {
     if (history_ && profile_) {
         profile_->SetPath(kRecentFileGroup);
@@ -177,8 +192,7 @@ int CQuadrelApp::OnExit() {
         profile_->Flush();
     }
     ShutDownServices(languageLoaded_);
-    wxApp::OnExit();
-    return exitCode_;
+    return wxApp::OnExit();
 }
 
 void CQuadrelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* function,

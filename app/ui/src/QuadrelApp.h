@@ -22,6 +22,9 @@ class CMainFrame;
 class CQuadrelApp : public wxApp {
 public:
     bool OnInit() override;
+    // The program's status: the event loop's, unless a run found a fault (bad screenshot, failed
+    // exercise), whose status wins; the toolkit ignores what OnExit answers.
+    int OnRun() override;
     int OnExit() override;
 
     void OnFileOpen();

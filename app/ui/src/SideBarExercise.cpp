@@ -47,13 +47,8 @@ void Settle() {
     }
 }
 
-// Under a virtual X server the screen as read back stops changing after the first capture of a
-// run, so a run may name the one picture it takes.
-std::string onlyShot;
-
-void Shoot(wxWindow* window, const std::string& directory, const char* name) {
-    if (!onlyShot.empty() && onlyShot != name)
-        return;
+// Answers whether the picture was written.
+bool Shoot(wxWindow* window, const std::string& directory, const char* name) {
     window->Raise();
     window->Update();
     // A dialog just opened is mapped by the X server only after a few rounds of events.
@@ -63,6 +58,7 @@ void Shoot(wxWindow* window, const std::string& directory, const char* name) {
     int colours = 0;
     bool saved = CaptureWindowToPng(window, path, &colours);
     std::fprintf(stderr, "quadrel: exercise screenshot %s %s\n", path.c_str(), saved ? "saved" : "failed");
+    return saved;
 }
 
 wxString ValueOf(wxPropertyGrid* grid, const char* name) {
@@ -180,11 +176,9 @@ wxColour ViewTopColour(CMainFrame& frame, const std::string& directory) {
     if (!view)
         return wxColour();
     view->Refresh(false);
-    Shoot(view, directory, "view-after-customize");
-    // A picture not taken in this run is not read: the toolkit would stop on a message box.
-    wxString path = wxString::FromUTF8(directory + "/view-after-customize.png");
-    if (!wxFileExists(path))
+    if (!Shoot(view, directory, "view-after-customize"))
         return wxColour();
+    wxString path = wxString::FromUTF8(directory + "/view-after-customize.png");
     wxImage image(path, wxBITMAP_TYPE_PNG);
     if (!image.IsOk())
         return wxColour();
@@ -208,9 +202,7 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
     Settle();
     wxColour top = ViewTopColour(frame, directory);
     std::fprintf(stderr, "quadrel: exercise view top colour %d %d %d\n", top.Red(), top.Green(), top.Blue());
-    // Under a virtual X server the captured screen stops following repaints once a dialog has run, so
-    // this one is reported and not counted; the written field and the panes are.
-    Check(top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view (screen, not counted)");
+    ok &= Check(top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view");
 
     RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
         dialog.SelectPage(wxString::FromUTF8(StringText(65076)));
@@ -258,13 +250,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
 
 } // namespace
 
-bool ExerciseSideBarAndDialogs(CMainFrame& frame, const std::string& target) {
-    // DIR or DIR:NAME, NAME being the one picture to take.
-    std::string directory = target;
-    if (std::size_t colon = target.rfind(':'); colon != std::string::npos) {
-        directory = target.substr(0, colon);
-        onlyShot = target.substr(colon + 1);
-    }
+bool ExerciseSideBarAndDialogs(CMainFrame& frame, const std::string& directory) {
     wxFileName::Mkdir(wxString::FromUTF8(directory), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     OptionData option;
     CustomData custom;

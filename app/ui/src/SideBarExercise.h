@@ -1,7 +1,7 @@
 // An end-to-end exercise of the side bar and the settings dialogs for the GUI tests: shows an
 // entity in the Property panel, types a key there, runs Option and Customize by their menu
 // commands, changes items, and checks what the frame, the files and the screen then show.
-// Screenshots go into a directory; "DIR:NAME" takes only the picture NAME.
+// Screenshots go into a directory.
 #pragma once
 
 #include <string>
