@@ -22,6 +22,7 @@
 #include <functional>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/collpane.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -94,6 +95,15 @@ void RunDialog(CMainFrame& frame, int command, std::function<void(Dialog&)> act)
     frame.GetEventHandler()->ProcessEvent(event);
 }
 
+// A real mouse click at a point of the screen, as a user gives it.
+void ClickAt(wxPoint point) {
+    wxUIActionSimulator input;
+    input.MouseMove(point);
+    Settle();
+    input.MouseClick();
+    Settle();
+}
+
 void Press(wxDialog& dialog, int id) {
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(dialog.FindWindow(id));
@@ -152,6 +162,45 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
         dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kModify))->Button(ID_MODIFY_ERASE);
     ok &= Check(erase && erase->IsEnabled() && copy && !copy->IsEnabled(),
                 "Erase is enabled and Copy disabled");
+    // The focused grid scrolled the side bar to the Property panel; the buttons are near the top.
+    sideBar->Scroll(0, 0);
+    Settle();
+    if (erase && frame.CommandLine()) {
+        ClickAt(erase->GetScreenRect().GetPosition() + erase->GetSize() / 2);
+        wxString prompt = frame.CommandLine()->Prompt();
+        std::fprintf(stderr, "quadrel: exercise prompt after the Erase button '%s'\n",
+                     prompt.utf8_str().data());
+        ok &= Check(prompt.StartsWith("Select object"), "a click on the Erase button starts ERASE");
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Settle();
+    }
+
+    // A click on a panel's title folds it and a second click opens it again.
+    if (wxCollapsiblePane* layer = sideBar->Pane(CSideBarDlg::kLayer)) {
+        // The title is the pane's top line, its text a little to the right of the fold arrow.
+        wxPoint title = layer->GetScreenPosition() + wxPoint(30, 8);
+        ClickAt(title);
+        bool folded = layer->IsCollapsed();
+        ClickAt(title);
+        ok &= Check(folded && layer->IsExpanded(), "a click on the Layer title folds and opens the panel");
+    }
+
+    if (arc != 0) {
+        view->Drawing().SetHoveredEntity(arc);
+        view->Refresh(false);
+        Settle();
+        // The Property panel is the last one: scrolled into view for its picture.
+        int unitX = 0, unitY = 0;
+        sideBar->GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitY > 0)
+            sideBar->Scroll(0, sideBar->GetVirtualSize().y / unitY);
+        Settle();
+        Shoot(sideBar, directory, "sidebar-property-arc");
+        sideBar->Scroll(0, 0);
+        view->Drawing().SetHoveredEntity(0);
+        view->Refresh(false);
+        Settle();
+    }
     return ok;
 }
 
@@ -222,29 +271,77 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
     return ok;
 }
 
+// The version line the preview should list for a drawing, read here on a drawing of its own.
+wxString VersionLine(const std::string& path) {
+    CKwDxf drawing;
+    std::string version;
+    if (drawing.Open(path.c_str()) < 0 || drawing.GetVersion(version) < 0)
+        return wxString();
+    return wxString::FromUTF8(std::string(" ") + StringText(65042) + " : " + version);
+}
+
 bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const std::string& drawing) {
     bool ok = true;
+    // An NC program beside the pictures: the preview shows nothing for it.
+    std::string program = directory + "/program.nc";
+    if (std::FILE* file = std::fopen(program.c_str(), "w")) {
+        std::fputs("G0 X0 Y0\nG1 X10 Y0 F100\n", file);
+        std::fclose(file);
+    }
     CFileDialog dialog(&frame, "Open", "Quadrel Files(*.dxf)|*.dxf|NC Files(*.nc)|*.nc|All Files(*.*)|*.*",
                        true);
+    wxListBox* information = dialog.Information();
+    auto print = [information] {
+        for (unsigned i = 0; i < information->GetCount(); ++i)
+            std::fprintf(stderr, "quadrel: exercise file information%s\n",
+                         information->GetString(i).utf8_str().data());
+    };
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         dialog.Files()->SetPath(wxString::FromUTF8(drawing));
         dialog.RefreshPreview();
-        ok &= Check(dialog.Information()->GetCount() == 5, "a drawing with the preview on lists five lines");
-        for (unsigned i = 0; i < dialog.Information()->GetCount(); ++i)
-            std::fprintf(stderr, "quadrel: exercise file information%s\n",
-                         dialog.Information()->GetString(i).utf8_str().data());
+        ok &= Check(information->GetCount() == 5, "a drawing with the preview on lists five lines");
+        print();
         Shoot(&dialog, directory, "file-dialog");
-        dialog.CheckBox()->SetValue(false);
-        wxCommandEvent click(wxEVT_CHECKBOX, CFileDialog::kCheckBoxId);
-        click.SetEventObject(dialog.CheckBox());
-        dialog.CheckBox()->GetEventHandler()->ProcessEvent(click);
-        ok &= Check(dialog.Information()->GetCount() == 0 && !dialog.Preview()->Shown(),
-                    "clearing the check box empties the list and the preview");
-        dialog.EndModal(wxID_CANCEL);
+
+        // The Down key in the file list selects the next drawing; only its header is listed.
+        dialog.Files()->GetFileList()->SetFocus();
+        Settle();
+        wxUIActionSimulator().Char(WXK_DOWN);
+        Settle();
+        std::string second = dialog.Path();
+        print();
+        ok &= Check(second != drawing && information->GetCount() == 5 &&
+                        information->GetString(0) == VersionLine(second),
+                    "the Down key shows the next drawing's header");
+        Shoot(&dialog, directory, "file-dialog-second");
+
+        dialog.Files()->SetPath(wxString::FromUTF8(program));
+        dialog.RefreshPreview();
+        ok &= Check(information->GetCount() == 0 && !dialog.Preview()->Shown(),
+                    "an NC program gives an empty preview and no lines");
+        Shoot(&dialog, directory, "file-dialog-nc");
+
+        dialog.Files()->SetPath(wxString::FromUTF8(drawing));
+        dialog.RefreshPreview();
+        wxCheckBox* check = dialog.CheckBox();
+        wxPoint box = check->GetScreenPosition() + wxPoint(8, check->GetSize().y / 2);
+        ClickAt(box);
+        ok &= Check(!check->GetValue() && information->GetCount() == 0 && !dialog.Preview()->Shown(),
+                    "a click clearing the check box empties the list and the preview");
+        ClickAt(box);
+        ok &= Check(check->GetValue() && information->GetCount() == 5 && dialog.Preview()->Shown(),
+                    "a second click shows the selected drawing again");
+
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Settle();
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_OK);
     });
     timer.StartOnce(800);
-    dialog.ShowModal();
+    int answer = dialog.ShowModal();
+    ok &= Check(answer == wxID_CANCEL, "Esc closes the file dialog as Cancel does");
+    std::remove(program.c_str());
     return ok;
 }
 
