@@ -181,21 +181,27 @@ wxPGProperty* CSettingsDialog::Item(wxPropertyGrid* page, const wxString& captio
     return nullptr;
 }
 
-bool CSettingsDialog::SelectPage(const wxString& caption) {
+wxTreeItemId CSettingsDialog::TreeItem(const wxString& caption) const {
     std::vector<wxTreeItemId> pending = {tree_->GetRootItem()};
     while (!pending.empty()) {
         wxTreeItemId item = pending.back();
         pending.pop_back();
-        if (item != tree_->GetRootItem() && tree_->GetItemText(item) == caption) {
-            tree_->SelectItem(item);
-            return true;
-        }
+        if (item != tree_->GetRootItem() && tree_->GetItemText(item) == caption)
+            return item;
         wxTreeItemIdValue cookie;
         for (wxTreeItemId child = tree_->GetFirstChild(item, cookie); child.IsOk();
              child = tree_->GetNextChild(item, cookie))
             pending.push_back(child);
     }
-    return false;
+    return wxTreeItemId();
+}
+
+bool CSettingsDialog::SelectPage(const wxString& caption) {
+    wxTreeItemId item = TreeItem(caption);
+    if (!item.IsOk())
+        return false;
+    tree_->SelectItem(item);
+    return true;
 }
 
 void CSettingsDialog::ShowPage(wxWindow* page) {

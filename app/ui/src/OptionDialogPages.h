@@ -46,6 +46,8 @@ public:
     CTreeCtrlColor32* Tree() const { return tree_; }
     // The grid item captioned caption on page, or nullptr.
     wxPGProperty* Item(wxPropertyGrid* page, const wxString& caption) const;
+    // The tree item captioned caption below the root, or an invalid item.
+    wxTreeItemId TreeItem(const wxString& caption) const;
     // Selects the tree item captioned caption, as a click on it does.
     bool SelectPage(const wxString& caption);
 

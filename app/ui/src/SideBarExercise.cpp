@@ -104,12 +104,6 @@ void ClickAt(wxPoint point) {
     Settle();
 }
 
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
-
 bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     bool ok = true;
     CQuadrelView* view = frame.ActiveView();
@@ -204,19 +198,59 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     return ok;
 }
 
+// A mouse click on a page's caption in a settings dialog's tree; answers whether the page shows.
+bool ClickPage(CSettingsDialog& dialog, unsigned caption, wxWindow* page) {
+    wxTreeItemId item = dialog.TreeItem(wxString::FromUTF8(StringText(caption)));
+    wxRect rect;
+    if (!item.IsOk() || !dialog.Tree()->GetBoundingRect(item, rect, true))
+        return false;
+    ClickAt(dialog.Tree()->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    return dialog.CurrentPage() == page && page->IsShown();
+}
+
+// A mouse click on one of a dialog's buttons; a button that does not close the dialog leaves it to
+// Cancel, so a lost click shows as a failed check and never as a hang.
+void ClickButton(wxDialog& dialog, int id) {
+    if (wxWindow* button = dialog.FindWindow(id))
+        ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    if (dialog.IsModal() && (id == wxID_OK || id == wxID_CANCEL))
+        dialog.EndModal(wxID_CANCEL);
+}
+
 bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
-    RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [directory](COptionDialog& dialog) {
+    bool ok = true;
+    RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [directory, &ok](COptionDialog& dialog) {
         Shoot(&dialog, directory, "option-units");
-        dialog.SelectPage(wxString::FromUTF8(StringText(65100)));
+        ok &= Check(ClickPage(dialog, 65055, dialog.SplinePage()),
+                    "a click on Spline Parameters shows its page");
+        Shoot(&dialog, directory, "option-spline");
+        ok &= Check(ClickPage(dialog, 65100, dialog.NcPage()), "a click on NC Programs shows its page");
         wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
         if (item)
             dialog.NcPage()->ChangePropertyValue(item, 2L);
         Shoot(&dialog, directory, "option-nc");
-        Press(dialog, wxID_OK);
+        ClickButton(dialog, wxID_OK);
     });
     OptionData option;
     GetDataService()->GetDataOption(option);
-    return Check(option.ncDialect == kNcDialectStandard, "Ok on the NC Programs page writes NC_DIALECT=2");
+    ok &= Check(option.ncDialect == kNcDialectStandard, "a click on Ok writes NC_DIALECT=2");
+
+    // Esc leaves the file as it was.
+    RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [](COptionDialog& dialog) {
+        dialog.SelectPage(wxString::FromUTF8(StringText(65100)));
+        wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
+        if (item)
+            dialog.NcPage()->ChangePropertyValue(item, 0L);
+        dialog.Tree()->SetFocus();
+        Settle();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Settle();
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_OK);
+    });
+    GetDataService()->GetDataOption(option);
+    ok &= Check(option.ncDialect == kNcDialectStandard, "Esc closes the Option dialog without writing");
+    return ok;
 }
 
 // The colour at the middle of the top row of the active view, as the screen shows it.
@@ -246,7 +280,7 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
         }
         Check(dialog.Data().topColor == CustomData::PackColor(255, 0, 0), "the Top item writes its field");
         Shoot(&dialog, directory, "customize-display");
-        Press(dialog, wxID_OK);
+        ClickButton(dialog, wxID_OK);
     });
     Settle();
     wxColour top = ViewTopColour(frame, directory);
@@ -259,8 +293,8 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
         if (command)
             dialog.ToolPage()->ChangePropertyValue(command, false);
         Shoot(&dialog, directory, "customize-tool");
-        Press(dialog, CCustomizeDialog::kApplyId);
-        dialog.EndModal(wxID_CANCEL);
+        ClickButton(dialog, CCustomizeDialog::kApplyId);
+        ClickButton(dialog, wxID_CANCEL);
     });
     Settle();
     CustomData custom;
