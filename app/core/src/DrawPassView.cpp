@@ -172,7 +172,7 @@ bool DrawingView::DrawPass() {
                             spline_.method);
     ok = control_->Begin(dc_) == kw::S_OK && ok;
     control_->BackGround(0);
-    control_->BeginEntities(0);
+    control_->BeginEntities(axisIconShown_ ? 0 : 1);
     if (document_->EntityCount() > 0)
         ok = DrawEntities() && ok;
     if (rubberBand_)

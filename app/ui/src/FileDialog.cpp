@@ -39,6 +39,7 @@ CStaticView::CStaticView(wxWindow* parent, int id, const wxSize& size)
       surface_(std::make_unique<GLCanvasSurface>(this)), view_(std::make_unique<DrawingView>()),
       empty_(std::make_unique<CQuadrelDoc>()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    view_->SetAxisIconShown(false);
     view_->SetDocument(empty_.get());
     Bind(wxEVT_PAINT, &CStaticView::OnPaint, this);
     Bind(wxEVT_SIZE, &CStaticView::OnSize, this);
@@ -79,6 +80,7 @@ bool CStaticView::Load(const std::string& path) {
     if (controlReady_)
         view_->OnDestroy();
     view_ = std::make_unique<DrawingView>();
+    view_->SetAxisIconShown(false);
     controlReady_ = controlTried_ = false;
     drawing_ = std::move(drawing);
     show_ = true;

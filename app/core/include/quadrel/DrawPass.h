@@ -76,6 +76,8 @@ public:
     void SetHoveredEntity(unsigned long id) { hovered_ = id; }
     unsigned long ShownEntity() const { return shown_; }
     void SetSelectionCount(int count) { selectionCount_ = count; }
+    // A file preview draws the drawing alone, without the axis icon a view shows.
+    void SetAxisIconShown(bool shown) { axisIconShown_ = shown; }
     // The rubber-band rectangle from the point where the button went down to the cursor, while dragging.
     void SetRubberBand(bool shown, double x0 = 0, double y0 = 0, double x1 = 0, double y1 = 0);
     const FitRectangle& Fit() const { return fit_; }
@@ -104,6 +106,7 @@ private:
     unsigned long hovered_ = 0;
     unsigned long shown_ = 0;
     int selectionCount_ = 0;
+    bool axisIconShown_ = true;
     bool rubberBand_ = false;
     double rubberBandPoints_[4] = {};
     std::unique_ptr<ValueBuffers> buffers_;
