@@ -156,6 +156,9 @@ public:
     }
     // The value of the first slot with that code ("" when absent).
     std::string_view ValueOfCode(int code) const;
+    // The slot's text as a number (TextToReal), or absent when the slot is not present. Numbers the
+    // record keeps as values come back without formatting and parsing their text.
+    double RealValue(int slot, double absent = 0.0) const;
 
     // The present slots in slot order (the order in which the writer emits them).
     int PresentCount() const;
@@ -221,6 +224,9 @@ public:
     GroupRecord m_kind;
 
     Entity();
+    // Records are allocated from large chunks (EntityStorage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
     void ResetBox();
     bool HasKind() const { return m_kind.Template() != nullptr; }
     std::string_view Name() const { return m_common.Value(kCommonName); }

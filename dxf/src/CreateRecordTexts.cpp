@@ -91,9 +91,7 @@ int TruncatedInteger(double value) {
 
 double RealOfCode(const GroupRecord& record, int code, int occurrence) {
     int slot = record.FindSlot(code, occurrence);
-    if (slot < 0 || !record.IsPresent(slot))
-        return 0;
-    return TextToReal(record.Value(slot));
+    return slot < 0 ? 0 : record.RealValue(slot);
 }
 
 } // namespace kw::dxf::create

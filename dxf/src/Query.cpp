@@ -14,7 +14,7 @@ constexpr std::size_t kTextBuffer = kMaxValueLength + 1;
 
 double RealOfCode(const GroupRecord& record, int code, double absent) {
     int slot = record.FindSlot(code);
-    return slot >= 0 && record.IsPresent(slot) ? TextToReal(record.Value(slot)) : absent;
+    return slot >= 0 ? record.RealValue(slot, absent) : absent;
 }
 
 int IntegerOfCode(const GroupRecord& record, int code, int absent) {

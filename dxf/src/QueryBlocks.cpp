@@ -16,7 +16,7 @@ const GroupRecord* InsertRecord(const Entity* entity) {
 
 double RealOfCode(const GroupRecord& record, int code) {
     int slot = record.FindSlot(code);
-    return slot >= 0 && record.IsPresent(slot) ? TextToReal(record.Value(slot)) : 0.0;
+    return slot >= 0 ? record.RealValue(slot) : 0.0;
 }
 
 } // namespace

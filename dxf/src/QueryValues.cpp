@@ -21,12 +21,12 @@ int StatedCount(const GroupRecord& record, int code) {
 }
 
 double Real(const GroupRecord& record, int slot) {
-    return TextToReal(record.Value(slot));
+    return record.RealValue(slot);
 }
 
 double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
     int slot = record.FindSlot(code);
-    return slot >= 0 && record.IsPresent(slot) ? TextToReal(record.Value(slot)) : absent;
+    return slot >= 0 ? record.RealValue(slot, absent) : absent;
 }
 
 } // namespace
@@ -198,7 +198,7 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
         }
         for (std::size_t i = 0; i < knotRecords.size(); ++i) {
             array(3)[i] = Real(knotRecords[i], 0);
-            array(4)[i] = knotRecords[i].IsPresent(1) ? Real(knotRecords[i], 1) : 1.0;
+            array(4)[i] = knotRecords[i].RealValue(1, 1.0);
         }
         const auto& controlRecords = kind.Children(kControlList);
         if (static_cast<int>(controlRecords.size()) != controls) {

@@ -3,6 +3,7 @@
 #include "KwDxf.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -184,17 +185,104 @@ int SharedTextIndex(std::string_view text) {
     return -1;
 }
 
+// Numbers whose text is exactly what a formatter gives back from their value are kept as the
+// value (eight bytes) and the formatter's tag instead of the text: most coordinates in a drawing
+// are written with the shortest text that reads back exactly, some with a fixed number of
+// decimals. Shorter texts stay texts, as they take no more room than the value.
+constexpr unsigned char kNumberShortest = 0xf0;      // std::to_chars' shortest round trip
+constexpr unsigned char kNumberShortestPoint = 0xf1; // the same with ".0" after a whole number
+constexpr unsigned char kNumberFixed = 0xf2;         // fixed, with (tag - kNumberFixed) decimals
+constexpr int kMostFixedDecimals = 0xff - kNumberFixed;
+constexpr std::size_t kShortestNumberText = sizeof(double) + 1;
+// Every formatted text fits one scratch entry; longer texts are never kept as numbers.
+constexpr std::size_t kLongestNumberText = 31;
+static_assert(kSharedTextCount <= kNumberShortest, "shared text numbers stay below the number tags");
+
+bool IsNumberTag(unsigned char tag) {
+    return tag >= kNumberShortest;
+}
+
+// The text of value by its tag, into out (at least 64 bytes); its length.
+std::size_t FormatNumber(double value, unsigned char tag, char* out) {
+    constexpr std::size_t kRoom = 64;
+    char* end;
+    if (tag >= kNumberFixed)
+        end = std::to_chars(out, out + kRoom, value, std::chars_format::fixed, tag - kNumberFixed).ptr;
+    else
+        end = std::to_chars(out, out + kRoom, value).ptr;
+    std::size_t length = static_cast<std::size_t>(end - out);
+    if (tag == kNumberShortestPoint) {
+        out[length++] = '.';
+        out[length++] = '0';
+    }
+    return length;
+}
+
+// The tag under which text is kept as the number value, or -1 when it stays a text.
+int NumberTag(std::string_view text, double& value) {
+    if (text.size() < kShortestNumberText || text.size() > kLongestNumberText)
+        return -1;
+    if (static_cast<unsigned char>(text[0] - '0') > 9 && text[0] != '-')
+        return -1;
+    value = TextToReal(text);
+    char formatted[64];
+    std::size_t length = FormatNumber(value, kNumberShortest, formatted);
+    std::string_view shortest(formatted, length);
+    if (shortest == text)
+        return kNumberShortest;
+    if (length + 2 == text.size() && text.substr(length) == ".0" && text.substr(0, length) == shortest &&
+        shortest.find_first_not_of("-0123456789") == std::string_view::npos)
+        return kNumberShortestPoint;
+    std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.size() - point - 1 > kMostFixedDecimals)
+        return -1;
+    unsigned char tag = static_cast<unsigned char>(kNumberFixed + (text.size() - point - 1));
+    length = FormatNumber(value, tag, formatted);
+    return std::string_view(formatted, length) == text ? tag : -1;
+}
+
+// The text of a kept number, in a per-thread ring of scratch texts: a view stays valid for the next
+// kScratchTexts - 1 numbers formatted, more than any record holds.
+std::string_view NumberText(const unsigned char* bytes, unsigned char tag) {
+    constexpr std::size_t kScratchTexts = 512;
+    thread_local char scratch[kScratchTexts][64];
+    thread_local std::size_t next = 0;
+    double value;
+    std::memcpy(&value, bytes, sizeof value);
+    char* out = scratch[next];
+    next = (next + 1) % kScratchTexts;
+    return std::string_view(out, FormatNumber(value, tag, out));
+}
+
 // Two layouts of a record block. Records whose template has at most kCompactSlots slots (every
 // entity kind) use the compact one:
 //   [uint8 present][uint8 slot x present][uint8 length x present][texts]
-// where a slot byte with kSharedFlag set holds a shared text, and its length byte is the number of
-// that text in kSharedTexts; such a slot has no bytes among the texts. Larger templates use
+// where a slot byte with kSharedFlag set holds a shared text or a number: a length byte below
+// kNumberShortest is the number of the text in kSharedTexts, and such a slot has no bytes among the
+// texts; a number tag says the slot's bytes among the texts are the value of a double. Larger
+// templates use
 //   [uint16 present][uint16 slot x present][uint8 length x present][texts].
 constexpr int kCompactSlots = 128;
 constexpr unsigned char kSharedFlag = 0x80;
 
 bool IsCompact(const GroupTemplate* kind) {
     return kind && kind->count <= kCompactSlots;
+}
+
+// The bytes a compact slot takes among the texts.
+std::size_t CompactTextBytes(unsigned char slot, unsigned char length) {
+    if (!(slot & kSharedFlag))
+        return length;
+    return IsNumberTag(length) ? sizeof(double) : 0;
+}
+
+// The text of a compact slot whose texts start at text.
+std::string_view CompactText(unsigned char slot, unsigned char length, const unsigned char* text) {
+    if (!(slot & kSharedFlag))
+        return std::string_view(reinterpret_cast<const char*>(text), length);
+    if (IsNumberTag(length))
+        return NumberText(text, length);
+    return kSharedTexts[length];
 }
 
 struct BlockView {
@@ -229,13 +317,10 @@ struct BlockView {
         if (compact) {
             const unsigned char* slots = block + 1;
             const unsigned char* lengths = slots + count;
-            if (slots[index] & kSharedFlag)
-                return kSharedTexts[lengths[index]];
             std::size_t offset = 0;
             for (int i = 0; i < index; ++i)
-                if (!(slots[i] & kSharedFlag))
-                    offset += lengths[i];
-            return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
+                offset += CompactTextBytes(slots[i], lengths[i]);
+            return CompactText(slots[index], lengths[index], lengths + count + offset);
         }
         const unsigned char* lengths = block + 2 + 2 * count;
         std::size_t offset = 0;
@@ -246,24 +331,33 @@ struct BlockView {
 };
 
 const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* texts, int count) {
+    // Per slot: its shared text number or number tag (with kSharedFlag in the slot byte), or -1.
     int shared[kCompactSlots];
+    double numbers[kCompactSlots];
     count = std::min(count, kCompactSlots);
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i) {
-        std::size_t length = std::min(texts[i].text.size(), kMaxValueLength);
-        shared[i] = SharedTextIndex(texts[i].text.substr(0, length));
+        std::string_view text = texts[i].text.substr(0, std::min(texts[i].text.size(), kMaxValueLength));
+        shared[i] = SharedTextIndex(text);
         if (shared[i] < 0)
-            textBytes += length;
+            shared[i] = NumberTag(text, numbers[i]);
+        textBytes += shared[i] < 0
+                         ? text.size()
+                         : (IsNumberTag(static_cast<unsigned char>(shared[i])) ? sizeof(double) : 0);
     }
     unsigned char* block = storage.AllocateBytes(1 + 2 * static_cast<std::size_t>(count) + textBytes);
     block[0] = static_cast<unsigned char>(count);
     unsigned char* slots = block + 1;
     unsigned char* lengths = slots + count;
-    char* text = reinterpret_cast<char*>(lengths + count);
+    unsigned char* text = lengths + count;
     for (int i = 0; i < count; ++i) {
         if (shared[i] >= 0) {
             slots[i] = static_cast<unsigned char>(texts[i].slot) | kSharedFlag;
             lengths[i] = static_cast<unsigned char>(shared[i]);
+            if (IsNumberTag(lengths[i])) {
+                std::memcpy(text, &numbers[i], sizeof(double));
+                text += sizeof(double);
+            }
             continue;
         }
         std::size_t length = std::min(texts[i].text.size(), kMaxValueLength);
@@ -337,15 +431,9 @@ std::string_view GroupRecord::Value(int slot) const {
         std::size_t offset = 0;
         for (int index = 0; index < count; ++index) {
             unsigned char present = slots[index];
-            bool shared = (present & kSharedFlag) != 0;
-            if ((present & ~kSharedFlag) == slot) {
-                if (shared)
-                    return kSharedTexts[lengths[index]];
-                return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset,
-                                        lengths[index]);
-            }
-            if (!shared)
-                offset += lengths[index];
+            if ((present & ~kSharedFlag) == slot)
+                return CompactText(present, lengths[index], lengths + count + offset);
+            offset += CompactTextBytes(present, lengths[index]);
         }
         return std::string_view();
     }
@@ -362,6 +450,32 @@ std::string_view GroupRecord::Value(int slot) const {
         offset += lengths[index];
     }
     return std::string_view();
+}
+
+double GroupRecord::RealValue(int slot, double absent) const {
+    if (m_block && IsCompact(m_template)) {
+        int count = m_block[0];
+        const unsigned char* slots = m_block + 1;
+        const unsigned char* lengths = slots + count;
+        std::size_t offset = 0;
+        for (int index = 0; index < count; ++index) {
+            unsigned char present = slots[index];
+            if ((present & ~kSharedFlag) == slot) {
+                const unsigned char* text = lengths + count + offset;
+                if ((present & kSharedFlag) && IsNumberTag(lengths[index])) {
+                    double value;
+                    std::memcpy(&value, text, sizeof value);
+                    return value;
+                }
+                return TextToReal(CompactText(present, lengths[index], text));
+            }
+            offset += CompactTextBytes(present, lengths[index]);
+        }
+        return absent;
+    }
+    if (!IsPresent(slot))
+        return absent;
+    return TextToReal(Value(slot));
 }
 
 std::string_view GroupRecord::ValueOfCode(int code) const {

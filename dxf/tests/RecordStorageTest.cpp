@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace kw::dxf;
@@ -46,6 +48,54 @@ TEST(RecordStorage, ChangingSlotsKeepsTheOthersAndTheCopy) {
     EXPECT_EQ(copy.Value(kCommonLayer), "0");
     EXPECT_FALSE(copy.IsPresent(kCommonColor));
     EXPECT_TRUE(copy.Value(kCommonColor).empty());
+}
+
+// Numbers a record keeps as their value must still read back as the very text of the file, and as
+// the number TextToReal gives; near misses of every formatter stay texts.
+TEST(RecordStorage, NumbersReadBackAsTheirTextAndValue) {
+    const std::vector<std::string> texts = {"1234.5678901234567",
+                                            "-0.000012345678901234",
+                                            "12345678.0",
+                                            "123456789",
+                                            "10.000000",
+                                            "-2999.999999",
+                                            "1.0000000000000002",
+                                            "1e+300",
+                                            "1234.56789012345670",
+                                            "12345678.00",
+                                            " 1234.567890123",
+                                            "+1234.567890123",
+                                            "0012345.678901",
+                                            "1234.5678901234567 ",
+                                            "12345678.",
+                                            "1.5e10000000",
+                                            "123456789012345678901234567890123",
+                                            "-nan0000000",
+                                            "9007199254740993",
+                                            "-0.00000000"};
+    TextStorage storage;
+    GroupRecord record(kLine);
+    for (std::size_t first = 0; first < texts.size(); first += 8) {
+        std::vector<SlotText> slots;
+        for (std::size_t i = first; i < std::min(texts.size(), first + 8); ++i)
+            slots.push_back({static_cast<int>(i - first), texts[i]});
+        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+        std::vector<std::string_view> views;
+        for (const SlotText& slot : slots)
+            views.push_back(record.Value(slot.slot));
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const std::string& text = texts[first + i];
+            const int slot = slots[i].slot;
+            EXPECT_EQ(views[i], text);
+            EXPECT_EQ(record.PresentValue(static_cast<int>(i)), text);
+            const double expected = TextToReal(text);
+            if (expected == expected)
+                EXPECT_EQ(record.RealValue(slot), expected) << text;
+            else
+                EXPECT_NE(record.RealValue(slot), record.RealValue(slot)) << text;
+        }
+    }
+    EXPECT_EQ(record.RealValue(20, -7.0), -7.0);
 }
 
 TEST(RecordStorage, LongTextsAreCutAtTheLongestValue) {
