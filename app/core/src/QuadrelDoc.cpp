@@ -39,9 +39,9 @@ bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) 
     switch (kind) {
     case kDocumentDxf: {
         kind_ = kDocumentDxf;
-        int result = drawing_->Open(path.c_str());
+        drawingOpenResult_ = drawing_->Open(path.c_str());
         char line[64];
-        std::snprintf(line, sizeof line, "Open Dxf Result = %d", result);
+        std::snprintf(line, sizeof line, "Open Dxf Result = %d", drawingOpenResult_);
         Log(line);
         break;
     }

@@ -70,6 +70,19 @@ TEST_F(QuadrelDoc, OpeningADrawingLogsThePathAndTheResult) {
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "Open " + file.string());
     EXPECT_EQ(texts.back(), "Open Dxf Result = 0");
+    EXPECT_EQ(document.DrawingOpenResult(), 0);
+}
+
+// A folder that carries a drawing's name is opened by the stream check but not read as a drawing:
+// the document keeps the drawing's answer so a caller (the file preview) can tell.
+TEST_F(QuadrelDoc, ADrawingThatCannotBeReadKeepsTheFailedResult) {
+    fs::path folder = directory / "folder.dxf";
+    fs::create_directories(folder);
+    CQuadrelDoc document;
+    if (!document.OnOpenDocument(folder.string(), nullptr))
+        GTEST_SKIP() << "this system's streams refuse folders";
+    EXPECT_EQ(document.DrawingOpenResult(), -1);
+    EXPECT_EQ(Log().back(), "Open Dxf Result = -1");
 }
 
 TEST_F(QuadrelDoc, OpeningAProgramLogsOnlyThePath) {

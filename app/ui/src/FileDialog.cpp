@@ -71,10 +71,9 @@ void CStaticView::Clear() {
 bool CStaticView::Load(const std::string& path) {
     // A new drawing object each time, so the second file never shows what the first left.
     auto drawing = std::make_unique<CQuadrelDoc>();
-    if (drawing->Drawing().Open(path.c_str()) != 0)
-        return false;
-    // Opened again as a document so that the drawing pass knows its kind.
-    if (!drawing->OnOpenDocument(path, nullptr))
+    // Opened as a document so that the drawing pass knows its kind.
+    if (!drawing->OnOpenDocument(path, nullptr) || drawing->Kind() != kDocumentDxf ||
+        drawing->DrawingOpenResult() != 0)
         return false;
     // A fresh Draw control per drawing: a view fits itself to the first drawing it is given only.
     if (controlReady_)

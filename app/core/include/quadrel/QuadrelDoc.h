@@ -29,6 +29,8 @@ public:
     bool OnSaveDocument(const std::string& path, std::string* message);
 
     DocumentKind Kind() const { return kind_; }
+    // What the drawing's Open answered for the last DXF file opened (0 read, -1 not read).
+    int DrawingOpenResult() const { return drawingOpenResult_; }
     const std::string& PathName() const { return path_; }
     CKwDxf& Drawing() { return *drawing_; }
     CKwNC& Program() { return *program_; }
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<CKwDxf> drawing_;
     std::unique_ptr<CKwNC> program_;
     DocumentKind kind_ = kDocumentNone;
+    int drawingOpenResult_ = 0;
     std::string path_;
 };
 
