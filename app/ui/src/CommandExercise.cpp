@@ -2,6 +2,7 @@
 
 #include "CommandBarDlg.h"
 #include "CommandIds.h"
+#include "ExerciseSupport.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "quadrel/DrawPass.h"
@@ -10,29 +11,14 @@
 #include <KwDraw.h>
 #include <KwDxf.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 #include <vector>
-#include <wx/app.h>
 #include <wx/uiaction.h>
 
 namespace quadrel::ui {
 
 namespace {
-
-void Settle() {
-    for (int round = 0; round < 6; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        wxTheApp->Yield(true);
-    }
-}
-
-bool Check(bool passed, const char* what) {
-    std::fprintf(stderr, "quadrel: commands %s: %s\n", passed ? "ok" : "FAILED", what);
-    return passed;
-}
 
 // The first vertex of the drawing's first polyline, in world coordinates.
 bool FirstPolylineVertex(CKwDxf& drawing, double& x, double& y) {
@@ -67,13 +53,14 @@ bool FirstPolylineVertex(CKwDxf& drawing, double& x, double& y) {
 
 bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     CQuadrelView* view = frame.ActiveView();
-    if (!Check(view != nullptr && view->HasDrawControl() && view->Document() &&
+    if (!Check("commands",
+               view != nullptr && view->HasDrawControl() && view->Document() &&
                    view->Document()->Kind() == kDocumentDxf,
                "a drawing view with its Draw control"))
         return false;
     CKwDxf& drawing = view->Document()->Drawing();
     double vertexX = 0, vertexY = 0;
-    if (!Check(FirstPolylineVertex(drawing, vertexX, vertexY), "the drawing has a polyline"))
+    if (!Check("commands", FirstPolylineVertex(drawing, vertexX, vertexY), "the drawing has a polyline"))
         return false;
     kw::IDraw* control = view->Drawing().Control();
     // World to window is linear: two probes give it.
@@ -116,25 +103,28 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     for (int press = 0; press < 3; ++press)
         input.Char(WXK_BACK);
     Settle();
-    passed &= Check(line->Input().empty() && prompt() == "Command : ", "Backspace stops at the prompt");
+    passed &=
+        Check("commands", line->Input().empty() && prompt() == "Command : ", "Backspace stops at the prompt");
     input.Text("o");
     input.Char(WXK_RETURN);
     Settle();
     passed &=
-        Check(prompt() == "Specify offset distance [Through, Erase, Layer] : ", "O asks for the distance");
+        Check("commands",
+              prompt() == "Specify offset distance [Through, Erase, Layer] : ", "O asks for the distance");
     input.Text("10");
     input.Char(WXK_RETURN);
     Settle();
-    passed &= Check(prompt() == "Select object to offset : ", "10 asks for the object");
+    passed &= Check("commands", prompt() == "Select object to offset : ", "10 asks for the object");
     click(onPath);
     passed &=
-        Check(prompt() == "Specify through point : ", "a click on the polyline asks for the through point");
+        Check("commands",
+              prompt() == "Specify through point : ", "a click on the polyline asks for the through point");
     click(beside);
     std::size_t afterOffset = drawing.EntityRecords().GetCount();
     std::fprintf(stderr, "quadrel: commands entities %zu before, %zu after the offset\n", before,
                  afterOffset);
-    passed &= Check(afterOffset > before, "a click beside it offsets the polyline");
-    passed &= Check(prompt() == "Select object to offset : ", "OFFSET asks for the next object");
+    passed &= Check("commands", afterOffset > before, "a click beside it offsets the polyline");
+    passed &= Check("commands", prompt() == "Select object to offset : ", "OFFSET asks for the next object");
     if (last == CommandStage::Offset)
         return passed;
 
@@ -142,8 +132,10 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     Settle();
     input.Char('Z', wxMOD_CONTROL);
     Settle();
-    passed &= Check(drawing.EntityRecords().GetCount() == before, "Ctrl+Z takes the offset path away");
-    passed &= Check(!view->UpdateCommand(ID_EDIT_UNDO, &enabled) || !enabled, "nothing is left to undo");
+    passed &=
+        Check("commands", drawing.EntityRecords().GetCount() == before, "Ctrl+Z takes the offset path away");
+    passed &= Check("commands", !view->UpdateCommand(ID_EDIT_UNDO, &enabled) || !enabled,
+                    "nothing is left to undo");
     if (last == CommandStage::Undo)
         return passed;
 
@@ -151,21 +143,26 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     redo.SetEventObject(&frame);
     frame.ProcessWindowEvent(redo);
     Settle();
-    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset, "Edit > Redo brings it back");
-    passed &= Check(view->UpdateCommand(ID_EDIT_UNDO, &enabled) && enabled, "the offset can be undone again");
+    passed &=
+        Check("commands", drawing.EntityRecords().GetCount() == afterOffset, "Edit > Redo brings it back");
+    passed &= Check("commands", view->UpdateCommand(ID_EDIT_UNDO, &enabled) && enabled,
+                    "the offset can be undone again");
     if (last == CommandStage::Redo)
         return passed;
 
     click(onPath);
-    passed &= Check(view->Interaction().SelectionCount() == 1, "a click selects the polyline");
+    passed &= Check("commands", view->Interaction().SelectionCount() == 1, "a click selects the polyline");
     input.Char(WXK_DELETE);
     Settle();
-    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset - 1, "Delete erases the selection");
+    passed &= Check("commands", drawing.EntityRecords().GetCount() == afterOffset - 1,
+                    "Delete erases the selection");
     passed &=
-        Check(line->Input().empty() && prompt() == "Command : ", "the erase returns to the idle prompt");
+        Check("commands",
+              line->Input().empty() && prompt() == "Command : ", "the erase returns to the idle prompt");
     input.Char(WXK_BACK, wxMOD_ALT);
     Settle();
-    passed &= Check(drawing.EntityRecords().GetCount() == afterOffset, "Alt+Backspace undoes the erase");
+    passed &= Check("commands", drawing.EntityRecords().GetCount() == afterOffset,
+                    "Alt+Backspace undoes the erase");
     return passed;
 }
 

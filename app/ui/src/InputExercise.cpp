@@ -2,40 +2,21 @@
 
 #include "CommandBarDlg.h"
 #include "CommandIds.h"
+#include "ExerciseSupport.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "quadrel/DrawPass.h"
 
 #include <KwDraw.h>
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <wx/app.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 namespace quadrel::ui {
 
-namespace {
-
-// Lets the window system deliver what was sent and the program handle it.
-void Settle() {
-    for (int round = 0; round < 5; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        wxTheApp->Yield(true);
-    }
-}
-
-bool Check(bool passed, const char* what) {
-    std::fprintf(stderr, "quadrel: input %s: %s\n", passed ? "ok" : "FAILED", what);
-    return passed;
-}
-
-} // namespace
-
 bool ExerciseInput(CMainFrame& frame) {
     CQuadrelView* view = frame.ActiveView();
-    if (!Check(view != nullptr && view->HasDrawControl(), "a view with its Draw control"))
+    if (!Check("input", view != nullptr && view->HasDrawControl(), "a view with its Draw control"))
         return false;
     wxUIActionSimulator input;
     wxSize size = view->GetClientSize();
@@ -49,8 +30,8 @@ bool ExerciseInput(CMainFrame& frame) {
     Settle();
     wxString status = frame.GetStatusBar()->GetStatusText(1);
     std::fprintf(stderr, "quadrel: status %s\n", static_cast<const char*>(status.utf8_str()));
-    passed &=
-        Check(status.StartsWith("X : ") && status.Contains(",   Y : "), "coordinates in the status bar");
+    passed &= Check("input", status.StartsWith("X : ") && status.Contains(",   Y : "),
+                    "coordinates in the status bar");
 
     // Right to left over the whole view: a crossing selection of everything drawn.
     input.MouseMove(topRight);
@@ -65,16 +46,16 @@ bool ExerciseInput(CMainFrame& frame) {
     Settle();
     int selected = view->Interaction().SelectionCount();
     std::fprintf(stderr, "quadrel: selected %d\n", selected);
-    passed &= Check(selected > 0, "a crossing drag selects");
+    passed &= Check("input", selected > 0, "a crossing drag selects");
 
     input.Text("erase");
     Settle();
     wxString typed = frame.CommandLine()->Input();
-    passed &= Check(typed.Upper() == "ERASE", "typing in the view reaches the command line");
+    passed &= Check("input", typed.Upper() == "ERASE", "typing in the view reaches the command line");
     input.Char(WXK_ESCAPE);
     Settle();
-    passed &= Check(view->Interaction().SelectionCount() == 0, "Esc clears the selection");
-    passed &= Check(frame.CommandLine()->Input().empty(), "Esc cancels the typed command");
+    passed &= Check("input", view->Interaction().SelectionCount() == 0, "Esc clears the selection");
+    passed &= Check("input", frame.CommandLine()->Input().empty(), "Esc cancels the typed command");
 
     double before[6], after[6];
     view->Drawing().Control()->GetDrawSize(&before[0], &before[1], &before[2], &before[3], &before[4],
@@ -86,7 +67,7 @@ bool ExerciseInput(CMainFrame& frame) {
     view->ProcessWindowEvent(wheel);
     Settle();
     view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
-    passed &= Check(after[3] - after[0] < before[3] - before[0], "the wheel zooms in");
+    passed &= Check("input", after[3] - after[0] < before[3] - before[0], "the wheel zooms in");
 
     view->SetFocus();
     Settle();
@@ -95,9 +76,9 @@ bool ExerciseInput(CMainFrame& frame) {
     input.Char(WXK_LEFT);
     Settle();
     view->Drawing().Control()->GetDrawSize(&after[0], &after[1], &after[2], &after[3], &after[4], &after[5]);
-    passed &= Check(after[0] != before[0] && after[3] - after[0] == before[3] - before[0],
+    passed &= Check("input", after[0] != before[0] && after[3] - after[0] == before[3] - before[0],
                     "an arrow key pans the view instead of reaching the command line");
-    passed &= Check(frame.CommandLine()->Input().empty(), "the arrow key typed nothing");
+    passed &= Check("input", frame.CommandLine()->Input().empty(), "the arrow key typed nothing");
 
     auto command = [&frame](int id) {
         wxCommandEvent event(wxEVT_MENU, ToolkitId(id));
@@ -106,12 +87,12 @@ bool ExerciseInput(CMainFrame& frame) {
         Settle();
     };
     command(ID_WINDOW_NEW);
-    passed &= Check(frame.DocumentWindowCount() == 2, "Window > New Window opens a second tab");
+    passed &= Check("input", frame.DocumentWindowCount() == 2, "Window > New Window opens a second tab");
     command(ID_WINDOW_TILE);
     command(ID_WINDOW_CASCADE);
-    passed &= Check(frame.DocumentWindowCount() == 2, "tiling and cascading keep both windows");
+    passed &= Check("input", frame.DocumentWindowCount() == 2, "tiling and cascading keep both windows");
     command(ID_FILE_CLOSE);
-    passed &= Check(frame.DocumentWindowCount() == 1 && frame.ActiveView() != nullptr,
+    passed &= Check("input", frame.DocumentWindowCount() == 1 && frame.ActiveView() != nullptr,
                     "File > Close closes one window of the document");
     return passed;
 }

@@ -3,6 +3,7 @@
 #include "CommandBarDlg.h"
 #include "CommandIds.h"
 #include "CustomizeDialog.h"
+#include "ExerciseSupport.h"
 #include "FileDialog.h"
 #include "MainFrame.h"
 #include "OptionDialog.h"
@@ -20,7 +21,6 @@
 #include <KwDxf.h>
 #include <cstdio>
 #include <functional>
-#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/collpane.h>
 #include <wx/filename.h>
@@ -29,24 +29,10 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 namespace quadrel::ui {
 
 namespace {
-
-bool Check(bool condition, const char* what) {
-    std::fprintf(stderr, "quadrel: exercise %s: %s\n", condition ? "ok" : "FAILED", what);
-    return condition;
-}
-
-void Settle() {
-    for (int round = 0; round < 4; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(40);
-    }
-}
 
 // Answers whether the picture was written.
 bool Shoot(wxWindow* window, const std::string& directory, const char* name) {
@@ -95,20 +81,11 @@ void RunDialog(CMainFrame& frame, int command, std::function<void(Dialog&)> act)
     frame.GetEventHandler()->ProcessEvent(event);
 }
 
-// A real mouse click at a point of the screen, as a user gives it.
-void ClickAt(wxPoint point) {
-    wxUIActionSimulator input;
-    input.MouseMove(point);
-    Settle();
-    input.MouseClick();
-    Settle();
-}
-
 bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     bool ok = true;
     CQuadrelView* view = frame.ActiveView();
     CSideBarDlg* sideBar = SideBarManager().SideBar();
-    if (!Check(view && sideBar && sideBar->PropertyDlg(), "a view and the side bar exist"))
+    if (!Check("exercise", view && sideBar && sideBar->PropertyDlg(), "a view and the side bar exist"))
         return false;
     CSideBarPropertyDlg* property = sideBar->PropertyDlg();
     unsigned long arc = FirstOfType(*view->Document(), 2);
@@ -124,7 +101,7 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
                      ValueOf(grid, "Configuration.R").utf8_str().data(),
                      ValueOf(grid, "Configuration.S Angle").utf8_str().data(),
                      ValueOf(grid, "Configuration.E Angle").utf8_str().data());
-        ok &= Check(ValueOf(grid, "Configuration.Entity") == "Arc",
+        ok &= Check("exercise", ValueOf(grid, "Configuration.Entity") == "Arc",
                     "the hovered arc shows in the Property panel");
         Shoot(&frame, directory, "sidebar-arc");
     }
@@ -132,7 +109,7 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     view->Drawing().SetSelectionCount(0);
     view->Refresh(false);
     Settle();
-    ok &= Check(property->Grid()->GetPropertyByName("Configuration.Entity") == nullptr,
+    ok &= Check("exercise", property->Grid()->GetPropertyByName("Configuration.Entity") == nullptr,
                 "nothing hovered or selected leaves out Configuration");
     Shoot(&frame, directory, "sidebar-nothing");
 
@@ -145,7 +122,7 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
     wxString after = frame.CommandLine() ? frame.CommandLine()->Input() : wxString();
     std::fprintf(stderr, "quadrel: exercise command line before '%s' after '%s'\n", before.utf8_str().data(),
                  after.utf8_str().data());
-    ok &= Check(after.length() == before.length() + 1 && after.Upper().EndsWith("Z"),
+    ok &= Check("exercise", after.length() == before.length() + 1 && after.Upper().EndsWith("Z"),
                 "a key typed in the Property panel reaches the command line");
     wxUIActionSimulator().Char(WXK_ESCAPE);
     Settle();
@@ -154,7 +131,7 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
         dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kModify))->Button(ID_MODIFY_FIRST_INERT);
     wxButton* erase =
         dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kModify))->Button(ID_MODIFY_ERASE);
-    ok &= Check(erase && erase->IsEnabled() && copy && !copy->IsEnabled(),
+    ok &= Check("exercise", erase && erase->IsEnabled() && copy && !copy->IsEnabled(),
                 "Erase is enabled and Copy disabled");
     // The focused grid scrolled the side bar to the Property panel; the buttons are near the top.
     sideBar->Scroll(0, 0);
@@ -164,7 +141,8 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
         wxString prompt = frame.CommandLine()->Prompt();
         std::fprintf(stderr, "quadrel: exercise prompt after the Erase button '%s'\n",
                      prompt.utf8_str().data());
-        ok &= Check(prompt.StartsWith("Select object"), "a click on the Erase button starts ERASE");
+        ok &=
+            Check("exercise", prompt.StartsWith("Select object"), "a click on the Erase button starts ERASE");
         wxUIActionSimulator().Char(WXK_ESCAPE);
         Settle();
     }
@@ -176,7 +154,8 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
         ClickAt(title);
         bool folded = layer->IsCollapsed();
         ClickAt(title);
-        ok &= Check(folded && layer->IsExpanded(), "a click on the Layer title folds and opens the panel");
+        ok &= Check("exercise", folded && layer->IsExpanded(),
+                    "a click on the Layer title folds and opens the panel");
     }
 
     if (arc != 0) {
@@ -221,10 +200,11 @@ bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
     bool ok = true;
     RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [directory, &ok](COptionDialog& dialog) {
         Shoot(&dialog, directory, "option-units");
-        ok &= Check(ClickPage(dialog, 65055, dialog.SplinePage()),
+        ok &= Check("exercise", ClickPage(dialog, 65055, dialog.SplinePage()),
                     "a click on Spline Parameters shows its page");
         Shoot(&dialog, directory, "option-spline");
-        ok &= Check(ClickPage(dialog, 65100, dialog.NcPage()), "a click on NC Programs shows its page");
+        ok &= Check("exercise", ClickPage(dialog, 65100, dialog.NcPage()),
+                    "a click on NC Programs shows its page");
         wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
         if (item)
             dialog.NcPage()->ChangePropertyValue(item, 2L);
@@ -233,7 +213,7 @@ bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
     });
     OptionData option;
     GetDataService()->GetDataOption(option);
-    ok &= Check(option.ncDialect == kNcDialectStandard, "a click on Ok writes NC_DIALECT=2");
+    ok &= Check("exercise", option.ncDialect == kNcDialectStandard, "a click on Ok writes NC_DIALECT=2");
 
     // Esc leaves the file as it was.
     RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [](COptionDialog& dialog) {
@@ -249,7 +229,8 @@ bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
             dialog.EndModal(wxID_OK);
     });
     GetDataService()->GetDataOption(option);
-    ok &= Check(option.ncDialect == kNcDialectStandard, "Esc closes the Option dialog without writing");
+    ok &= Check("exercise", option.ncDialect == kNcDialectStandard,
+                "Esc closes the Option dialog without writing");
     return ok;
 }
 
@@ -278,14 +259,15 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
             red << wxColour(255, 0, 0);
             dialog.DisplayPage()->ChangePropertyValue(top, red);
         }
-        Check(dialog.Data().topColor == CustomData::PackColor(255, 0, 0), "the Top item writes its field");
+        Check("exercise", dialog.Data().topColor == CustomData::PackColor(255, 0, 0),
+              "the Top item writes its field");
         Shoot(&dialog, directory, "customize-display");
         ClickButton(dialog, wxID_OK);
     });
     Settle();
     wxColour top = ViewTopColour(frame, directory);
     std::fprintf(stderr, "quadrel: exercise view top colour %d %d %d\n", top.Red(), top.Green(), top.Blue());
-    ok &= Check(top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view");
+    ok &= Check("exercise", top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view");
 
     RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
         dialog.SelectPage(wxString::FromUTF8(StringText(65076)));
@@ -299,8 +281,10 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
     Settle();
     CustomData custom;
     GetDataService()->GetDataCustom(custom);
-    ok &= Check(custom.commandBarShown == 0, "Apply then Cancel keeps the unticked command bar in the file");
-    ok &= Check(!frame.IsPaneOpen(kPaneCommand), "the command pane is hidden after the dialog closes");
+    ok &= Check("exercise", custom.commandBarShown == 0,
+                "Apply then Cancel keeps the unticked command bar in the file");
+    ok &= Check("exercise", !frame.IsPaneOpen(kPaneCommand),
+                "the command pane is hidden after the dialog closes");
     Shoot(&frame, directory, "frame-after-customize");
     return ok;
 }
@@ -334,7 +318,8 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         dialog.Files()->SetPath(wxString::FromUTF8(drawing));
         dialog.RefreshPreview();
-        ok &= Check(information->GetCount() == 5, "a drawing with the preview on lists five lines");
+        ok &=
+            Check("exercise", information->GetCount() == 5, "a drawing with the preview on lists five lines");
         print();
         Shoot(&dialog, directory, "file-dialog");
 
@@ -345,14 +330,15 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
         Settle();
         std::string second = dialog.Path();
         print();
-        ok &= Check(second != drawing && information->GetCount() == 5 &&
+        ok &= Check("exercise",
+                    second != drawing && information->GetCount() == 5 &&
                         information->GetString(0) == VersionLine(second),
                     "the Down key shows the next drawing's header");
         Shoot(&dialog, directory, "file-dialog-second");
 
         dialog.Files()->SetPath(wxString::FromUTF8(program));
         dialog.RefreshPreview();
-        ok &= Check(information->GetCount() == 0 && !dialog.Preview()->Shown(),
+        ok &= Check("exercise", information->GetCount() == 0 && !dialog.Preview()->Shown(),
                     "an NC program gives an empty preview and no lines");
         Shoot(&dialog, directory, "file-dialog-nc");
 
@@ -361,11 +347,13 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
         wxCheckBox* check = dialog.CheckBox();
         wxPoint box = check->GetScreenPosition() + wxPoint(8, check->GetSize().y / 2);
         ClickAt(box);
-        ok &= Check(!check->GetValue() && information->GetCount() == 0 && !dialog.Preview()->Shown(),
+        ok &= Check("exercise",
+                    !check->GetValue() && information->GetCount() == 0 && !dialog.Preview()->Shown(),
                     "a click clearing the check box empties the list and the preview");
         ClickAt(box);
-        ok &= Check(check->GetValue() && information->GetCount() == 5 && dialog.Preview()->Shown(),
-                    "a second click shows the selected drawing again");
+        ok &=
+            Check("exercise", check->GetValue() && information->GetCount() == 5 && dialog.Preview()->Shown(),
+                  "a second click shows the selected drawing again");
 
         wxUIActionSimulator().Char(WXK_ESCAPE);
         Settle();
@@ -374,7 +362,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
     });
     timer.StartOnce(800);
     int answer = dialog.ShowModal();
-    ok &= Check(answer == wxID_CANCEL, "Esc closes the file dialog as Cancel does");
+    ok &= Check("exercise", answer == wxID_CANCEL, "Esc closes the file dialog as Cancel does");
     std::remove(program.c_str());
     return ok;
 }
