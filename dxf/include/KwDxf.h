@@ -93,7 +93,7 @@ enum EntityType : unsigned int {
     kTypeInsert = 11,
 };
 
-// The per-drawing storage of texts and value caches: a bump allocator over large chunks. What it
+// The per-drawing storage of record texts: a bump allocator over large chunks. What it
 // hands out stays valid until Clear; nothing is freed one by one.
 class TextStorage {
 public:
@@ -159,6 +159,9 @@ public:
     // The slot's text as a number (TextToReal), or absent when the slot is not present. Numbers the
     // record keeps as values come back without formatting and parsing their text.
     double RealValue(int slot, double absent = 0.0) const;
+    // The numbers of several slots in one pass over the record: values[i] becomes the number of
+    // slots[i], and stays as it is when that slot is not present.
+    void RealValues(const int* slots, int count, double* values) const;
 
     // The present slots in slot order (the order in which the writer emits them).
     int PresentCount() const;
@@ -194,31 +197,29 @@ constexpr int kElementList = 0;     // MLINE segment: element records
 constexpr int kAreaList = 1;        // MLINE segment: area records
 constexpr int kElementDataList = 0; // MLINE element / area record: its data records
 
-// Value cache: the numbers of an entity, built on first query, in one allocation of the drawing's
-// storage. Only the arrays the entity's type defines are kept (a SPLINE's knot, control and fit
-// arrays each by its own list); ValueLayout says where each array lies. The others read as zeros.
+// The numbers of an entity as its type packs them into thirteen arrays, read from its records on
+// each query. Only the arrays the entity's type defines are laid out (a SPLINE's knot, control and
+// fit arrays each by its own list); ValueLayout says where each array lies. The others read as zeros.
 struct ValueLayout {
     std::uint32_t offset[13] = {};
     std::uint32_t length[13] = {};
     std::uint32_t total = 0;
 };
 
-// One entity: its box, identifier, selection, value cache, common record and kind record.
+// One entity: its box, identifier, selection, common record and kind record.
 class Entity {
 public:
     double m_minimum[3];
     double m_maximum[3];
     std::uint32_t m_id = 0;
     bool m_selected = false;
-    // The values have been computed into the cache (or, for a SPLINE whose counts disagree, the
-    // mismatch has been reported).
-    bool m_filled = false;
+    // A SPLINE whose stated counts disagree with its lists has had the mismatch reported; it is
+    // reported once, not on every query.
+    bool m_mismatchReported = false;
     // The type number derived from the entity name, kept after the first query (kTypeUnknown
     // until then); whoever changes the name of an entity resets it.
     mutable std::uint8_t m_type = kTypeUnknown;
     static constexpr std::uint8_t kTypeUnknown = 0xff;
-    // The value cache (see ValueLayout), null until the first query fills it.
-    double* m_values = nullptr;
     GroupRecord m_common{kCommon};
     // The kind record; its template is null for an entity whose kind is not kept.
     GroupRecord m_kind;
@@ -702,7 +703,7 @@ protected:
     int ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY);
     // Creates one LWPOLYLINE of an offset piece and copies it into history-new.
     int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color);
-    // The entity's cached values: thirteen arrays of their cached lengths (at least one entry each).
+    // The entity's values: thirteen arrays of their laid-out lengths (at least one entry each).
     bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]);
 
 public:
@@ -768,8 +769,8 @@ protected:
     int RemoveListEntities(EntityList& list);
     int RemoveListEntitiesAt(EntityList& list, EntityPosition position);
     int RemoveListObjects(kw::PtrList<kw::dxf::ObjectRecord>& list);
-    // Frees an entity's value cache arrays (their storage returns to the drawing at Clear).
-    void ReleaseValueCache(Entity& entity);
+    // Forgets what queries noted about an entity that leaves the drawing.
+    void ResetQueryState(Entity& entity);
     // A new entity record with an empty box, not yet in any list.
     std::unique_ptr<Entity> NewEntity();
 
@@ -873,9 +874,11 @@ protected:
     // The same with the thirteen arrays as one array of pointers (null pointers are skipped).
     int GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned int* color, double* const* arrays,
                                char** texts);
-    // Builds the value cache when it is not filled; false when the type gives no cached values.
-    bool FillValueCache(Entity& entity, unsigned int type);
-    // Where each array of the entity's cache lies, for an entity of that type.
+    // The values of the entity as the type packs them, laid out as layout says, or null when the
+    // type has none. They are read from the entity's records (numbers kept as values are not
+    // parsed again) into scratch values that stay valid until the next call.
+    const double* GetEntityValues(Entity& entity, unsigned int type, kw::dxf::ValueLayout& layout);
+    // Where each array of the entity's values lies, for an entity of that type.
     kw::dxf::ValueLayout GetValueLayout(const Entity& entity, unsigned int type);
     int GetCurrentEntitiesMinMax(const Entity* entity, double& minX, double& minY, double& minZ, double& maxX,
                                  double& maxY, double& maxZ);
@@ -945,8 +948,10 @@ protected:
     // End point, centre, intersection and insertion are on until the application sets its own.
     int m_snapSettings[13] = {1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};
 
-    // Every text and value cache of this drawing.
+    // Every record text of this drawing.
     kw::dxf::TextStorage m_storage;
+    // The values GetEntityValues read last.
+    std::vector<double> m_valueScratch;
     // An ENTITIES section has been read since the drawing was cleared: a further one is added to it.
     bool m_entitiesSectionRead = false;
 

@@ -164,14 +164,14 @@ std::size_t CKwDxf::CountInsertExpansion(const Entity& insert, std::size_t limit
 int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity,
                                 double splineTolerance, double lineTolerance, double radiusTolerance,
                                 int method, bool temporary) {
-    FillValueCache(*entity, kTypeSpline);
-    if (!entity->m_values)
+    ValueLayout layout;
+    const double* entityValues = GetEntityValues(*entity, kTypeSpline, layout);
+    if (entityValues == nullptr)
         return 0;
-    ValueLayout layout = GetValueLayout(*entity, kTypeSpline);
-    // Work arrays of their own, each as long as its list, so the conversion never reads the cache.
+    // Work arrays of their own, each as long as its list, as the conversion queries other entities.
     std::vector<double> arrays[13];
     for (int index = 0; index < 13; ++index) {
-        const double* values = entity->m_values + layout.offset[index];
+        const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + layout.length[index]);
         arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
     }
@@ -189,18 +189,18 @@ int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, En
 
 int CKwDxf::ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity,
                                   unsigned int type) {
-    FillValueCache(*entity, type);
-    if (!entity->m_values)
+    ValueLayout layout;
+    const double* entityValues = GetEntityValues(*entity, type, layout);
+    if (entityValues == nullptr)
         return 0;
-    ValueLayout layout = GetValueLayout(*entity, type);
     std::uint32_t count = layout.length[0];
     std::vector<double> arrays[4];
     for (int index = 0; index < 4; ++index) {
-        const double* values = entity->m_values + layout.offset[index];
+        const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + std::min(count, layout.length[index]));
         arrays[index].resize(count, 0.0);
     }
-    double flags = layout.length[4] > 0 ? entity->m_values[layout.offset[4]] : 0;
+    double flags = layout.length[4] > 0 ? entityValues[layout.offset[4]] : 0;
     int closed = TruncatedInteger(flags) & 1;
     std::string layer(entity->m_common.Value(kCommonLayer));
     return PolyLineToLineArc(entities, historyNew, arrays[0].data(), arrays[1].data(), arrays[2].data(),

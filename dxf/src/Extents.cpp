@@ -180,26 +180,28 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
                              double offsetX, double offsetY, double offsetZ) {
     if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)
         return 0;
-    // The rows come from the value cache by its layout, each array as long as what was read: counts
+    // The rows come from the entity's values by their layout, each array as long as what was read: counts
     // stated in the file (a SPLINE's knots) never size anything here.
     kw::dxf::ValueLayout layout;
+    const double* entityValues = nullptr;
     if (type != kw::dxf::kTypeInsert) {
-        if (!FillValueCache(*entity, type) || entity->m_values == nullptr)
+        entityValues = GetEntityValues(*entity, type, layout);
+        if (entityValues == nullptr)
             return 0;
-        layout = GetValueLayout(*entity, type);
     }
     std::uint32_t longest = 1;
     for (std::uint32_t length : layout.length)
         longest = std::max(longest, length);
     const bool moved = offsetX != 0 || offsetY != 0;
-    // Arrays are read in place from the cache when they are long enough and nothing moves them;
-    // the others are copied into the scratch arrays, zero beyond what the cache holds.
+    // Arrays are read in place from the values when they are long enough and nothing moves them;
+    // the others are copied into the scratch arrays, zero beyond what the values hold.
     Alloc_MinMaxArray(longest + 1);
     double* a[13];
     for (int i = 0; i < 13; ++i) {
-        double* values = entity->m_values ? entity->m_values + layout.offset[i] : nullptr;
+        const double* values = entityValues ? entityValues + layout.offset[i] : nullptr;
         if (values && !moved && layout.length[i] >= longest) {
-            a[i] = values;
+            // Unmoved arrays are only read by the measuring functions.
+            a[i] = const_cast<double*>(values);
             continue;
         }
         // An array the kind does not have reads as zeros from the row that is never written.

@@ -1,5 +1,5 @@
 // The drawing object: construction, clearing and the removal family. Records are owned by the lists
-// that hold them; their texts and value caches belong to the drawing's storage, which is released as
+// that hold them; their texts belong to the drawing's storage, which is released as
 // a whole when the drawing is cleared.
 #include "KwDxf.h"
 #include "PendingRecord.h"
@@ -93,14 +93,13 @@ int CKwDxf::RemoveListBlocks(kw::PtrList<BlockRecord>& list) {
     return 0;
 }
 
-void CKwDxf::ReleaseValueCache(Entity& entity) {
-    entity.m_values = nullptr;
-    entity.m_filled = false;
+void CKwDxf::ResetQueryState(Entity& entity) {
+    entity.m_mismatchReported = false;
 }
 
 int CKwDxf::RemoveListEntities(EntityList& list) {
     for (auto& entity : list)
-        ReleaseValueCache(*entity);
+        ResetQueryState(*entity);
     list.RemoveAll();
     return 0;
 }
@@ -108,7 +107,7 @@ int CKwDxf::RemoveListEntities(EntityList& list) {
 int CKwDxf::RemoveListEntitiesAt(EntityList& list, EntityPosition position) {
     if (!position)
         return 0;
-    ReleaseValueCache(*list.GetAt(position));
+    ResetQueryState(*list.GetAt(position));
     list.RemoveAt(position);
     return 0;
 }

@@ -35,12 +35,12 @@ std::size_t Count(double stated, std::size_t held) {
 } // namespace
 
 bool CKwDxf::GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]) {
-    FillValueCache(*entity, type);
-    if (!entity->m_values)
+    ValueLayout layout;
+    const double* entityValues = GetEntityValues(*entity, type, layout);
+    if (entityValues == nullptr)
         return false;
-    const ValueLayout layout = GetValueLayout(*entity, type);
     for (int index = 0; index < 13; ++index) {
-        const double* values = entity->m_values + layout.offset[index];
+        const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + layout.length[index]);
         arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
     }

@@ -1,5 +1,6 @@
-// The value packing: an entity's groups as numbers in thirteen arrays, computed once into the
-// entity's value cache and copied out on every query.
+// The value packing: an entity's groups as numbers in thirteen arrays, read from its records on
+// every query. Numbers are kept in the records as values, so a query copies them out without
+// parsing texts; the drawing keeps no second copy of them.
 #include "KwDxf.h"
 
 #include "kw/MessageBox.h"
@@ -22,6 +23,12 @@ int StatedCount(const GroupRecord& record, int code) {
 
 double Real(const GroupRecord& record, int slot) {
     return record.RealValue(slot);
+}
+
+// The first slot with the code in the record's template, or -1.
+int FirstSlot(const GroupRecord& record, int code) {
+    const GroupTemplate* kind = record.Template();
+    return kind ? kind->FindSlotFrom(code, 0) : -1;
 }
 
 double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
@@ -129,25 +136,27 @@ ValueLayout CKwDxf::GetValueLayout(const Entity& entity, unsigned int type) {
     return layout;
 }
 
-bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
-    if (type < 1 || type > 10 || type == 9)
-        return false;
-    if (entity.m_filled)
-        return entity.m_values != nullptr;
-    entity.m_filled = true;
-    ValueLayout layout = GetValueLayout(entity, type);
-    if (layout.total == 0)
-        return false;
-    double* values = static_cast<double*>(m_storage.Allocate(layout.total * sizeof(double)));
-    std::fill(values, values + layout.total, 0.0);
-    entity.m_values = values;
+namespace {
+
+// The values of an entity of that type into values (layout.total entries, zero on entry); false for
+// a SPLINE whose stated counts disagree with its lists, which is reported when report is set.
+bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& layout, double* values,
+                  bool report) {
     auto array = [&](int index) { return values + layout.offset[index]; };
     const GroupRecord& kind = entity.m_kind;
     auto simpleRow = [&](std::initializer_list<std::pair<int, int>> arraysAndCodes) {
         if (!entity.HasKind())
             return;
+        constexpr int kMostRow = 9;
+        int slots[kMostRow];
+        double row[kMostRow] = {};
+        int count = 0;
         for (auto [index, code] : arraysAndCodes)
-            array(index)[0] = RealOfCode(kind, code);
+            slots[count++] = FirstSlot(kind, code);
+        kind.RealValues(slots, count, row);
+        count = 0;
+        for (auto [index, code] : arraysAndCodes)
+            array(index)[0] = row[count++];
     };
     switch (type) {
     case kTypeLine:
@@ -174,11 +183,15 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
         bool lightweight = type == kTypeLWPolyLine;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const GroupRecord& vertex = vertices[i];
-            array(0)[i] = RealOfCode(vertex, 10);
-            array(1)[i] = RealOfCode(vertex, 20);
+            const int slots[4] = {FirstSlot(vertex, 10), FirstSlot(vertex, 20), FirstSlot(vertex, 42),
+                                  lightweight ? -1 : FirstSlot(vertex, 30)};
+            double row[4] = {};
+            vertex.RealValues(slots, 4, row);
+            array(0)[i] = row[0];
+            array(1)[i] = row[1];
+            array(3)[i] = row[2];
             if (!lightweight)
-                array(2)[i] = RealOfCode(vertex, 30);
-            array(3)[i] = RealOfCode(vertex, 42);
+                array(2)[i] = row[3];
         }
         array(4)[0] = RealOfCode(kind, 70);
         array(5)[0] = static_cast<double>(vertices.size());
@@ -193,8 +206,9 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
         array(9)[0] = fits;
         const auto& knotRecords = kind.Children(kKnotList);
         if (static_cast<int>(knotRecords.size()) != knots) {
-            kw::ShowMessage("Error Spline Knots number");
-            break;
+            if (report)
+                kw::ShowMessage("Error Spline Knots number");
+            return false;
         }
         for (std::size_t i = 0; i < knotRecords.size(); ++i) {
             array(3)[i] = Real(knotRecords[i], 0);
@@ -202,16 +216,18 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
         }
         const auto& controlRecords = kind.Children(kControlList);
         if (static_cast<int>(controlRecords.size()) != controls) {
-            kw::ShowMessage("Error Spline Control number");
-            break;
+            if (report)
+                kw::ShowMessage("Error Spline Control number");
+            return false;
         }
         for (std::size_t i = 0; i < controlRecords.size(); ++i)
             for (int axis = 0; axis < 3; ++axis)
                 array(6 + axis)[i] = Real(controlRecords[i], axis);
         const auto& fitRecords = kind.Children(kFitList);
         if (static_cast<int>(fitRecords.size()) != fits) {
-            kw::ShowMessage("Error Spline Fit number");
-            break;
+            if (report)
+                kw::ShowMessage("Error Spline Fit number");
+            return false;
         }
         for (std::size_t i = 0; i < fitRecords.size(); ++i)
             for (int axis = 0; axis < 3; ++axis)
@@ -222,6 +238,21 @@ bool CKwDxf::FillValueCache(Entity& entity, unsigned int type) {
         break;
     }
     return true;
+}
+
+} // namespace
+
+const double* CKwDxf::GetEntityValues(Entity& entity, unsigned int type, ValueLayout& layout) {
+    if (type < 1 || type > 10 || type == 9)
+        return nullptr;
+    layout = GetValueLayout(entity, type);
+    if (layout.total == 0)
+        return nullptr;
+    m_valueScratch.assign(layout.total, 0.0);
+    bool& reported = entity.m_mismatchReported;
+    if (!DecodeValues(entity, type, layout, m_valueScratch.data(), !reported))
+        reported = true;
+    return m_valueScratch.data();
 }
 
 int CKwDxf::GetEntitiesInsert(const Entity* entity, double* a0, double* a1, double* a2, char** texts) {
@@ -251,17 +282,17 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
     }
     if (type == kTypeInsert)
         return GetEntitiesInsert(entity, arrays[0], arrays[1], arrays[2], texts);
-    if (!FillValueCache(*entity, type))
+    ValueLayout layout;
+    const double* values = GetEntityValues(*entity, type, layout);
+    if (values == nullptr)
         return 0;
-    ValueLayout layout = GetValueLayout(*entity, type);
     std::uint32_t count = static_cast<std::uint32_t>(GetCommonEntitiesCount(entity));
     for (int index = 0; index < 13; ++index) {
         double* out = arrays[index];
         if (out == nullptr)
             continue;
         std::uint32_t kept = std::min(count, layout.length[index]);
-        std::copy(entity->m_values + layout.offset[index], entity->m_values + layout.offset[index] + kept,
-                  out);
+        std::copy(values + layout.offset[index], values + layout.offset[index] + kept, out);
         std::fill(out + kept, out + count, 0.0);
     }
     return 0;

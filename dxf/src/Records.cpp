@@ -12,7 +12,7 @@
 namespace kw::dxf {
 
 void* TextStorage::Allocate(std::size_t size) {
-    // Texts are packed without alignment, so the start is aligned here for the doubles of a cache.
+    // Texts are packed without alignment, so the start is aligned here for callers that need it.
     std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_next) % alignof(double);
     if (misalignment != 0) {
         std::size_t padding = alignof(double) - misalignment;
@@ -452,30 +452,71 @@ std::string_view GroupRecord::Value(int slot) const {
     return std::string_view();
 }
 
-double GroupRecord::RealValue(int slot, double absent) const {
-    if (m_block && IsCompact(m_template)) {
-        int count = m_block[0];
-        const unsigned char* slots = m_block + 1;
-        const unsigned char* lengths = slots + count;
-        std::size_t offset = 0;
-        for (int index = 0; index < count; ++index) {
-            unsigned char present = slots[index];
-            if ((present & ~kSharedFlag) == slot) {
-                const unsigned char* text = lengths + count + offset;
-                if ((present & kSharedFlag) && IsNumberTag(lengths[index])) {
-                    double value;
-                    std::memcpy(&value, text, sizeof value);
-                    return value;
-                }
-                return TextToReal(CompactText(present, lengths[index], text));
-            }
-            offset += CompactTextBytes(present, lengths[index]);
-        }
-        return absent;
+namespace {
+
+// The shared texts as numbers, so that a query never parses one.
+struct SharedReals {
+    double values[kSharedTextCount];
+    SharedReals() {
+        for (int index = 0; index < kSharedTextCount; ++index)
+            values[index] = TextToReal(kSharedTexts[index]);
     }
-    if (!IsPresent(slot))
-        return absent;
-    return TextToReal(Value(slot));
+};
+
+// The number of a compact slot whose texts start at text.
+double CompactReal(unsigned char slot, unsigned char length, const unsigned char* text) {
+    if (slot & kSharedFlag) {
+        if (IsNumberTag(length)) {
+            double value;
+            std::memcpy(&value, text, sizeof value);
+            return value;
+        }
+        static const SharedReals shared;
+        return shared.values[length];
+    }
+    return TextToReal(std::string_view(reinterpret_cast<const char*>(text), length));
+}
+
+} // namespace
+
+double GroupRecord::RealValue(int slot, double absent) const {
+    RealValues(&slot, 1, &absent);
+    return absent;
+}
+
+void GroupRecord::RealValues(const int* wanted, int count, double* values) const {
+    if (!m_block)
+        return;
+    if (!IsCompact(m_template)) {
+        for (int i = 0; i < count; ++i)
+            if (IsPresent(wanted[i]))
+                values[i] = TextToReal(Value(wanted[i]));
+        return;
+    }
+    // The wanted slot numbers as a set, so that the record is walked once and a slot nobody wants
+    // costs one test.
+    std::uint64_t wantedSet[2] = {};
+    for (int i = 0; i < count; ++i)
+        if (wanted[i] >= 0 && wanted[i] < kCompactSlots)
+            wantedSet[wanted[i] >> 6] |= std::uint64_t{1} << (wanted[i] & 63);
+    const unsigned char* block = m_block;
+    int present = block[0];
+    const unsigned char* slots = block + 1;
+    const unsigned char* lengths = slots + present;
+    const unsigned char* texts = lengths + present;
+    std::size_t offset = 0;
+    for (int index = 0; index < present; ++index) {
+        unsigned char slot = slots[index];
+        unsigned char length = lengths[index];
+        int number = slot & ~kSharedFlag;
+        if (wantedSet[number >> 6] & (std::uint64_t{1} << (number & 63))) {
+            double value = CompactReal(slot, length, texts + offset);
+            for (int i = 0; i < count; ++i)
+                if (wanted[i] == number)
+                    values[i] = value;
+        }
+        offset += CompactTextBytes(slot, length);
+    }
 }
 
 std::string_view GroupRecord::ValueOfCode(int code) const {
