@@ -1,6 +1,7 @@
 // quadrel-cli erase IN OUT --ids 1,2|--all: deletes entities and saves the drawing, printing what the
 // history lists hold.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 #include "EditCommandReport.h"
 
 #include "KwDxf.h"
@@ -14,8 +15,7 @@ int RunErase(const cli::Arguments& arguments) {
     const std::string& input = arguments.Positional(0, "IN");
     const std::string& output = arguments.Positional(1, "OUT");
     CKwDxf drawing;
-    if (drawing.Open(input.c_str()) != 0)
-        throw cli::UsageError("cannot read " + input);
+    cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
     int result = drawing.ModifyDeleteSelected(true);
     return cli::SaveAndReport(drawing, result, output, "erase");

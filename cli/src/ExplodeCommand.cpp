@@ -2,6 +2,7 @@
 // into lines and arcs, polylines into their segments and block references into their members, saves
 // the drawing and prints what the history lists hold.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 #include "EditCommandReport.h"
 
 #include "KwDxf.h"
@@ -25,8 +26,7 @@ int RunExplode(const cli::Arguments& arguments) {
     double lineTolerance = arguments.OptionDouble("line", kDefaultLineTolerance);
     double radiusTolerance = arguments.OptionDouble("radius", kDefaultRadiusTolerance);
     CKwDxf drawing;
-    if (drawing.Open(input.c_str()) != 0)
-        throw cli::UsageError("cannot read " + input);
+    cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
     int result = drawing.ModifyExplode(splineTolerance, lineTolerance, radiusTolerance, kThreePointMethod);
     return cli::SaveAndReport(drawing, result, output, "explode");

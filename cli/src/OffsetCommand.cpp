@@ -2,6 +2,7 @@
 // lines, arcs, circles, ellipses and splines toward the pick point, and the cutter paths of the
 // selected polylines; saves the drawing and prints what the history lists hold.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 #include "EditCommandReport.h"
 
 #include "KwDxf.h"
@@ -19,8 +20,7 @@ int RunOffset(const cli::Arguments& arguments) {
     const double distance = arguments.OptionDouble("distance", 0.0);
     const auto [pickX, pickY] = arguments.OptionPoint("pick");
     CKwDxf drawing;
-    if (drawing.Open(input.c_str()) != 0)
-        throw cli::UsageError("cannot read " + input);
+    cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
     const int result = drawing.ModifyOffset(distance, pickX, pickY, 0.0, 0, 0, nullptr, 0);
     return cli::SaveAndReport(drawing, result, output, "offset");

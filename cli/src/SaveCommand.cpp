@@ -1,5 +1,6 @@
 // quadrel-cli save IN OUT: opens a drawing and saves it back as ASCII DXF.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 
 #include "KwDxf.h"
 
@@ -14,8 +15,7 @@ int RunSave(const cli::Arguments& arguments) {
     const std::string& input = arguments.Positional(0, "IN");
     const std::string& output = arguments.Positional(1, "OUT");
     CKwDxf drawing;
-    if (drawing.Open(input.c_str()) != 0)
-        throw cli::UsageError("cannot read " + input);
+    cli::OpenDrawing(drawing, input);
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli save: cannot save %s\n", output.c_str());
         return cli::kExitLibraryFailure;

@@ -1,6 +1,7 @@
 // quadrel-cli snap IN --id N --at X,Y --aperture A [--kind K]: the snap point of entity N nearest to
 // the cursor, with the switches the application's snap step uses, as JSON {"kind", "x", "y"}.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 
 #include "KwDxf.h"
 
@@ -27,8 +28,7 @@ int RunSnap(const cli::Arguments& arguments) {
         wanted != static_cast<double>(static_cast<unsigned int>(wanted)))
         throw cli::UsageError("--kind takes a snap kind from 0 to 13");
     CKwDxf drawing;
-    if (drawing.Open(input.c_str()) != 0)
-        throw cli::UsageError("cannot read " + input);
+    cli::OpenDrawing(drawing, input);
     // End point, mid point, centre, quadrant and insertion, as the application asks before each query.
     drawing.SetOSnap(1, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0);
     double x = cursorX;
