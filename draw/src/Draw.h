@@ -25,8 +25,16 @@ struct ViewRectangle {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+inline constexpr float kPreviewLineWidth = 3.0f;
+inline constexpr float kPreviewPointSize = 4.0f;
+
 struct PlanePoint {
     double x, y;
+};
+
+// A colour as the renderer holds it: each channel divided by 255, as glColor*ub converts it.
+struct RenderColour {
+    float red, green, blue, alpha;
 };
 
 class CDraw final : public IDraw, public ISupportErrorInfo, public IConnectionPointContainer {
@@ -136,6 +144,34 @@ private:
     void ApplyLineWidth(float width);
     void ApplyPointSize(float size);
     void ForgetAppliedSizes();
+    // Segment batching (DrawBatch.cpp). Outside pick passes, unstippled lines are collected as
+    // segments with their colours and drawn in one vertex-array call at the next state change, instead
+    // of one immediate-mode primitive each: the renderer's cost per primitive, not per pixel, is what
+    // dominates a large drawing. The order of the segments is kept, so the picture is the same.
+    void Colour(Rgb colour);
+    void ColourWithAlpha(Rgb colour, std::uint8_t alpha);
+    bool Batching() const { return !m_picking && !m_stippled; }
+    void BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1);
+    // Draws and empties the collected segments and the held-back previews; called before anything else
+    // reaches the renderer.
+    void FlushSegments();
+    void DrawSegments();
+    void DiscardSegments();
+    // A connected run of vertices: one line strip, or its segments when batching.
+    void BeginRun();
+    void RunVertex(double x, double y, double z);
+    void EndRun();
+    // Spline-arc previews (DrawPreview.cpp). A preview is drawn three pixels wide and each width change
+    // makes the renderer flush, twice per spline. So a preview is recorded, and in the plan view held
+    // back while what follows stays clear of it on screen, then drawn with the others held back in one
+    // width change; anything that would overlap one, and every other state change, draws them first.
+    void BeginPreviewPiece(unsigned mode, Rgb colour);
+    void PreviewVertex(double x, double y);
+    void EndPreview();
+    void DrawPreviews();
+    bool MeetsPreviews(float x0, float y0, float x1, float y1) const;
+    void ApplyRendererLineWidth(float width);
+    void ApplyRendererPointSize(float size);
     // Shared drawing steps (DrawPrimitives.cpp).
     // Names matter only to a selection pass; in any other mode each name change still makes the
     // renderer flush its buffered vertices, one draw per entity, so names are pushed only while picking.
@@ -189,7 +225,29 @@ private:
     float m_fPointSize = 5.0f;
     float m_appliedLineWidth = -1.0f; // below zero: unknown
     float m_appliedPointSize = -1.0f;
-    bool m_picking = false;      // between PrepareSelect and GetSelected
+    bool m_picking = false;  // between PrepareSelect and GetSelected
+    bool m_stippled = false; // line stipple enabled
+    bool m_recordingPreview = false;
+    RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the renderer's current colour, as last set
+    // Interleaved x, y, z, red, green, blue, alpha per vertex, two vertices per segment.
+    std::vector<float> m_segments;
+    bool m_runOpen = false;
+    bool m_runImmediate = false;
+    bool m_runHasVertex = false;
+    float m_runLast[3] = {0.0f, 0.0f, 0.0f};
+    struct PreviewPiece {
+        unsigned mode;
+        Rgb colour;
+        std::uint32_t first, count; // vertices in m_previewVertices, two values each
+    };
+    std::vector<PreviewPiece> m_previewPieces;
+    std::vector<double> m_previewVertices;
+    std::size_t m_previewStart = 0; // the first piece of the preview being recorded
+    float m_previewRestoreWidth = 1.0f;
+    // Cells of a few pixels each that held-back previews may cover, row by row.
+    std::vector<std::uint8_t> m_previewCells;
+    int m_previewColumns = 0, m_previewRows = 0;
+    int m_heldBackPreviews = 0;
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;

@@ -60,6 +60,7 @@ HRESULT CDraw::Create(long lDC) {
 HRESULT CDraw::Destroy(long) {
     if (!m_bCreated)
         return S_FALSE;
+    DiscardSegments();
     MakeCurrent(0, 0);
     if (m_hRC != 0)
         DeleteContext(m_hRC);
@@ -74,6 +75,8 @@ HRESULT CDraw::Destroy(long) {
 HRESULT CDraw::Begin(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
+    // Segments left from a call made without a current context would land in this frame.
+    DiscardSegments();
     MakeCurrent(lDC, m_hRC);
     ForgetAppliedSizes();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -86,6 +89,7 @@ HRESULT CDraw::Begin(long lDC) {
 HRESULT CDraw::End(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
+    FlushSegments();
     glFlush();
     kw::SwapBuffers(lDC);
     MakeCurrent(0, 0);
@@ -95,15 +99,16 @@ HRESULT CDraw::End(long lDC) {
 HRESULT CDraw::BackGround(std::int32_t) {
     if (!m_bCreated)
         return S_FALSE;
+    FlushSegments();
     glPushMatrix();
     if (IsPerspective()) {
         PlacePerspectiveEye(kPerspectiveEye);
         const double halfWidth = kPerspectiveEye * m_dAspect;
         glBegin(GL_QUADS);
-        glColor3ub(0, 76, 25);
+        Colour({0, 76, 25});
         glVertex3d(-halfWidth, -kPerspectiveEye, -kPerspectiveEye);
         glVertex3d(halfWidth, -kPerspectiveEye, -kPerspectiveEye);
-        glColor3ub(0, 0, 50);
+        Colour({0, 0, 50});
         glVertex3d(halfWidth, kPerspectiveEye, -kPerspectiveEye);
         glVertex3d(-halfWidth, kPerspectiveEye, -kPerspectiveEye);
         glEnd();
@@ -113,10 +118,10 @@ HRESULT CDraw::BackGround(std::int32_t) {
         const double x1 = m_dView.x1 + m_dUnitX, y1 = m_dView.y1 + m_dUnitY;
         constexpr double z = -100.0;
         glBegin(GL_QUADS);
-        glColor3ub(m_crBottom.red, m_crBottom.green, m_crBottom.blue);
+        Colour(m_crBottom);
         glVertex3d(x0, y0, z);
         glVertex3d(x1, y0, z);
-        glColor3ub(m_crTop.red, m_crTop.green, m_crTop.blue);
+        Colour(m_crTop);
         glVertex3d(x1, y1, z);
         glVertex3d(x0, y1, z);
         glEnd();
@@ -149,7 +154,7 @@ void CDraw::DrawAxisIcon() {
         if (arrow.planOnly && IsPerspective())
             continue;
         glPushMatrix();
-        glColor3ub(arrow.colour.red, arrow.colour.green, arrow.colour.blue);
+        Colour(arrow.colour);
         if (IsPerspective()) {
             PlacePerspectiveEye(kPerspectiveEntityEye);
             glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);
@@ -175,6 +180,7 @@ void CDraw::DrawAxisIcon() {
 HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
     if (!m_bCreated)
         return S_FALSE;
+    FlushSegments();
     if (withoutAxisIcon == 0)
         DrawAxisIcon();
     glPushMatrix();
@@ -189,13 +195,14 @@ HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
 HRESULT CDraw::EndEntities(std::int32_t) {
     if (!m_bCreated)
         return S_FALSE;
+    FlushSegments();
     glPopMatrix();
     return S_OK;
 }
 
 HRESULT CDraw::SetLineColor(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
     m_crLine = {Red, Green, Blue};
-    glColor3ub(Red, Green, Blue);
+    Colour(m_crLine);
     return S_OK;
 }
 

@@ -59,6 +59,7 @@ struct Marker {
 } // namespace
 
 HRESULT CDraw::OSnap(std::int32_t nType, double dX, double dY, double dZ, std::int32_t nSize) {
+    FlushSegments();
     // The marker is nSize pixel diagonals across.
     const Marker marker{dX, dY, dZ, nSize * m_dUnit / 2.0};
     switch (nType) {
@@ -119,7 +120,8 @@ HRESULT CDraw::SelectRect(double dX0, double dY0, double dX1, double dY1) {
     constexpr std::uint8_t kFillAlpha = 100;
     const double x0 = std::min(dX0, dX1), x1 = std::max(dX0, dX1);
     const double y0 = std::min(dY0, dY1), y1 = std::max(dY0, dY1);
-    glColor3ub(outline.red, outline.green, outline.blue);
+    FlushSegments();
+    Colour(outline);
     glBegin(GL_LINE_STRIP);
     glVertex3d(x0, y0, 0.0);
     glVertex3d(x1, y0, 0.0);
@@ -128,10 +130,10 @@ HRESULT CDraw::SelectRect(double dX0, double dY0, double dX1, double dY1) {
     glVertex3d(x0, y0, 0.0);
     glEnd();
     glBegin(GL_QUADS);
-    glColor4ub(255, 255, 255, kFillAlpha);
+    ColourWithAlpha({255, 255, 255}, kFillAlpha);
     glVertex3d(x0, y0, 0.0);
     glVertex3d(x1, y0, 0.0);
-    glColor4ub(outline.red, outline.green, outline.blue, kFillAlpha);
+    ColourWithAlpha(outline, kFillAlpha);
     glVertex3d(x1, y1, 0.0);
     glVertex3d(x0, y1, 0.0);
     glEnd();

@@ -8,6 +8,7 @@ namespace kw {
 
 HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::int32_t lSizeX,
                              std::int32_t lSizeY, std::int32_t lBufferSize, std::uint32_t* pSelectBuffer) {
+    FlushSegments();
     MakeCurrent(lDC, m_hRC);
     ForgetAppliedSizes();
     // Without a buffer the pass records nothing, rather than letting the renderer write anywhere.
@@ -31,6 +32,7 @@ HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::in
 }
 
 HRESULT CDraw::GetSelected(long, std::int32_t* pHits) {
+    FlushSegments();
     const GLint hits = glRenderMode(GL_RENDER);
     m_picking = false;
     if (pHits)

@@ -56,15 +56,15 @@ std::size_t CountFromDouble(double value) {
 
 void CDraw::ApplyLineWidth(float width) {
     if (width != m_appliedLineWidth) {
-        glLineWidth(width);
-        m_appliedLineWidth = width;
+        FlushSegments();
+        ApplyRendererLineWidth(width);
     }
 }
 
 void CDraw::ApplyPointSize(float size) {
     if (size != m_appliedPointSize) {
-        glPointSize(size);
-        m_appliedPointSize = size;
+        FlushSegments();
+        ApplyRendererPointSize(size);
     }
 }
 
@@ -85,19 +85,24 @@ void CDraw::PopName() {
 
 void CDraw::BeginSelected(std::int32_t bSelect) {
     if (bSelect) {
+        FlushSegments();
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(m_nStippleFactor, m_wStippleSelected);
+        m_stippled = true;
     }
 }
 
 void CDraw::EndSelected(std::int32_t bSelect) {
-    if (bSelect)
+    if (bSelect) {
         glDisable(GL_LINE_STIPPLE);
+        m_stippled = false;
+    }
 }
 
 void CDraw::Grip(double x, double y, double z, Rgb colour) {
     ApplyPointSize(kGripSize);
-    glColor3ub(colour.red, colour.green, colour.blue);
+    FlushSegments();
+    Colour(colour);
     glBegin(GL_POINTS);
     glVertex3d(x, y, z);
     glEnd();
@@ -105,7 +110,8 @@ void CDraw::Grip(double x, double y, double z, Rgb colour) {
 
 void CDraw::GuideStrip(const double* start, const double* centre, const double* end) {
     ApplyLineWidth(1.0f);
-    glColor3ub(kGuideColour.red, kGuideColour.green, kGuideColour.blue);
+    FlushSegments();
+    Colour(kGuideColour);
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(m_nStippleFactor, m_wStippleGuide);
     glBegin(GL_LINE_STRIP);
@@ -118,27 +124,27 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
 
 void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius) {
     const double step = AngleStep(kArcPixelsPerStep * m_dUnit / radius);
-    glBegin(GL_LINE_STRIP);
+    BeginRun();
     SweepStrip(startDegrees / kDegrees, endDegrees / kDegrees, step,
-               [&](double t) { glVertex3d(cx + radius * std::cos(t), cy + radius * std::sin(t), z); });
-    glEnd();
+               [&](double t) { RunVertex(cx + radius * std::cos(t), cy + radius * std::sin(t), z); });
+    EndRun();
 }
 
 HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
                     std::int32_t bSelect, std::uint32_t nNum) {
     BeginSelected(bSelect);
     PushName(nNum);
-    glBegin(GL_LINES);
-    glVertex3d(dX0, dY0, dZ0);
-    glVertex3d(dX1, dY1, dZ1);
-    glEnd();
+    BeginRun();
+    RunVertex(dX0, dY0, dZ0);
+    RunVertex(dX1, dY1, dZ1);
+    EndRun();
     PopName();
     EndSelected(bSelect);
     if (bSelect) {
         Grip(dX0, dY0, dZ0, kGripColour);
         Grip(dX1, dY1, dZ1, kGripColour);
     }
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    Colour(m_crLine);
     return S_OK;
 }
 
@@ -159,7 +165,7 @@ HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEA
         Grip(end[0], end[1], dZ, kGripColour);
         GuideStrip(start, centre, end);
     }
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    Colour(m_crLine);
     return S_OK;
 }
 
@@ -169,13 +175,14 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     if (bSelect)
         Grip(dX, dY, dZ, kGripColour);
     ApplyPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    FlushSegments();
+    Colour(m_crLine);
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
     glEnd();
     PopName();
     EndSelected(bSelect);
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    Colour(m_crLine);
     return S_OK;
 }
 
@@ -192,13 +199,13 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
     };
     BeginSelected(bSelect);
     PushName(nNum);
-    glBegin(GL_LINE_STRIP);
+    BeginRun();
     SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double t) {
         double vertex[3];
         at(t, vertex);
-        glVertex3dv(vertex);
+        RunVertex(vertex[0], vertex[1], vertex[2]);
     });
-    glEnd();
+    EndRun();
     PopName();
     EndSelected(bSelect);
     if (bSelect) {
@@ -212,7 +219,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
         Grip(end[0], end[1], end[2], kGripColour);
         GuideStrip(start, centre, end);
     }
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    Colour(m_crLine);
     return S_OK;
 }
 
@@ -240,15 +247,15 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         const bool straight = bulge == 0.0 || std::isnan(bulge);
         if (straight && runs) {
             if (!runOpen) {
-                glBegin(GL_LINE_STRIP);
-                glVertex3d(px, py, pz);
+                BeginRun();
+                RunVertex(px, py, pz);
                 runOpen = true;
             }
-            glVertex3d(qx, qy, qz);
+            RunVertex(qx, qy, qz);
             continue;
         }
         if (runOpen) {
-            glEnd();
+            EndRun();
             runOpen = false;
         }
         if (straight) {
@@ -281,7 +288,7 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
             nNum);
     }
     if (runOpen)
-        glEnd();
+        EndRun();
     PopName();
     EndSelected(bSelect);
     return S_OK;
@@ -293,15 +300,15 @@ HRESULT CDraw::Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, d
     const double reach = m_dWidth * 1000.0;
     BeginSelected(bSelect);
     PushName(nNum);
-    glBegin(GL_LINES);
-    glVertex3d(dX0, dY0, dZ0);
-    glVertex3d(dX1 * reach, dY1 * reach, dZ1 * reach);
-    glEnd();
+    BeginRun();
+    RunVertex(dX0, dY0, dZ0);
+    RunVertex(dX1 * reach, dY1 * reach, dZ1 * reach);
+    EndRun();
     PopName();
     EndSelected(bSelect);
     if (bSelect)
         Grip(dX0, dY0, dZ0, kGripColour);
-    glColor3ub(m_crLine.red, m_crLine.green, m_crLine.blue);
+    Colour(m_crLine);
     return S_OK;
 }
 

@@ -30,24 +30,10 @@ constexpr Rgb kControlPointColour = {255, 0, 0};
 constexpr Rgb kFitPointColour = {0, 255, 0};
 constexpr Rgb kPreviewArcColour = {250, 0, 0};
 constexpr Rgb kPreviewLineColour = {0, 250, 0};
-constexpr float kPreviewPointSize = 4.0f;
-constexpr float kPreviewLineWidth = 3.0f;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 double Distance(PlanePoint a, PlanePoint b) {
     return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-void Colour(Rgb colour) {
-    glColor3ub(colour.red, colour.green, colour.blue);
-}
-
-void Chord(PlanePoint a, PlanePoint b) {
-    Colour(kPreviewLineColour);
-    glBegin(GL_LINES);
-    glVertex3d(a.x, a.y, 0.0);
-    glVertex3d(b.x, b.y, 0.0);
-    glEnd();
 }
 
 } // namespace
@@ -119,7 +105,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
 
     BeginSelected(bSelect);
     PushName(nNum);
-    glBegin(GL_LINE_STRIP);
+    BeginRun();
     if (hasDomain) {
         FitBasisTable(knotCount, degree);
         const std::size_t columns = m_basisDegree + 1;
@@ -145,7 +131,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
                 if (!(t < t1))
                     break;
                 const PlanePoint vertex = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t);
-                glVertex3d(vertex.x, vertex.y, 0.0);
+                RunVertex(vertex.x, vertex.y, 0.0);
             }
             ClearBasisSpan(i, degree);
             lastDrawn = i;
@@ -155,16 +141,17 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             m_basis[lastDrawn * columns] = 1.0;
             const PlanePoint end =
                 CurvePoint(lastDrawn, degree, pKnots, pCtrlX, pCtrlY, pKnots[knotCount - degree - 1]);
-            glVertex3d(end.x, end.y, 0.0);
+            RunVertex(end.x, end.y, 0.0);
             ClearBasisSpan(lastDrawn, degree);
         }
     }
-    glEnd();
+    EndRun();
     PopName();
     EndSelected(bSelect);
 
     if (bSelect) {
         ApplyLineWidth(1.0f);
+        FlushSegments();
         Colour(kGuideColour);
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(m_nStippleFactor, m_wStippleGuide);
@@ -183,9 +170,8 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     // and gives them to no entity: picking leaves it out and finds the same entities sooner.
     if (m_bShowSplineArc == 1 && drawnSpans > 0 && !m_picking) {
         const std::size_t columns = m_basisDegree + 1;
-        // The preview's width holds for all spans at once: nothing else is drawn between them, and each
-        // width change makes the renderer flush.
-        ApplyLineWidth(kPreviewLineWidth);
+        m_recordingPreview = true;
+        m_previewStart = m_previewPieces.size();
         for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
             if (pKnots[i + 1] == pKnots[i])
                 continue;
@@ -193,7 +179,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
             ClearBasisSpan(i, degree);
         }
-        ApplyLineWidth(static_cast<GLfloat>(m_dLineWidth));
+        EndPreview();
     }
     Colour(m_crLine);
     return S_OK;
@@ -206,11 +192,13 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, m);
     const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, b);
 
-    ApplyPointSize(kPreviewPointSize);
-    glColor3ub(255, 255, 255);
-    glBegin(GL_POINTS);
-    glVertex3d(p0.x, p0.y, 0.0);
-    glEnd();
+    BeginPreviewPiece(GL_POINTS, {255, 255, 255});
+    PreviewVertex(p0.x, p0.y);
+    auto chord = [&] {
+        BeginPreviewPiece(GL_LINES, kPreviewLineColour);
+        PreviewVertex(p0.x, p0.y);
+        PreviewVertex(p2.x, p2.y);
+    };
 
     // The circle through the three points, relative to the middle one.
     const double dx0 = p0.x - p1.x, dy0 = p0.y - p1.y;
@@ -222,7 +210,7 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     // work by the spline's size on screen.
     const bool belowPixel = Distance(p0, p1) + Distance(p1, p2) < m_dUnit;
     if (std::fabs(cross) <= m_dLine || cross == 0.0 || depth >= kMaximumPreviewDepth || belowPixel) {
-        Chord(p0, p2);
+        chord();
         return;
     }
     const double l0 = dx0 * dx0 + dy0 * dy0, l2 = dx2 * dx2 + dy2 * dy2;
@@ -258,10 +246,10 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
                 start = lo < hi ? hi - 360.0 : hi;
                 end = lo;
             }
-            Colour(kPreviewArcColour);
+            BeginPreviewPiece(GL_LINE_STRIP, kPreviewArcColour);
             ArcStrip(centre.x, centre.y, 0.0, start, end, radius);
         } else {
-            Chord(p0, p2);
+            chord();
         }
         return;
     }

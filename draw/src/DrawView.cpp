@@ -35,6 +35,7 @@ void CDraw::ApplyProjection(double depth) {
 }
 
 void CDraw::BeginViewChange(long lDC) {
+    FlushSegments();
     MakeCurrent(lDC, m_hRC);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -65,41 +65,6 @@ inline kw::IDraw* NewControl() {
     return static_cast<kw::IDraw*>(object);
 }
 
-using Rgb = std::array<std::uint8_t, 3>;
-
-// A control created on a surface of the given size, with a view range already applied.
-class DrawTest : public ::testing::Test {
-protected:
-    void Open(int width, int height) {
-        surface = std::make_unique<kw::OffscreenSurface>(width, height);
-        draw = NewControl();
-        ASSERT_NE(draw, nullptr);
-        dc = surface->Handle();
-        ASSERT_EQ(draw->Create(dc), kw::S_OK);
-        draw->SetViewPort(2);
-    }
-    void TearDown() override {
-        if (draw) {
-            draw->Destroy(dc);
-            draw->Release();
-        }
-    }
-    void BeginFrame(std::int32_t withoutAxisIcon = 1) {
-        ASSERT_EQ(draw->Begin(dc), kw::S_OK);
-        draw->BackGround(0);
-        draw->BeginEntities(withoutAxisIcon);
-    }
-    void EndFrame() {
-        draw->EndEntities(0);
-        ASSERT_EQ(draw->End(dc), kw::S_OK);
-    }
-    Rgb PixelAt(int x, int y) const { return surface->Pixel(x, y); }
-
-    std::unique_ptr<kw::OffscreenSurface> surface;
-    kw::IDraw* draw = nullptr;
-    kw::DeviceContext dc = 0;
-};
-
 struct WindowVertex {
     float x, y;
 };
@@ -136,5 +101,50 @@ Feedback Capture(Calls calls) {
     }
     return feedback;
 }
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// A control created on a surface of the given size, with a view range already applied.
+class DrawTest : public ::testing::Test {
+protected:
+    void Open(int width, int height) {
+        surface = std::make_unique<kw::OffscreenSurface>(width, height);
+        draw = NewControl();
+        ASSERT_NE(draw, nullptr);
+        dc = surface->Handle();
+        ASSERT_EQ(draw->Create(dc), kw::S_OK);
+        draw->SetViewPort(2);
+    }
+    void TearDown() override {
+        if (draw) {
+            draw->Destroy(dc);
+            draw->Release();
+        }
+    }
+    void BeginFrame(std::int32_t withoutAxisIcon = 1) {
+        ASSERT_EQ(draw->Begin(dc), kw::S_OK);
+        draw->BackGround(0);
+        draw->BeginEntities(withoutAxisIcon);
+    }
+    void EndFrame() {
+        draw->EndEntities(0);
+        ASSERT_EQ(draw->End(dc), kw::S_OK);
+    }
+    Rgb PixelAt(int x, int y) const { return surface->Pixel(x, y); }
+    // The geometry of a few calls inside a frame. The control may hold lines back until the entity
+    // block ends, so the block is closed and reopened while the feedback is still being recorded.
+    template <typename Calls>
+    Feedback Capture(Calls calls) {
+        return drawtest::Capture([&] {
+            calls();
+            draw->EndEntities(0);
+            draw->BeginEntities(1);
+        });
+    }
+
+    std::unique_ptr<kw::OffscreenSurface> surface;
+    kw::IDraw* draw = nullptr;
+    kw::DeviceContext dc = 0;
+};
 
 } // namespace drawtest

@@ -1,0 +1,124 @@
+// Segment batching: unstippled lines outside pick passes are collected with their colours and drawn in
+// one vertex-array call when anything else is about to reach the renderer. The software renderer spends
+// far more per immediate-mode vertex and primitive than per vertex of an array, and one call keeps the
+// segments in the order they were given, so every pixel comes out as it would have one by one.
+#include "Draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace kw {
+
+namespace {
+
+constexpr std::size_t kFloatsPerVertex = 7;
+// Bounds the batch's memory (about 1.8 MB) while keeping the calls few.
+constexpr std::size_t kMostVertices = 1u << 16;
+
+// As the renderer converts a glColor*ub channel.
+float Channel(std::uint8_t value) {
+    return static_cast<float>(value) / 255.0f;
+}
+
+} // namespace
+
+void CDraw::Colour(Rgb colour) {
+    m_colour = {Channel(colour.red), Channel(colour.green), Channel(colour.blue), 1.0f};
+    glColor3ub(colour.red, colour.green, colour.blue);
+}
+
+void CDraw::ColourWithAlpha(Rgb colour, std::uint8_t alpha) {
+    m_colour = {Channel(colour.red), Channel(colour.green), Channel(colour.blue), Channel(alpha)};
+    glColor4ub(colour.red, colour.green, colour.blue, alpha);
+}
+
+void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1) {
+    if (m_segments.capacity() == 0)
+        m_segments.reserve(kMostVertices * kFloatsPerVertex);
+    // A segment that may share a pixel with a held-back preview must come after it.
+    if (m_heldBackPreviews > 0 && MeetsPreviews(x0, y0, x1, y1))
+        FlushSegments();
+    const RenderColour& c = m_colour;
+    const float vertices[2 * kFloatsPerVertex] = {x0, y0, z0, c.red, c.green, c.blue, c.alpha,
+                                                  x1, y1, z1, c.red, c.green, c.blue, c.alpha};
+    m_segments.insert(m_segments.end(), vertices, vertices + 2 * kFloatsPerVertex);
+    if (m_segments.size() >= kMostVertices * kFloatsPerVertex)
+        DrawSegments();
+}
+
+void CDraw::DrawSegments() {
+    if (m_segments.empty())
+        return;
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
+    glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    m_segments.clear();
+    // A colour array leaves the current colour undefined; what follows expects the last one set.
+    glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
+}
+
+void CDraw::FlushSegments() {
+    DrawSegments();
+    if (!m_recordingPreview && !m_previewPieces.empty()) {
+        DrawPreviews();
+        glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
+    }
+}
+
+void CDraw::DiscardSegments() {
+    m_segments.clear();
+    m_previewPieces.clear();
+    m_previewVertices.clear();
+    m_previewStart = 0;
+    m_recordingPreview = false;
+    if (m_heldBackPreviews > 0)
+        std::fill(m_previewCells.begin(), m_previewCells.end(), std::uint8_t{0});
+    m_heldBackPreviews = 0;
+}
+
+void CDraw::BeginRun() {
+    if (m_recordingPreview)
+        return;
+    m_runOpen = true;
+    m_runHasVertex = false;
+    m_runImmediate = !Batching();
+    if (m_runImmediate) {
+        FlushSegments();
+        glBegin(GL_LINE_STRIP);
+    }
+}
+
+void CDraw::RunVertex(double x, double y, double z) {
+    if (m_recordingPreview) {
+        PreviewVertex(x, y);
+        return;
+    }
+    if (m_runImmediate) {
+        glVertex3d(x, y, z);
+        return;
+    }
+    const float vertex[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+    if (m_runHasVertex)
+        BatchSegment(m_runLast[0], m_runLast[1], m_runLast[2], vertex[0], vertex[1], vertex[2]);
+    m_runLast[0] = vertex[0];
+    m_runLast[1] = vertex[1];
+    m_runLast[2] = vertex[2];
+    m_runHasVertex = true;
+}
+
+void CDraw::EndRun() {
+    if (m_recordingPreview)
+        return;
+    if (m_runOpen && m_runImmediate)
+        glEnd();
+    m_runOpen = false;
+    m_runHasVertex = false;
+}
+
+} // namespace kw

@@ -1,0 +1,133 @@
+// The control may hold drawn lines back and send them to the renderer together, but the picture must be
+// the one the calls give when each reaches the renderer before the next: where pieces overlap at the
+// same depth the first one drawn keeps the pixel. Each scene is drawn in one entity block and again
+// with the block closed and reopened after every call, which sends everything on at once, and the two
+// pictures must match pixel for pixel.
+#include "DrawFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using drawtest::DrawTest;
+
+using Call = std::function<void(kw::IDraw*)>;
+
+struct Scene {
+    std::string name;
+    std::vector<Call> calls;
+    bool splinePreview = false;
+};
+
+Call Colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return [=](kw::IDraw* d) { d->SetLineColor(r, g, b); };
+}
+
+Call Line(double x0, double y0, double x1, double y1, std::int32_t selected = 0) {
+    return [=](kw::IDraw* d) { d->Line(x0, y0, 0, x1, y1, 0, selected, 1); };
+}
+
+Call Arc(double cx, double cy, double start, double end, double radius, std::int32_t selected = 0) {
+    return [=](kw::IDraw* d) { d->Arc(cx, cy, 0, start, end, radius, selected, 2); };
+}
+
+Call Width(double width) {
+    return [=](kw::IDraw* d) { d->SetLineWidth(width); };
+}
+
+Call Polyline(std::vector<double> x, std::vector<double> y, std::vector<double> bulge, std::int32_t closed) {
+    return [=](kw::IDraw* d) {
+        const std::vector<double> z(x.size(), 0.0);
+        d->LWPolyLine(x.data(), y.data(), z.data(), bulge.data(), closed, static_cast<std::int32_t>(x.size()),
+                      0, 3);
+    };
+}
+
+// A cubic spline of two spans, bent enough for its arc preview to show arcs and chords.
+Call Spline(double x, double y, std::int32_t selected = 0) {
+    return [=](kw::IDraw* d) {
+        const double flag = 8, degree = 3, knotCount = 9, controlCount = 5, fitCount = 0;
+        const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+        const double weights[] = {1, 1, 1, 1, 1};
+        const double cx[] = {x, x + 10, x + 25, x + 40, x + 50};
+        const double cy[] = {y, y + 30, y - 20, y + 30, y};
+        const double cz[] = {0, 0, 0, 0, 0};
+        d->NURBS(&flag, &degree, &knotCount, knots, weights, &controlCount, cx, cy, cz, &fitCount, nullptr,
+                 nullptr, nullptr, selected, 4);
+    };
+}
+
+Call Point(double x, double y, std::int32_t selected = 0) {
+    return [=](kw::IDraw* d) { d->Point(x, y, 0, selected, 5); };
+}
+
+std::vector<Scene> Scenes() {
+    return {
+        {"crossing and coinciding lines",
+         {Colour(255, 0, 0), Line(0, 0, 100, 50), Colour(0, 255, 0), Line(0, 50, 100, 0), Colour(0, 0, 255),
+          Line(0, 0, 100, 50), Line(50, -10, 50, 60), Colour(255, 255, 0), Line(-10, 25, 110, 25)}},
+        {"arcs and bulged polylines over lines",
+         {Colour(255, 0, 0), Arc(50, 25, 0, 360, 20), Colour(0, 255, 255), Line(20, 25, 80, 25),
+          Polyline({10, 50, 90, 50}, {25, 5, 25, 45}, {0.4, 0, -0.6, 0}, 1), Colour(255, 0, 255),
+          Arc(50, 25, 30, 300, 20), Line(30, 0, 70, 50)}},
+        {"selected pieces between plain ones",
+         {Colour(255, 255, 255), Line(0, 10, 100, 40), Colour(255, 128, 0), Line(0, 40, 100, 10, 1),
+          Colour(0, 255, 0), Line(10, 0, 90, 50), Arc(50, 25, 0, 270, 15, 1), Colour(0, 0, 255),
+          Line(0, 25, 100, 25), Point(50, 25), Point(30, 32, 1), Line(20, 20, 80, 30)}},
+        {"a wide line among narrow ones",
+         {Colour(255, 0, 0), Line(0, 20, 100, 30), Width(4), Colour(0, 255, 0), Line(0, 30, 100, 20),
+          Width(1), Colour(0, 0, 255), Line(50, 0, 50, 50), Line(0, 25, 100, 25)}},
+        {"spline previews crossed by later lines",
+         {Colour(255, 255, 255), Line(0, 25, 100, 25), Colour(255, 0, 255), Spline(10, 20),
+          Colour(0, 255, 255), Line(85, 0, 95, 50), Colour(255, 255, 0), Spline(20, 15), Colour(0, 0, 255),
+          Line(0, 30, 100, 28), Arc(35, 25, 0, 360, 12), Colour(255, 128, 0), Spline(-30, 10, 1),
+          Line(5, 0, 25, 50), Point(15, 22)},
+         true},
+    };
+}
+
+// 200 x 100 pixels showing x -50.2 .. 150.2 and y -25.1 .. 75.1.
+class DrawOrderTest : public DrawTest {
+protected:
+    void SetUp() override {
+        Open(200, 100);
+        draw->SetViewRange(0, 0, 100, 50);
+        draw->Size(dc, 200, 100);
+    }
+
+    std::vector<std::uint8_t> Render(const Scene& scene, bool blockPerCall) {
+        draw->SetNURBSParam(0.05, 0.01, 50000, scene.splinePreview ? 1 : 0, 0);
+        draw->SetLineWidth(1);
+        BeginFrame();
+        for (const Call& call : scene.calls) {
+            call(draw);
+            if (blockPerCall) {
+                draw->EndEntities(0);
+                draw->BeginEntities(1);
+            }
+        }
+        EndFrame();
+        return surface->ReadPixels();
+    }
+};
+
+TEST_F(DrawOrderTest, HeldBackLinesGiveThePictureOfCallsDrawnOneByOne) {
+    for (const Scene& scene : Scenes()) {
+        const std::vector<std::uint8_t> together = Render(scene, false);
+        const std::vector<std::uint8_t> oneByOne = Render(scene, true);
+        ASSERT_EQ(together.size(), oneByOne.size());
+        std::size_t differing = 0, drawn = 0;
+        for (std::size_t i = 0; i < together.size(); i += 3) {
+            differing += together[i] != oneByOne[i] || together[i + 1] != oneByOne[i + 1] ||
+                         together[i + 2] != oneByOne[i + 2];
+            // The background has no red and little green; every scene draws in colours that have.
+            drawn += oneByOne[i] > 100 || oneByOne[i + 1] > 100;
+        }
+        EXPECT_EQ(differing, 0u) << scene.name;
+        EXPECT_GT(drawn, 300u) << scene.name;
+    }
+}
+
+} // namespace
