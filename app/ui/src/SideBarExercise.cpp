@@ -18,7 +18,9 @@
 #include "quadrel/SideBarProperties.h"
 #include "quadrel/Strings.h"
 
+#include <KwDraw.h>
 #include <KwDxf.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <wx/checkbox.h>
@@ -143,6 +145,31 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
                      prompt.utf8_str().data());
         ok &=
             Check("exercise", prompt.StartsWith("Select object"), "a click on the Erase button starts ERASE");
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        Settle();
+    }
+
+    // The View panel's buttons act on the active view: after Zoom In a click in the view narrows the
+    // visible window, Fit brings the first one back.
+    auto* viewPanel = dynamic_cast<CPaneView*>(sideBar->Content(CSideBarDlg::kView));
+    wxButton* zoomIn = viewPanel ? viewPanel->Button(ID_ZOOM_IN) : nullptr;
+    wxButton* fit = viewPanel ? viewPanel->Button(ID_ZOOM_FIT) : nullptr;
+    if (Check("exercise", zoomIn && fit && view->Drawing().Control(), "the View panel has Zoom In and Fit")) {
+        auto visibleWidth = [view] {
+            double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+            view->Drawing().Control()->GetViewPosition(&x0, &y0, &z0, &x1, &y1, &z1);
+            return x1 - x0;
+        };
+        double before = visibleWidth();
+        ClickAt(zoomIn->GetScreenRect().GetPosition() + zoomIn->GetSize() / 2);
+        ClickAt(view->GetScreenRect().GetPosition() + view->GetSize() / 2);
+        double zoomed = visibleWidth();
+        ClickAt(fit->GetScreenRect().GetPosition() + fit->GetSize() / 2);
+        double fitted = visibleWidth();
+        std::fprintf(stderr, "quadrel: exercise visible width %g, after Zoom In %g, after Fit %g\n", before,
+                     zoomed, fitted);
+        ok &= Check("exercise", zoomed < before && std::abs(fitted - before) <= 1e-9 * std::abs(before),
+                    "clicks on Zoom In, the view and Fit zoom the view and fit it again");
         wxUIActionSimulator().Char(WXK_ESCAPE);
         Settle();
     }
