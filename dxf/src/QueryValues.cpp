@@ -21,10 +21,6 @@ int StatedCount(const GroupRecord& record, int code) {
     return std::clamp(TextToInteger(record.ValueOfCode(code)), 0, kLargestStatedCount);
 }
 
-double Real(const GroupRecord& record, int slot) {
-    return record.RealValue(slot);
-}
-
 // The first slot with the code in the record's template, or -1.
 int FirstSlot(const GroupRecord& record, int code) {
     const GroupTemplate* kind = record.Template();
@@ -210,9 +206,13 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
                 kw::ShowMessage("Error Spline Knots number");
             return false;
         }
+        // A knot without its weight weighs one.
+        static constexpr int kKnotSlots[2] = {0, 1};
         for (std::size_t i = 0; i < knotRecords.size(); ++i) {
-            array(3)[i] = Real(knotRecords[i], 0);
-            array(4)[i] = knotRecords[i].RealValue(1, 1.0);
+            double knot[2] = {0.0, 1.0};
+            knotRecords[i].RealValues(kKnotSlots, 2, knot);
+            array(3)[i] = knot[0];
+            array(4)[i] = knot[1];
         }
         const auto& controlRecords = kind.Children(kControlList);
         if (static_cast<int>(controlRecords.size()) != controls) {
@@ -220,18 +220,25 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
                 kw::ShowMessage("Error Spline Control number");
             return false;
         }
-        for (std::size_t i = 0; i < controlRecords.size(); ++i)
+        static constexpr int kPointSlots[3] = {0, 1, 2};
+        for (std::size_t i = 0; i < controlRecords.size(); ++i) {
+            double point[3] = {};
+            controlRecords[i].RealValues(kPointSlots, 3, point);
             for (int axis = 0; axis < 3; ++axis)
-                array(6 + axis)[i] = Real(controlRecords[i], axis);
+                array(6 + axis)[i] = point[axis];
+        }
         const auto& fitRecords = kind.Children(kFitList);
         if (static_cast<int>(fitRecords.size()) != fits) {
             if (report)
                 kw::ShowMessage("Error Spline Fit number");
             return false;
         }
-        for (std::size_t i = 0; i < fitRecords.size(); ++i)
+        for (std::size_t i = 0; i < fitRecords.size(); ++i) {
+            double point[3] = {};
+            fitRecords[i].RealValues(kPointSlots, 3, point);
             for (int axis = 0; axis < 3; ++axis)
-                array(10 + axis)[i] = Real(fitRecords[i], axis);
+                array(10 + axis)[i] = point[axis];
+        }
         break;
     }
     default:
@@ -274,12 +281,9 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
                                    double* const* arrays, char** texts) {
     if (entity == nullptr)
         return 0;
-    if (color) {
-        int slot = kCommonColor;
-        *color = entity->m_common.IsPresent(slot)
-                     ? static_cast<unsigned int>(TextToInteger(entity->m_common.Value(slot)))
-                     : 0u;
-    }
+    // An absent colour reads as an empty text, which is 0.
+    if (color)
+        *color = static_cast<unsigned int>(TextToInteger(entity->m_common.Value(kCommonColor)));
     if (type == kTypeInsert)
         return GetEntitiesInsert(entity, arrays[0], arrays[1], arrays[2], texts);
     ValueLayout layout;

@@ -1,15 +1,20 @@
 // The compact record storage: the per-drawing text storage and the group-code record whose present
 // slots and texts live in one immutable block of it.
 #include "KwDxf.h"
+#include "RecordNumbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 
 namespace kw::dxf {
+
+using namespace record;
 
 void* TextStorage::Allocate(std::size_t size) {
     // Texts are packed without alignment, so the start is aligned here for callers that need it.
@@ -185,82 +190,15 @@ int SharedTextIndex(std::string_view text) {
     return -1;
 }
 
-// Numbers whose text is exactly what a formatter gives back from their value are kept as the
-// value (eight bytes) and the formatter's tag instead of the text: most coordinates in a drawing
-// are written with the shortest text that reads back exactly, some with a fixed number of
-// decimals. Shorter texts stay texts, as they take no more room than the value.
-constexpr unsigned char kNumberShortest = 0xf0;      // std::to_chars' shortest round trip
-constexpr unsigned char kNumberShortestPoint = 0xf1; // the same with ".0" after a whole number
-constexpr unsigned char kNumberFixed = 0xf2;         // fixed, with (tag - kNumberFixed) decimals
-constexpr int kMostFixedDecimals = 0xff - kNumberFixed;
-constexpr std::size_t kShortestNumberText = sizeof(double) + 1;
-// Every formatted text fits one scratch entry; longer texts are never kept as numbers.
-constexpr std::size_t kLongestNumberText = 31;
-static_assert(kSharedTextCount <= kNumberShortest, "shared text numbers stay below the number tags");
-
-bool IsNumberTag(unsigned char tag) {
-    return tag >= kNumberShortest;
-}
-
-// The text of value by its tag, into out (at least 64 bytes); its length.
-std::size_t FormatNumber(double value, unsigned char tag, char* out) {
-    constexpr std::size_t kRoom = 64;
-    char* end;
-    if (tag >= kNumberFixed)
-        end = std::to_chars(out, out + kRoom, value, std::chars_format::fixed, tag - kNumberFixed).ptr;
-    else
-        end = std::to_chars(out, out + kRoom, value).ptr;
-    std::size_t length = static_cast<std::size_t>(end - out);
-    if (tag == kNumberShortestPoint) {
-        out[length++] = '.';
-        out[length++] = '0';
-    }
-    return length;
-}
-
-// The tag under which text is kept as the number value, or -1 when it stays a text.
-int NumberTag(std::string_view text, double& value) {
-    if (text.size() < kShortestNumberText || text.size() > kLongestNumberText)
-        return -1;
-    if (static_cast<unsigned char>(text[0] - '0') > 9 && text[0] != '-')
-        return -1;
-    value = TextToReal(text);
-    char formatted[64];
-    std::size_t length = FormatNumber(value, kNumberShortest, formatted);
-    std::string_view shortest(formatted, length);
-    if (shortest == text)
-        return kNumberShortest;
-    if (length + 2 == text.size() && text.substr(length) == ".0" && text.substr(0, length) == shortest &&
-        shortest.find_first_not_of("-0123456789") == std::string_view::npos)
-        return kNumberShortestPoint;
-    std::size_t point = text.find('.');
-    if (point == std::string_view::npos || text.size() - point - 1 > kMostFixedDecimals)
-        return -1;
-    unsigned char tag = static_cast<unsigned char>(kNumberFixed + (text.size() - point - 1));
-    length = FormatNumber(value, tag, formatted);
-    return std::string_view(formatted, length) == text ? tag : -1;
-}
-
-// The text of a kept number, in a per-thread ring of scratch texts: a view stays valid for the next
-// kScratchTexts - 1 numbers formatted, more than any record holds.
-std::string_view NumberText(const unsigned char* bytes, unsigned char tag) {
-    constexpr std::size_t kScratchTexts = 512;
-    thread_local char scratch[kScratchTexts][64];
-    thread_local std::size_t next = 0;
-    double value;
-    std::memcpy(&value, bytes, sizeof value);
-    char* out = scratch[next];
-    next = (next + 1) % kScratchTexts;
-    return std::string_view(out, FormatNumber(value, tag, out));
-}
+static_assert(kSharedTextCount <= kDecimal, "shared text numbers stay below the number tags");
 
 // Two layouts of a record block. Records whose template has at most kCompactSlots slots (every
 // entity kind) use the compact one:
 //   [uint8 present][uint8 slot x present][uint8 length x present][texts]
-// where a slot byte with kSharedFlag set holds a shared text or a number: a length byte below
-// kNumberShortest is the number of the text in kSharedTexts, and such a slot has no bytes among the
-// texts; a number tag says the slot's bytes among the texts are the value of a double. Larger
-// templates use
+// where a slot byte with kSharedFlag set holds a shared text or a kept number: a length byte below
+// kDecimal is the number of the text in kSharedTexts, and such a slot has no bytes among the
+// texts; a decimal or number tag (RecordNumbers.h) says which bytes among the texts stand for the
+// number. Larger templates use
 //   [uint16 present][uint16 slot x present][uint8 length x present][texts].
 constexpr int kCompactSlots = 128;
 constexpr unsigned char kSharedFlag = 0x80;
@@ -273,7 +211,9 @@ bool IsCompact(const GroupTemplate* kind) {
 std::size_t CompactTextBytes(unsigned char slot, unsigned char length) {
     if (!(slot & kSharedFlag))
         return length;
-    return IsNumberTag(length) ? sizeof(double) : 0;
+    if (IsNumberTag(length))
+        return sizeof(double);
+    return IsDecimalTag(length) ? DecimalBytes(length) : 0;
 }
 
 // The text of a compact slot whose texts start at text.
@@ -282,6 +222,8 @@ std::string_view CompactText(unsigned char slot, unsigned char length, const uns
         return std::string_view(reinterpret_cast<const char*>(text), length);
     if (IsNumberTag(length))
         return NumberText(text, length);
+    if (IsDecimalTag(length))
+        return DecimalText(length, text);
     return kSharedTexts[length];
 }
 
@@ -334,16 +276,18 @@ const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* tex
     // Per slot: its shared text number or number tag (with kSharedFlag in the slot byte), or -1.
     int shared[kCompactSlots];
     double numbers[kCompactSlots];
+    std::uint32_t decimals[kCompactSlots];
     count = std::min(count, kCompactSlots);
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i) {
         std::string_view text = texts[i].text.substr(0, std::min(texts[i].text.size(), kMaxValueLength));
         shared[i] = SharedTextIndex(text);
         if (shared[i] < 0)
+            shared[i] = DecimalTag(text, decimals[i]);
+        if (shared[i] < 0)
             shared[i] = NumberTag(text, numbers[i]);
-        textBytes += shared[i] < 0
-                         ? text.size()
-                         : (IsNumberTag(static_cast<unsigned char>(shared[i])) ? sizeof(double) : 0);
+        textBytes += shared[i] < 0 ? text.size()
+                                   : CompactTextBytes(kSharedFlag, static_cast<unsigned char>(shared[i]));
     }
     unsigned char* block = storage.AllocateBytes(1 + 2 * static_cast<std::size_t>(count) + textBytes);
     block[0] = static_cast<unsigned char>(count);
@@ -357,6 +301,14 @@ const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* tex
             if (IsNumberTag(lengths[i])) {
                 std::memcpy(text, &numbers[i], sizeof(double));
                 text += sizeof(double);
+            } else if (IsDecimalTag(lengths[i])) {
+                if (lengths[i] & kDecimalWide) {
+                    std::memcpy(text, &decimals[i], sizeof(std::uint32_t));
+                } else {
+                    const std::uint16_t narrow = static_cast<std::uint16_t>(decimals[i]);
+                    std::memcpy(text, &narrow, sizeof narrow);
+                }
+                text += DecimalBytes(lengths[i]);
             }
             continue;
         }
@@ -471,6 +423,8 @@ double CompactReal(unsigned char slot, unsigned char length, const unsigned char
             std::memcpy(&value, text, sizeof value);
             return value;
         }
+        if (IsDecimalTag(length))
+            return DecimalValue(length, text);
         static const SharedReals shared;
         return shared.values[length];
     }
@@ -493,27 +447,41 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
                 values[i] = TextToReal(Value(wanted[i]));
         return;
     }
-    // The wanted slot numbers as a set, so that the record is walked once and a slot nobody wants
-    // costs one test.
-    std::uint64_t wantedSet[2] = {};
-    for (int i = 0; i < count; ++i)
-        if (wanted[i] >= 0 && wanted[i] < kCompactSlots)
-            wantedSet[wanted[i] >> 6] |= std::uint64_t{1} << (wanted[i] & 63);
+    // The wanted slots in ascending order, merged with the present slots (ascending too): the
+    // record is walked once, and only up to the last slot wanted.
+    constexpr int kMostWanted = 16;
+    if (count > kMostWanted) {
+        for (int first = 0; first < count; first += kMostWanted)
+            RealValues(wanted + first, std::min(kMostWanted, count - first), values + first);
+        return;
+    }
+    unsigned char order[kMostWanted];
+    int orderCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (wanted[i] < 0)
+            continue;
+        int at = orderCount++;
+        for (; at > 0 && wanted[order[at - 1]] > wanted[i]; --at)
+            order[at] = order[at - 1];
+        order[at] = static_cast<unsigned char>(i);
+    }
     const unsigned char* block = m_block;
     int present = block[0];
     const unsigned char* slots = block + 1;
     const unsigned char* lengths = slots + present;
     const unsigned char* texts = lengths + present;
     std::size_t offset = 0;
-    for (int index = 0; index < present; ++index) {
+    int next = 0;
+    for (int index = 0; index < present && next < orderCount; ++index) {
         unsigned char slot = slots[index];
         unsigned char length = lengths[index];
         int number = slot & ~kSharedFlag;
-        if (wantedSet[number >> 6] & (std::uint64_t{1} << (number & 63))) {
+        while (next < orderCount && wanted[order[next]] < number)
+            ++next;
+        if (next < orderCount && wanted[order[next]] == number) {
             double value = CompactReal(slot, length, texts + offset);
-            for (int i = 0; i < count; ++i)
-                if (wanted[i] == number)
-                    values[i] = value;
+            for (; next < orderCount && wanted[order[next]] == number; ++next)
+                values[order[next]] = value;
         }
         offset += CompactTextBytes(slot, length);
     }

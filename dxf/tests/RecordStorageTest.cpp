@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +74,25 @@ TEST(RecordStorage, NumbersReadBackAsTheirTextAndValue) {
                                             "123456789012345678901234567890123",
                                             "-nan0000000",
                                             "9007199254740993",
-                                            "-0.00000000"};
+                                            "-0.00000000",
+                                            "12.5",
+                                            "-0.25",
+                                            "1024",
+                                            "-0",
+                                            "65535",
+                                            "65536",
+                                            "-65536.5",
+                                            "007",
+                                            "1.",
+                                            ".5",
+                                            "0.00",
+                                            "999999999",
+                                            "1234567890",
+                                            "-9.99999999",
+                                            "0.000000000000001",
+                                            "10",
+                                            "-1.5e3",
+                                            "1,5"};
     TextStorage storage;
     GroupRecord record(kLine);
     for (std::size_t first = 0; first < texts.size(); first += 8) {
@@ -96,6 +116,52 @@ TEST(RecordStorage, NumbersReadBackAsTheirTextAndValue) {
         }
     }
     EXPECT_EQ(record.RealValue(20, -7.0), -7.0);
+}
+
+// Coordinates written in fixed notation (as most exporters write them) are kept as values; every
+// such text, its near misses and the halfway cases of rounding must read back exactly.
+TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
+    std::uint64_t state = 1;
+    auto next = [&state] {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    std::vector<std::string> texts = {"1234567.12",   "1234567.13",   "-1234567.38", "12345670.5",
+                                      "-0.000000000", "0.000000001",  "00.12345678", "1234567.120",
+                                      "1234567.1e0",  "-1234567.125", "1.23456789"};
+    const int decimals[] = {0, 2, 6, 9, 13, 15, 17, 20, 27};
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = static_cast<double>(next() % 100000) / 10.0;
+        const double value = (static_cast<double>(next() >> 11) * 0x1.0p-53 - 0.5) * magnitude;
+        for (int decimal : decimals) {
+            char formatted[400];
+            auto end = std::to_chars(formatted, formatted + sizeof formatted, value, std::chars_format::fixed,
+                                     decimal)
+                           .ptr;
+            std::string text(formatted, end);
+            texts.push_back(text);
+            if (text.back() != '.')
+                texts.push_back(text.substr(0, text.size() - 1) +
+                                static_cast<char>('0' + (text.back() - '0' + 1) % 10));
+        }
+        // Halfway between two texts of two decimals: rounds to the even one.
+        texts.push_back(std::to_string(static_cast<long long>(next() % 100000000)) + ".125");
+    }
+    TextStorage storage;
+    GroupRecord record(kLine);
+    for (std::size_t first = 0; first < texts.size(); first += 8) {
+        std::vector<SlotText> slots;
+        for (std::size_t i = first; i < std::min(texts.size(), first + 8); ++i)
+            slots.push_back({static_cast<int>(i - first), texts[i]});
+        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+        for (const SlotText& slot : slots) {
+            const std::string text(slot.text.substr(0, kMaxValueLength));
+            ASSERT_EQ(record.Value(slot.slot), text);
+            ASSERT_EQ(record.RealValue(slot.slot), TextToReal(text)) << text;
+        }
+    }
 }
 
 TEST(RecordStorage, LongTextsAreCutAtTheLongestValue) {

@@ -1,0 +1,268 @@
+// Numbers kept in a record as their value or digits: which texts qualify, and their texts back.
+#include "RecordNumbers.h"
+
+#include "KwDxf.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace kw::dxf::record {
+
+namespace {
+
+constexpr int kMostFixedDecimals = 0xff - kNumberFixed;
+constexpr std::size_t kShortestNumberText = sizeof(double) + 1;
+// Every formatted text fits one scratch entry; longer texts are never kept as numbers.
+constexpr std::size_t kLongestNumberText = 31;
+
+bool IsDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+constexpr std::size_t kMostScaledDecimals = 27; // 5^27 fits 64 bits, so the products below fit 128
+
+// |value| times ten to the decimals, rounded half to even as the formatter rounds, exactly: false
+// when it does not fit 64 bits (or value is no finite number).
+bool ScaledValue(double value, std::size_t decimals, std::uint64_t& scaled) {
+    if (!std::isfinite(value) || decimals > kMostScaledDecimals)
+        return false;
+    // value = mantissa * 2^exponent exactly.
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+    static constexpr auto kPowersOfFive = [] {
+        std::array<std::uint64_t, kMostScaledDecimals + 1> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 5;
+        return powers;
+    }();
+    // value * 10^decimals = mantissa * 5^decimals * 2^(exponent + decimals).
+    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfFive[decimals];
+    const int shift = exponent + static_cast<int>(decimals);
+    unsigned __int128 result;
+    if (shift >= 0) {
+        if (shift >= 64 || (product >> (64 - shift)) != 0)
+            return false;
+        result = product << shift;
+    } else {
+        const int right = -shift;
+        if (right >= 127)
+            return false;
+        result = product >> right;
+        const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << right) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (right - 1);
+        if (rest > half || (rest == half && (result & 1) != 0))
+            ++result;
+    }
+    if (result > std::numeric_limits<std::uint64_t>::max())
+        return false;
+    scaled = static_cast<std::uint64_t>(result);
+    return true;
+}
+
+// The fixed-notation text of digits with that many decimals, as std::to_chars writes it: no
+// leading zeros but one before the point. out holds at least 64 bytes; the length.
+std::size_t WriteDecimal(bool negative, std::uint64_t digits, std::size_t decimals, char* out) {
+    char written[24];
+    char* end = std::to_chars(written, written + sizeof written, digits).ptr;
+    const std::size_t writtenCount = static_cast<std::size_t>(end - written);
+    std::size_t length = 0;
+    if (negative)
+        out[length++] = '-';
+    const std::size_t count = std::max(writtenCount, decimals + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (decimals > 0 && i == count - decimals)
+            out[length++] = '.';
+        out[length++] = i < count - writtenCount ? '0' : written[i - (count - writtenCount)];
+    }
+    return length;
+}
+
+// The text of value by its tag, into out (at least 64 bytes); its length.
+std::size_t FormatNumber(double value, unsigned char tag, char* out) {
+    constexpr std::size_t kRoom = 64;
+    char* end;
+    if (tag >= kNumberFixed) {
+        const std::size_t decimals = tag - kNumberFixed;
+        // The same digits as the formatter's, without its general machinery.
+        std::uint64_t scaled;
+        if (ScaledValue(value, decimals, scaled))
+            return WriteDecimal(std::signbit(value), scaled, decimals, out);
+        end = std::to_chars(out, out + kRoom, value, std::chars_format::fixed, decimals).ptr;
+    } else
+        end = std::to_chars(out, out + kRoom, value).ptr;
+    std::size_t length = static_cast<std::size_t>(end - out);
+    if (tag == kNumberShortestPoint) {
+        out[length++] = '.';
+        out[length++] = '0';
+    }
+    return length;
+}
+
+// Text in the form std::to_chars writes in fixed notation: an optional "-", digits without
+// leading zeros (one "0" before the point of a fraction), and a point with at least one decimal
+// unless there are none; at most 19 digits and kMostScaledDecimals decimals. Its digits as one
+// integer, its decimals and its sign.
+struct FixedText {
+    std::uint64_t digits = 0;
+    std::size_t decimals = 0;
+    bool negative = false;
+};
+
+bool ReadFixedText(std::string_view text, FixedText& fixed) {
+    constexpr std::size_t kMostDigits = 19; // what a 64-bit integer holds
+    std::size_t at = 0;
+    fixed.negative = text[0] == '-';
+    if (fixed.negative)
+        ++at;
+    std::uint64_t digits = 0;
+    std::size_t digitCount = 0;
+    const std::size_t integerStart = at;
+    for (; at < text.size() && IsDigit(text[at]) && digitCount < kMostDigits; ++at, ++digitCount)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    const std::size_t integerLength = at - integerStart;
+    if (integerLength == 0 || (integerLength > 1 && text[integerStart] == '0'))
+        return false;
+    std::size_t decimals = 0;
+    if (at < text.size()) {
+        if (text[at] != '.')
+            return false;
+        const std::size_t fractionStart = ++at;
+        for (; at < text.size() && IsDigit(text[at]) && digitCount < kMostDigits; ++at, ++digitCount)
+            digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        decimals = at - fractionStart;
+        if (at != text.size() || decimals == 0 || decimals > kMostScaledDecimals)
+            return false;
+    }
+    fixed.digits = digits;
+    fixed.decimals = decimals;
+    return true;
+}
+
+// The number of a fixed text as reading it gives, when one division gets it exactly: digits and
+// ten to the decimals are both exact doubles, and the quotient is rounded once.
+bool ExactFixedValue(const FixedText& fixed, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (fixed.digits > (std::uint64_t{1} << 53) || fixed.decimals >= std::size(kPowersOfTen))
+        return false;
+    value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
+    if (fixed.negative)
+        value = -value;
+    return true;
+}
+
+} // namespace
+
+int NumberTag(std::string_view text, double& value) {
+    if (text.size() < kShortestNumberText || text.size() > kLongestNumberText)
+        return -1;
+    if (static_cast<unsigned char>(text[0] - '0') > 9 && text[0] != '-')
+        return -1;
+    // Most coordinates are written in fixed notation: such a text is what the formatter gives
+    // back when the value times ten to its decimals, rounded as the formatter rounds, is its
+    // digits, which integer arithmetic tells without formatting.
+    FixedText fixed;
+    const bool isFixed = ReadFixedText(text, fixed);
+    if (!isFixed || !ExactFixedValue(fixed, value))
+        value = TextToReal(text);
+    std::uint64_t scaled;
+    if (isFixed && fixed.decimals <= kMostFixedDecimals && ScaledValue(value, fixed.decimals, scaled) &&
+        scaled == fixed.digits)
+        return kNumberFixed + static_cast<int>(fixed.decimals);
+    char formatted[64];
+    std::size_t length = FormatNumber(value, kNumberShortest, formatted);
+    std::string_view shortest(formatted, length);
+    if (shortest == text)
+        return kNumberShortest;
+    if (length + 2 == text.size() && text.substr(length) == ".0" && text.substr(0, length) == shortest &&
+        shortest.find_first_not_of("-0123456789") == std::string_view::npos)
+        return kNumberShortestPoint;
+    std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.size() - point - 1 > kMostFixedDecimals)
+        return -1;
+    unsigned char tag = static_cast<unsigned char>(kNumberFixed + (text.size() - point - 1));
+    length = FormatNumber(value, tag, formatted);
+    return std::string_view(formatted, length) == text ? tag : -1;
+}
+
+namespace {
+
+// The ring of scratch texts kept numbers are formatted into.
+char* NextScratchText() {
+    constexpr std::size_t kScratchTexts = 512;
+    thread_local char scratch[kScratchTexts][64];
+    thread_local std::size_t next = 0;
+    char* out = scratch[next];
+    next = (next + 1) % kScratchTexts;
+    return out;
+}
+
+} // namespace
+
+std::string_view NumberText(const unsigned char* bytes, unsigned char tag) {
+    double value;
+    std::memcpy(&value, bytes, sizeof value);
+    char* out = NextScratchText();
+    return std::string_view(out, FormatNumber(value, tag, out));
+}
+
+constexpr std::size_t kMostDecimalDigits = 9;
+constexpr int kMostDecimalDecimals = 15;
+
+std::string_view DecimalText(unsigned char tag, const unsigned char* bytes) {
+    char* out = NextScratchText();
+    return std::string_view(
+        out, WriteDecimal((tag & kDecimalNegative) != 0, DecimalDigits(tag, bytes), tag & 0x0f, out));
+}
+
+int DecimalTag(std::string_view text, std::uint32_t& digits) {
+    // A sign, the digits and a point at most.
+    if (text.size() > kMostDecimalDigits + 2)
+        return -1;
+    std::size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++at;
+    std::uint64_t value = 0;
+    std::size_t digitCount = 0;
+    const std::size_t integerStart = at;
+    for (; at < text.size() && IsDigit(text[at]) && digitCount <= kMostDecimalDigits; ++at, ++digitCount)
+        value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    const std::size_t integerLength = at - integerStart;
+    if (integerLength == 0 || (integerLength > 1 && text[integerStart] == '0'))
+        return -1;
+    std::size_t decimals = 0;
+    if (at < text.size()) {
+        if (text[at] != '.')
+            return -1;
+        const std::size_t fractionStart = ++at;
+        for (; at < text.size() && IsDigit(text[at]) && digitCount <= kMostDecimalDigits; ++at, ++digitCount)
+            value = value * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        decimals = at - fractionStart;
+        if (decimals == 0)
+            return -1;
+    }
+    if (at != text.size() || digitCount > kMostDecimalDigits || decimals > kMostDecimalDecimals)
+        return -1;
+    digits = static_cast<std::uint32_t>(value);
+    int tag = kDecimal + static_cast<int>(decimals) + (negative ? kDecimalNegative : 0);
+    if (digits > 0xffff)
+        tag += kDecimalWide;
+    // Never more bytes than the text.
+    return DecimalBytes(static_cast<unsigned char>(tag)) <= text.size() ? tag : -1;
+}
+
+} // namespace kw::dxf::record
