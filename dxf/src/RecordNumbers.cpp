@@ -122,29 +122,32 @@ struct FixedText {
 
 bool ReadFixedText(std::string_view text, FixedText& fixed) {
     constexpr std::size_t kMostDigits = 19; // what a 64-bit integer holds
-    std::size_t at = 0;
-    fixed.negative = text[0] == '-';
+    const char* at = text.data();
+    const char* end = at + text.size();
+    fixed.negative = *at == '-';
     if (fixed.negative)
         ++at;
+    // Digits past the nineteenth overflow the integer; such texts are refused below.
     std::uint64_t digits = 0;
-    std::size_t digitCount = 0;
-    const std::size_t integerStart = at;
-    for (; at < text.size() && IsDigit(text[at]) && digitCount < kMostDigits; ++at, ++digitCount)
-        digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
-    const std::size_t integerLength = at - integerStart;
-    if (integerLength == 0 || (integerLength > 1 && text[integerStart] == '0'))
+    const char* integerStart = at;
+    for (; at < end && IsDigit(*at); ++at)
+        digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+    const std::size_t integerLength = static_cast<std::size_t>(at - integerStart);
+    if (integerLength == 0 || (integerLength > 1 && *integerStart == '0'))
         return false;
     std::size_t decimals = 0;
-    if (at < text.size()) {
-        if (text[at] != '.')
+    if (at < end) {
+        if (*at != '.')
             return false;
-        const std::size_t fractionStart = ++at;
-        for (; at < text.size() && IsDigit(text[at]) && digitCount < kMostDigits; ++at, ++digitCount)
-            digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
-        decimals = at - fractionStart;
-        if (at != text.size() || decimals == 0 || decimals > kMostScaledDecimals)
+        const char* fractionStart = ++at;
+        for (; at < end && IsDigit(*at); ++at)
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        decimals = static_cast<std::size_t>(at - fractionStart);
+        if (at != end || decimals == 0 || decimals > kMostScaledDecimals)
             return false;
     }
+    if (integerLength + decimals > kMostDigits)
+        return false;
     fixed.digits = digits;
     fixed.decimals = decimals;
     return true;

@@ -27,15 +27,15 @@ constexpr unsigned char kDecimal = 0x80; // + decimals (0..15)
 constexpr unsigned char kDecimalNegative = 0x10;
 constexpr unsigned char kDecimalWide = 0x20; // four bytes of digits instead of two
 
-inline bool IsNumberTag(unsigned char tag) {
+constexpr bool IsNumberTag(unsigned char tag) {
     return tag >= kNumberShortest;
 }
 
-inline bool IsDecimalTag(unsigned char tag) {
+constexpr bool IsDecimalTag(unsigned char tag) {
     return tag >= kDecimal && tag < kDecimal + 0x40;
 }
 
-inline std::size_t DecimalBytes(unsigned char tag) {
+constexpr std::size_t DecimalBytes(unsigned char tag) {
     return (tag & kDecimalWide) ? sizeof(std::uint32_t) : sizeof(std::uint16_t);
 }
 

@@ -184,7 +184,8 @@ int SharedTextIndex(std::string_view text) {
         return -1;
     for (int at = index.first[text.size()], end = at + index.count[text.size()]; at < end; ++at) {
         int candidate = index.order[at];
-        if (kSharedTexts[candidate] == text)
+        // The first characters differ for most candidates, which costs no comparison call.
+        if (kSharedTexts[candidate][0] == text[0] && kSharedTexts[candidate] == text)
             return candidate;
     }
     return -1;
@@ -209,11 +210,19 @@ bool IsCompact(const GroupTemplate* kind) {
 
 // The bytes a compact slot takes among the texts.
 std::size_t CompactTextBytes(unsigned char slot, unsigned char length) {
-    if (!(slot & kSharedFlag))
-        return length;
-    if (IsNumberTag(length))
-        return sizeof(double);
-    return IsDecimalTag(length) ? DecimalBytes(length) : 0;
+    // Per tag of a shared-flag slot, by one look-up: every slot of a walk needs it.
+    static constexpr auto kTagBytes = [] {
+        std::array<unsigned char, 256> bytes{};
+        for (int tag = 0; tag < 256; ++tag) {
+            const auto value = static_cast<unsigned char>(tag);
+            if (IsNumberTag(value))
+                bytes[static_cast<std::size_t>(tag)] = sizeof(double);
+            else if (IsDecimalTag(value))
+                bytes[static_cast<std::size_t>(tag)] = static_cast<unsigned char>(DecimalBytes(value));
+        }
+        return bytes;
+    }();
+    return (slot & kSharedFlag) ? kTagBytes[length] : length;
 }
 
 // The text of a compact slot whose texts start at text.
