@@ -148,6 +148,7 @@ private:
     // segments with their colours and drawn in one vertex-array call at the next state change, instead
     // of one immediate-mode primitive each: the renderer's cost per primitive, not per pixel, is what
     // dominates a large drawing. The order of the segments is kept, so the picture is the same.
+    static RenderColour Converted(Rgb colour);
     void Colour(Rgb colour);
     void ColourWithAlpha(Rgb colour, std::uint8_t alpha);
     bool Batching() const { return !m_picking && !m_stippled; }
@@ -172,6 +173,24 @@ private:
     bool MeetsPreviews(float x0, float y0, float x1, float y1) const;
     void ApplyRendererLineWidth(float width);
     void ApplyRendererPointSize(float size);
+    // Spline shapes (DrawSplineCache.cpp): the curve's vertices and the recorded preview of each spline
+    // drawn at the current scale and spline parameters, found again by the spline's definition, so a
+    // repaint replays them instead of evaluating the curve again.
+    struct SplineShape {
+        std::uint64_t hash;
+        std::uint32_t keyFirst, keyCount;         // in m_shapeValues
+        std::uint32_t curveFirst, curveCount;     // x and y values in m_shapeValues
+        std::uint32_t previewFirst, previewCount; // x and y values in m_shapeValues
+        std::uint32_t pieceFirst, pieceCount;     // in m_shapePieces
+        std::uint32_t drawnSpans;
+    };
+    const SplineShape* FindSplineShape(std::size_t degree, std::size_t knotCount, const double* knots,
+                                       std::size_t controlCount, const double* x, const double* y);
+    // Keeps the curve in m_shapeCurve and the preview pieces recorded from m_previewStart, for the
+    // spline FindSplineShape was last asked about.
+    void StoreSplineShape(std::uint32_t drawnSpans);
+    void ReplayShapePreview(const SplineShape& shape);
+    void ClearSplineShapes();
     // Shared drawing steps (DrawPrimitives.cpp).
     // Names matter only to a selection pass; in any other mode each name change still makes the
     // renderer flush its buffered vertices, one draw per entity, so names are pushed only while picking.
@@ -241,6 +260,7 @@ private:
         std::uint32_t first, count; // vertices in m_previewVertices, two values each
     };
     std::vector<PreviewPiece> m_previewPieces;
+    std::vector<PreviewPiece> m_previewRuns; // runs of one mode while drawing previews
     std::vector<double> m_previewVertices;
     std::size_t m_previewStart = 0; // the first piece of the preview being recorded
     float m_previewRestoreWidth = 1.0f;
@@ -248,6 +268,14 @@ private:
     std::vector<std::uint8_t> m_previewCells;
     int m_previewColumns = 0, m_previewRows = 0;
     int m_heldBackPreviews = 0;
+    std::vector<SplineShape> m_shapes;
+    std::vector<double> m_shapeValues;
+    std::vector<PreviewPiece> m_shapePieces;
+    std::vector<std::uint32_t> m_shapeTable; // open addressing: shape number + 1, or 0 when free
+    std::vector<double> m_shapeKey;          // the definition last looked up
+    std::uint64_t m_shapeHash = 0;
+    std::vector<double> m_shapeCurve;
+    double m_shapeParameters[5] = {0, 0, 0, 0, 0};
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;

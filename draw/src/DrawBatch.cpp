@@ -23,8 +23,12 @@ float Channel(std::uint8_t value) {
 
 } // namespace
 
+RenderColour CDraw::Converted(Rgb colour) {
+    return {Channel(colour.red), Channel(colour.green), Channel(colour.blue), 1.0f};
+}
+
 void CDraw::Colour(Rgb colour) {
-    m_colour = {Channel(colour.red), Channel(colour.green), Channel(colour.blue), 1.0f};
+    m_colour = Converted(colour);
     glColor3ub(colour.red, colour.green, colour.blue);
 }
 

@@ -67,6 +67,7 @@ HRESULT CDraw::Destroy(long) {
     m_hRC = 0;
     m_basis.clear();
     m_basis.shrink_to_fit();
+    ClearSplineShapes();
     m_basisKnots = 0;
     m_basisDegree = 0;
     return S_OK;

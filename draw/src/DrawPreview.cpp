@@ -135,16 +135,53 @@ bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
 void CDraw::DrawPreviews() {
     if (m_previewPieces.empty())
         return;
-    ApplyRendererLineWidth(kPreviewLineWidth);
+    // As vertex arrays too, one call per run of points or of lines (a strip becomes its segments), in
+    // the recorded order: immediate-mode pieces of alternating kinds cost the renderer far more.
+    m_previewRuns.clear();
+    auto add = [&](double x, double y, const RenderColour& c) {
+        const float vertex[7] = {
+            static_cast<float>(x), static_cast<float>(y), 0.0f, c.red, c.green, c.blue, c.alpha};
+        m_segments.insert(m_segments.end(), vertex, vertex + 7);
+    };
     for (const PreviewPiece& piece : m_previewPieces) {
-        if (piece.mode == GL_POINTS)
-            ApplyRendererPointSize(kPreviewPointSize);
-        glColor3ub(piece.colour.red, piece.colour.green, piece.colour.blue);
-        glBegin(piece.mode);
-        for (std::uint32_t v = piece.first; v < piece.first + piece.count; ++v)
-            glVertex3d(m_previewVertices[v * 2], m_previewVertices[v * 2 + 1], 0.0);
-        glEnd();
+        const unsigned mode = piece.mode == GL_POINTS ? GL_POINTS : GL_LINES;
+        const std::size_t before = m_segments.size() / 7;
+        const RenderColour colour = Converted(piece.colour);
+        const double* v = &m_previewVertices[static_cast<std::size_t>(piece.first) * 2];
+        if (piece.mode == GL_LINE_STRIP) {
+            for (std::uint32_t k = 1; k < piece.count; ++k) {
+                add(v[(k - 1) * 2], v[(k - 1) * 2 + 1], colour);
+                add(v[k * 2], v[k * 2 + 1], colour);
+            }
+        } else {
+            // A lone vertex of a line makes no segment, as in immediate mode.
+            const std::uint32_t used = mode == GL_LINES ? piece.count & ~1u : piece.count;
+            for (std::uint32_t k = 0; k < used; ++k)
+                add(v[k * 2], v[k * 2 + 1], colour);
+        }
+        const std::size_t added = m_segments.size() / 7 - before;
+        if (added == 0)
+            continue;
+        if (!m_previewRuns.empty() && m_previewRuns.back().mode == mode)
+            m_previewRuns.back().count += static_cast<std::uint32_t>(added);
+        else
+            m_previewRuns.push_back(
+                {mode, {0, 0, 0}, static_cast<std::uint32_t>(before), static_cast<std::uint32_t>(added)});
     }
+    ApplyRendererLineWidth(kPreviewLineWidth);
+    constexpr GLsizei stride = 7 * sizeof(float);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
+    glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
+    for (const PreviewPiece& run : m_previewRuns) {
+        if (run.mode == GL_POINTS)
+            ApplyRendererPointSize(kPreviewPointSize);
+        glDrawArrays(run.mode, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    m_segments.clear();
     ApplyRendererLineWidth(m_previewRestoreWidth);
     m_previewPieces.clear();
     m_previewVertices.clear();

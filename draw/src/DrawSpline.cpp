@@ -31,6 +31,8 @@ constexpr Rgb kFitPointColour = {0, 255, 0};
 constexpr Rgb kPreviewArcColour = {250, 0, 0};
 constexpr Rgb kPreviewLineColour = {0, 250, 0};
 constexpr double kDegrees = 180.0 / std::numbers::pi;
+// Longer definitions come only from damaged files or rare huge splines; those are evaluated each time.
+constexpr std::size_t kMostShapeKnots = 4096;
 
 double Distance(PlanePoint a, PlanePoint b) {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -102,11 +104,28 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     }
     std::size_t drawnSpans = 0;
     std::size_t lastDrawn = 0;
+    // The curve reads the knots and the control points up to the last span's.
+    const SplineShape* shape = hasDomain && knotCount <= kMostShapeKnots
+                                   ? FindSplineShape(degree, knotCount, pKnots, lastSpan + 1, pCtrlX, pCtrlY)
+                                   : nullptr;
+    const bool keepShape = hasDomain && knotCount <= kMostShapeKnots && !shape && !m_picking;
+    m_shapeCurve.clear();
 
     BeginSelected(bSelect);
     PushName(nNum);
     BeginRun();
-    if (hasDomain) {
+    auto vertex = [&](double vx, double vy) {
+        RunVertex(vx, vy, 0.0);
+        if (keepShape) {
+            m_shapeCurve.push_back(vx);
+            m_shapeCurve.push_back(vy);
+        }
+    };
+    if (shape) {
+        drawnSpans = shape->drawnSpans;
+        for (std::uint32_t v = 0; v < shape->curveCount; v += 2)
+            RunVertex(m_shapeValues[shape->curveFirst + v], m_shapeValues[shape->curveFirst + v + 1], 0.0);
+    } else if (hasDomain) {
         FitBasisTable(knotCount, degree);
         const std::size_t columns = m_basisDegree + 1;
         for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
@@ -130,8 +149,8 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
                 const double t = t0 + static_cast<double>(m) * step;
                 if (!(t < t1))
                     break;
-                const PlanePoint vertex = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t);
-                RunVertex(vertex.x, vertex.y, 0.0);
+                const PlanePoint point = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t);
+                vertex(point.x, point.y);
             }
             ClearBasisSpan(i, degree);
             lastDrawn = i;
@@ -141,7 +160,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             m_basis[lastDrawn * columns] = 1.0;
             const PlanePoint end =
                 CurvePoint(lastDrawn, degree, pKnots, pCtrlX, pCtrlY, pKnots[knotCount - degree - 1]);
-            RunVertex(end.x, end.y, 0.0);
+            vertex(end.x, end.y);
             ClearBasisSpan(lastDrawn, degree);
         }
     }
@@ -168,19 +187,27 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
 
     // The preview is drawn outside the spline's name, so a pick pass could not tell whose its hits are
     // and gives them to no entity: picking leaves it out and finds the same entities sooner.
-    if (m_bShowSplineArc == 1 && drawnSpans > 0 && !m_picking) {
-        const std::size_t columns = m_basisDegree + 1;
+    const bool preview = m_bShowSplineArc == 1 && drawnSpans > 0 && !m_picking;
+    if (preview) {
         m_recordingPreview = true;
         m_previewStart = m_previewPieces.size();
-        for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
-            if (pKnots[i + 1] == pKnots[i])
-                continue;
-            m_basis[i * columns] = 1.0;
-            PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
-            ClearBasisSpan(i, degree);
+        if (shape) {
+            ReplayShapePreview(*shape);
+        } else {
+            const std::size_t columns = m_basisDegree + 1;
+            for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
+                if (pKnots[i + 1] == pKnots[i])
+                    continue;
+                m_basis[i * columns] = 1.0;
+                PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
+                ClearBasisSpan(i, degree);
+            }
         }
-        EndPreview();
     }
+    if (keepShape)
+        StoreSplineShape(static_cast<std::uint32_t>(drawnSpans));
+    if (preview)
+        EndPreview();
     Colour(m_crLine);
     return S_OK;
 }

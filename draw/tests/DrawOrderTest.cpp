@@ -130,4 +130,35 @@ TEST_F(DrawOrderTest, HeldBackLinesGiveThePictureOfCallsDrawnOneByOne) {
     }
 }
 
+// Splines are evaluated once per scale and replayed on later frames; a spline that differs in one control
+// point must still be drawn as itself.
+TEST_F(DrawOrderTest, RepaintOfAChangedSplineDrawsTheNewShape) {
+    auto spline = [](double bend) {
+        return [=](kw::IDraw* d) {
+            const double flag = 8, degree = 3, knotCount = 8, controlCount = 4, fitCount = 0;
+            const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+            const double weights[] = {1, 1, 1, 1};
+            const double cx[] = {10, 20, 60, 90};
+            const double cy[] = {10, bend, 45, 10};
+            const double cz[] = {0, 0, 0, 0};
+            d->NURBS(&flag, &degree, &knotCount, knots, weights, &controlCount, cx, cy, cz, &fitCount,
+                     nullptr, nullptr, nullptr, 0, 1);
+        };
+    };
+    const Scene first{"first", {Colour(255, 255, 0), spline(40)}, true};
+    const Scene changed{"changed", {Colour(255, 255, 0), spline(45)}, true};
+    const std::vector<std::uint8_t> before = Render(first, false);
+    const std::vector<std::uint8_t> repainted = Render(first, false);
+    const std::vector<std::uint8_t> after = Render(changed, false);
+    // Other spline parameters in between make the control forget what it kept.
+    draw->SetNURBSParam(0.5, 0.01, 50000, 1, 0);
+    BeginFrame();
+    spline(45)(draw);
+    EndFrame();
+    const std::vector<std::uint8_t> fresh = Render(changed, false);
+    EXPECT_EQ(before, repainted);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(after, fresh);
+}
+
 } // namespace
