@@ -160,7 +160,8 @@ public:
     // record keeps as values come back without formatting and parsing their text.
     double RealValue(int slot, double absent = 0.0) const;
     // The numbers of several slots in one pass over the record: values[i] becomes the number of
-    // slots[i], and stays as it is when that slot is not present.
+    // slots[i], and stays as it is when that slot is not present. Slots in ascending order (-1 for
+    // none anywhere) take one walk over the record; any other order takes one per slot.
     void RealValues(const int* slots, int count, double* values) const;
 
     // The present slots in slot order (the order in which the writer emits them).

@@ -143,6 +143,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
     auto simpleRow = [&](std::initializer_list<std::pair<int, int>> arraysAndCodes) {
         if (!entity.HasKind())
             return;
+        // Asked in the template's slot order, so the record is walked once.
         constexpr int kMostRow = 9;
         int slots[kMostRow];
         double row[kMostRow] = {};
@@ -160,7 +161,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
         simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 11}, {4, 21}, {5, 31}});
         break;
     case kTypeArc:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 50}, {4, 51}, {6, 40}});
+        simpleRow({{0, 10}, {1, 20}, {2, 30}, {6, 40}, {3, 50}, {4, 51}});
         break;
     case kTypeCircle:
         simpleRow({{0, 10}, {1, 20}, {2, 30}, {6, 40}});
@@ -179,15 +180,15 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
         bool lightweight = type == kTypeLWPolyLine;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const GroupRecord& vertex = vertices[i];
-            const int slots[4] = {FirstSlot(vertex, 10), FirstSlot(vertex, 20), FirstSlot(vertex, 42),
-                                  lightweight ? -1 : FirstSlot(vertex, 30)};
+            const int slots[4] = {FirstSlot(vertex, 10), FirstSlot(vertex, 20),
+                                  lightweight ? -1 : FirstSlot(vertex, 30), FirstSlot(vertex, 42)};
             double row[4] = {};
             vertex.RealValues(slots, 4, row);
             array(0)[i] = row[0];
             array(1)[i] = row[1];
-            array(3)[i] = row[2];
+            array(3)[i] = row[3];
             if (!lightweight)
-                array(2)[i] = row[3];
+                array(2)[i] = row[2];
         }
         array(4)[0] = RealOfCode(kind, 70);
         array(5)[0] = static_cast<double>(vertices.size());

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -21,6 +23,27 @@ constexpr std::size_t kLongestNumberText = 31;
 
 bool IsDigit(char c) {
     return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// The number of the eight characters at text when all are digits: the decimals of a coordinate
+// are read eight at a time, with the digits checked and combined as one 64-bit word.
+bool EightDigits(const char* text, std::uint64_t& value) {
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    // Every byte is 0x30..0x39: its high nibble is 3, and adding 6 keeps it there.
+    if ((word & 0xf0f0f0f0f0f0f0f0) != 0x3030303030303030 ||
+        ((word + 0x0606060606060606) & 0xf0f0f0f0f0f0f0f0) != 0x3030303030303030)
+        return false;
+    word -= 0x3030303030303030;
+    // Pairs of digits, then groups of four, then all eight (the first character is the highest).
+    word = word * 10 + (word >> 8);
+    word = (((word & 0x000000ff000000ff) * (100 + (1000000ull << 32))) +
+            (((word >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32)))) >>
+           32;
+    value = word;
+    return true;
 }
 
 constexpr std::size_t kMostScaledDecimals = 27; // 5^27 fits 64 bits, so the products below fit 128
@@ -140,6 +163,11 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
         if (*at != '.')
             return false;
         const char* fractionStart = ++at;
+        std::uint64_t eight;
+        while (end - at >= 8 && EightDigits(at, eight)) {
+            digits = digits * 100000000 + eight;
+            at += 8;
+        }
         for (; at < end && IsDigit(*at); ++at)
             digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
         decimals = static_cast<std::size_t>(at - fractionStart);
@@ -153,15 +181,58 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
     return true;
 }
 
-// The number of a fixed text as reading it gives, when one division gets it exactly: digits and
-// ten to the decimals are both exact doubles, and the quotient is rounded once.
+// digits / 10^decimals rounded once to the nearest double (ties to even), as reading the text
+// gives: the quotient is taken in integers with at least 64 significant bits, and the remainder
+// and the bits below the double's 53 decide the rounding. digits is above 2^53 and decimals at most 19,
+// so the quotient is a normal double well inside the range.
+double RoundedQuotient(std::uint64_t digits, std::size_t decimals) {
+    static constexpr auto kPowersOfTen = [] {
+        std::array<std::uint64_t, 20> powers{};
+        powers[0] = 1;
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    // The dividend's top bit is bit 127, so the quotient by a divisor below 2^64 has 64 bits or more.
+    const int shift = 64 + std::countl_zero(digits);
+    const unsigned __int128 dividend = static_cast<unsigned __int128>(digits) << shift;
+    const std::uint64_t divisor = kPowersOfTen[decimals];
+    const unsigned __int128 quotient = dividend / divisor;
+    const bool inexact = dividend % divisor != 0;
+    const auto high = static_cast<std::uint64_t>(quotient >> 64);
+    const int bits = high != 0 ? 128 - std::countl_zero(high)
+                               : 64 - std::countl_zero(static_cast<std::uint64_t>(quotient));
+    int dropped = bits - 53;
+    auto mantissa = static_cast<std::uint64_t>(quotient >> dropped);
+    const unsigned __int128 rest = quotient & ((static_cast<unsigned __int128>(1) << dropped) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (dropped - 1);
+    if (rest > half || (rest == half && (inexact || (mantissa & 1) != 0)))
+        ++mantissa;
+    if (mantissa == (std::uint64_t{1} << 53)) {
+        mantissa >>= 1;
+        ++dropped;
+    }
+    // mantissa * 2^(dropped - shift) with 53 significant bits is a normal double: its bits are
+    // put together directly.
+    const std::uint64_t exponent = static_cast<std::uint64_t>(dropped - shift + 52 + 1023);
+    const std::uint64_t bitsOfValue = (exponent << 52) | (mantissa & ((std::uint64_t{1} << 52) - 1));
+    double value;
+    std::memcpy(&value, &bitsOfValue, sizeof value);
+    return value;
+}
+
+// The number of a fixed text as reading it gives: by one division where digits and ten to the
+// decimals are both exact doubles, else by integer division.
 bool ExactFixedValue(const FixedText& fixed, double& value) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (fixed.digits > (std::uint64_t{1} << 53) || fixed.decimals >= std::size(kPowersOfTen))
+    if (fixed.digits <= (std::uint64_t{1} << 53) && fixed.decimals < std::size(kPowersOfTen))
+        value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
+    else if (fixed.decimals <= 19)
+        value = RoundedQuotient(fixed.digits, fixed.decimals);
+    else
         return false;
-    value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
     if (fixed.negative)
         value = -value;
     return true;

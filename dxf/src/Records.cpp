@@ -456,23 +456,16 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
                 values[i] = TextToReal(Value(wanted[i]));
         return;
     }
-    // The wanted slots in ascending order, merged with the present slots (ascending too): the
-    // record is walked once, and only up to the last slot wanted.
-    constexpr int kMostWanted = 16;
-    if (count > kMostWanted) {
-        for (int first = 0; first < count; first += kMostWanted)
-            RealValues(wanted + first, std::min(kMostWanted, count - first), values + first);
-        return;
-    }
-    unsigned char order[kMostWanted];
-    int orderCount = 0;
-    for (int i = 0; i < count; ++i) {
-        if (wanted[i] < 0)
-            continue;
-        int at = orderCount++;
-        for (; at > 0 && wanted[order[at - 1]] > wanted[i]; --at)
-            order[at] = order[at - 1];
-        order[at] = static_cast<unsigned char>(i);
+    // Rows ask for their slots in template order nearly always, and present slots are ascending
+    // too: the two lists are merged, and the record is walked once, only up to the last slot wanted.
+    // Any other list is asked for one slot at a time.
+    for (int i = 0, last = -1; i < count; ++i) {
+        if (wanted[i] >= 0 && wanted[i] <= last) {
+            for (int single = 0; single < count; ++single)
+                RealValues(wanted + single, 1, values + single);
+            return;
+        }
+        last = std::max(last, wanted[i]);
     }
     const unsigned char* block = m_block;
     int present = block[0];
@@ -481,17 +474,15 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
     const unsigned char* texts = lengths + present;
     std::size_t offset = 0;
     int next = 0;
-    for (int index = 0; index < present && next < orderCount; ++index) {
+    for (int index = 0; index < present && next < count; ++index) {
         unsigned char slot = slots[index];
         unsigned char length = lengths[index];
         int number = slot & ~kSharedFlag;
-        while (next < orderCount && wanted[order[next]] < number)
+        // Absent slots (and -1) come before every present one.
+        while (next < count && wanted[next] < number)
             ++next;
-        if (next < orderCount && wanted[order[next]] == number) {
-            double value = CompactReal(slot, length, texts + offset);
-            for (; next < orderCount && wanted[order[next]] == number; ++next)
-                values[order[next]] = value;
-        }
+        if (next < count && wanted[next] == number)
+            values[next++] = CompactReal(slot, length, texts + offset);
         offset += CompactTextBytes(slot, length);
     }
 }

@@ -128,9 +128,12 @@ TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     };
-    std::vector<std::string> texts = {"1234567.12",   "1234567.13",   "-1234567.38", "12345670.5",
-                                      "-0.000000000", "0.000000001",  "00.12345678", "1234567.120",
-                                      "1234567.1e0",  "-1234567.125", "1.23456789"};
+    std::vector<std::string> texts = {"1234567.12", "1234567.13", "-1234567.38", "12345670.5", "-0.000000000",
+                                      "0.000000001", "00.12345678", "1234567.120", "1234567.1e0",
+                                      "-1234567.125", "1.23456789",
+                                      // Halfway between two doubles, and the digits of 2^64 - 1.
+                                      "9007199254740993.0", "9007199254740995.0", "18014398509481990.0",
+                                      "9007199254740993.00", "1844674407370955.161", "9999999999999999.999"};
     const int decimals[] = {0, 2, 6, 9, 13, 15, 17, 20, 27};
     for (int i = 0; i < 4000; ++i) {
         const double magnitude = static_cast<double>(next() % 100000) / 10.0;
@@ -146,6 +149,9 @@ TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
                 texts.push_back(text.substr(0, text.size() - 1) +
                                 static_cast<char>('0' + (text.back() - '0' + 1) % 10));
         }
+        // The shortest text that reads back as the value, as most exporters write coordinates.
+        char shortest[64];
+        texts.emplace_back(shortest, std::to_chars(shortest, shortest + sizeof shortest, value).ptr);
         // Halfway between two texts of two decimals: rounds to the even one.
         texts.push_back(std::to_string(static_cast<long long>(next() % 100000000)) + ".125");
     }
@@ -161,6 +167,28 @@ TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
             ASSERT_EQ(record.Value(slot.slot), text);
             ASSERT_EQ(record.RealValue(slot.slot), TextToReal(text)) << text;
         }
+    }
+}
+
+// Several slots read in one call give what each gives alone, in whatever order they are asked.
+TEST(RecordStorage, SeveralNumbersReadInAnyOrder) {
+    TextStorage storage;
+    GroupRecord record(kLine);
+    const std::vector<SlotText> slots = {
+        {1, "1708.5808636977204"}, {2, "12.5"}, {4, "0.0"}, {5, "-3"}, {7, "1e-3"}, {9, "256"}};
+    record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+    const std::vector<std::vector<int>> orders = {{1, 2, 4, 5, 7, 9},
+                                                  {9, 7, 5, 4, 2, 1},
+                                                  {-1, 1, 3, 4, -1, 9},
+                                                  {2, 2, 1, 1},
+                                                  {0, 3, 6, 8},
+                                                  {4, -1, 1},
+                                                  {}};
+    for (const std::vector<int>& order : orders) {
+        std::vector<double> values(order.size(), -99.0);
+        record.RealValues(order.data(), static_cast<int>(order.size()), values.data());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(values[i], order[i] < 0 ? -99.0 : record.RealValue(order[i], -99.0)) << i;
     }
 }
 
