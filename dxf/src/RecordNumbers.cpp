@@ -185,7 +185,9 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
 // gives: the quotient is taken in integers with at least 64 significant bits, and the remainder
 // and the bits below the double's 53 decide the rounding. digits is above 2^53 and decimals at most 19,
 // so the quotient is a normal double well inside the range.
-double RoundedQuotient(std::uint64_t digits, std::size_t decimals) {
+// givesDigitsBack: whether the value times ten to the decimals, rounded half to even as the
+// formatter rounds, is digits again, so that the text is the formatter's.
+double RoundedQuotient(std::uint64_t digits, std::size_t decimals, bool& givesDigitsBack) {
     static constexpr auto kPowersOfTen = [] {
         std::array<std::uint64_t, 20> powers{};
         powers[0] = 1;
@@ -198,7 +200,8 @@ double RoundedQuotient(std::uint64_t digits, std::size_t decimals) {
     const unsigned __int128 dividend = static_cast<unsigned __int128>(digits) << shift;
     const std::uint64_t divisor = kPowersOfTen[decimals];
     const unsigned __int128 quotient = dividend / divisor;
-    const bool inexact = dividend % divisor != 0;
+    const unsigned __int128 remainder = dividend % divisor;
+    const bool inexact = remainder != 0;
     const auto high = static_cast<std::uint64_t>(quotient >> 64);
     const int bits = high != 0 ? 128 - std::countl_zero(high)
                                : 64 - std::countl_zero(static_cast<std::uint64_t>(quotient));
@@ -212,6 +215,14 @@ double RoundedQuotient(std::uint64_t digits, std::size_t decimals) {
         mantissa >>= 1;
         ++dropped;
     }
+    // value * 10^decimals - digits is error / 2^shift, where error is (mantissa * 2^dropped -
+    // quotient) * divisor - remainder, below 2^76 in magnitude.
+    const __int128 difference = static_cast<__int128>(static_cast<unsigned __int128>(mantissa) << dropped) -
+                                static_cast<__int128>(quotient);
+    const __int128 error = difference * static_cast<__int128>(divisor) - static_cast<__int128>(remainder);
+    const auto magnitude = static_cast<unsigned __int128>(error < 0 ? -error : error);
+    const unsigned __int128 halfUnit = static_cast<unsigned __int128>(1) << (shift - 1);
+    givesDigitsBack = magnitude < halfUnit || (magnitude == halfUnit && (digits & 1) == 0);
     // mantissa * 2^(dropped - shift) with 53 significant bits is a normal double: its bits are
     // put together directly.
     const std::uint64_t exponent = static_cast<std::uint64_t>(dropped - shift + 52 + 1023);
@@ -223,14 +234,15 @@ double RoundedQuotient(std::uint64_t digits, std::size_t decimals) {
 
 // The number of a fixed text as reading it gives: by one division where digits and ten to the
 // decimals are both exact doubles, else by integer division.
-bool ExactFixedValue(const FixedText& fixed, double& value) {
+// givesDigitsBack is set when that division tells the text is the formatter's (else it is unknown).
+bool ExactFixedValue(const FixedText& fixed, double& value, bool& givesDigitsBack) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (fixed.digits <= (std::uint64_t{1} << 53) && fixed.decimals < std::size(kPowersOfTen))
         value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
     else if (fixed.decimals <= 19)
-        value = RoundedQuotient(fixed.digits, fixed.decimals);
+        value = RoundedQuotient(fixed.digits, fixed.decimals, givesDigitsBack);
     else
         return false;
     if (fixed.negative)
@@ -250,11 +262,12 @@ int NumberTag(std::string_view text, double& value) {
     // digits, which integer arithmetic tells without formatting.
     FixedText fixed;
     const bool isFixed = ReadFixedText(text, fixed);
-    if (!isFixed || !ExactFixedValue(fixed, value))
+    bool givesDigitsBack = false;
+    if (!isFixed || !ExactFixedValue(fixed, value, givesDigitsBack))
         value = TextToReal(text);
     std::uint64_t scaled;
-    if (isFixed && fixed.decimals <= kMostFixedDecimals && ScaledValue(value, fixed.decimals, scaled) &&
-        scaled == fixed.digits)
+    if (isFixed && fixed.decimals <= kMostFixedDecimals &&
+        (givesDigitsBack || (ScaledValue(value, fixed.decimals, scaled) && scaled == fixed.digits)))
         return kNumberFixed + static_cast<int>(fixed.decimals);
     char formatted[64];
     std::size_t length = FormatNumber(value, kNumberShortest, formatted);
