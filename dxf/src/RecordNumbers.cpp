@@ -182,9 +182,9 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
 }
 
 // digits / 10^decimals rounded once to the nearest double (ties to even), as reading the text
-// gives: the quotient is taken in integers with at least 64 significant bits, and the remainder
-// and the bits below the double's 53 decide the rounding. digits is above 2^53 and decimals at most 19,
-// so the quotient is a normal double well inside the range.
+// gives: the quotient is taken in integers with at least 63 significant bits, and the remainder
+// and the bits below the double's 53 decide the rounding. digits is above 2^53 and decimals from 1
+// to 19, so the quotient is a normal double well inside the range.
 // givesDigitsBack: whether the value times ten to the decimals, rounded half to even as the
 // formatter rounds, is digits again, so that the text is the formatter's.
 double RoundedQuotient(std::uint64_t digits, std::size_t decimals, bool& givesDigitsBack) {
@@ -195,12 +195,29 @@ double RoundedQuotient(std::uint64_t digits, std::size_t decimals, bool& givesDi
             powers[i] = powers[i - 1] * 10;
         return powers;
     }();
-    // The dividend's top bit is bit 127, so the quotient by a divisor below 2^64 has 64 bits or more.
-    const int shift = 64 + std::countl_zero(digits);
-    const unsigned __int128 dividend = static_cast<unsigned __int128>(digits) << shift;
+    // The dividend is shifted to one bit less than the divisor's length above 64 bits, so the
+    // quotient has 63 or 64 bits: one 128-by-64-bit division, and 10 or 11 bits below the double's.
     const std::uint64_t divisor = kPowersOfTen[decimals];
-    const unsigned __int128 quotient = dividend / divisor;
-    const unsigned __int128 remainder = dividend % divisor;
+    const int shift = (64 - std::countl_zero(divisor)) + std::countl_zero(digits) - 1;
+    const unsigned __int128 dividend = static_cast<unsigned __int128>(digits) << shift;
+    unsigned __int128 quotient;
+    unsigned __int128 remainder;
+#if defined(__x86_64__)
+    const auto dividendHigh = static_cast<std::uint64_t>(dividend >> 64);
+    if (dividendHigh < divisor) {
+        std::uint64_t quotientWord;
+        std::uint64_t remainderWord;
+        __asm__("divq %4"
+                : "=a"(quotientWord), "=d"(remainderWord)
+                : "a"(static_cast<std::uint64_t>(dividend)), "d"(dividendHigh), "rm"(divisor));
+        quotient = quotientWord;
+        remainder = remainderWord;
+    } else
+#endif
+    {
+        quotient = dividend / divisor;
+        remainder = dividend % divisor;
+    }
     const bool inexact = remainder != 0;
     const auto high = static_cast<std::uint64_t>(quotient >> 64);
     const int bits = high != 0 ? 128 - std::countl_zero(high)
@@ -241,7 +258,7 @@ bool ExactFixedValue(const FixedText& fixed, double& value, bool& givesDigitsBac
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (fixed.digits <= (std::uint64_t{1} << 53) && fixed.decimals < std::size(kPowersOfTen))
         value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
-    else if (fixed.decimals <= 19)
+    else if (fixed.decimals >= 1 && fixed.decimals <= 19)
         value = RoundedQuotient(fixed.digits, fixed.decimals, givesDigitsBack);
     else
         return false;
