@@ -28,8 +28,9 @@ void* Entity::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void Entity::operator delete(void* record, std::size_t size) {
-    ::operator delete(record, size);
+// The unsized form: not every compiler offers sized deallocation by default.
+void Entity::operator delete(void* record, std::size_t) {
+    ::operator delete(record);
 }
 
 #else
