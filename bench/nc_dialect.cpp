@@ -6,12 +6,9 @@
 #include "BenchReport.h"
 #include "KwNC.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
@@ -53,17 +50,6 @@ bool WriteProgram(long blocks, const std::string& path, bool machine) {
     return true;
 }
 
-double Best(const std::function<double()>& work, double& checksum) {
-    double best = 1e300;
-    for (int i = 0; i < kRepetitions; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        checksum = work();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 double Open(const std::string& path, KwNcDialect dialect) {
     CKwNC program;
     program.OpenWithDialect(path.c_str(), dialect);
@@ -84,9 +70,12 @@ int main(int argc, char** argv) {
     }
     double megabytes = static_cast<double>(std::filesystem::file_size(standardPath)) / 1e6;
     double standardCount = 0, autoCount = 0, machineCount = 0;
-    double standard = Best([&] { return Open(standardPath, kKwNcDialectStandard); }, standardCount);
-    double automatic = Best([&] { return Open(standardPath, kKwNcDialectAuto); }, autoCount);
-    double machine = Best([&] { return Open(machinePath, kKwNcDialectMachine); }, machineCount);
+    double standard = bench::BestSeconds(
+        kRepetitions, [&] { return Open(standardPath, kKwNcDialectStandard); }, standardCount);
+    double automatic = bench::BestSeconds(
+        kRepetitions, [&] { return Open(standardPath, kKwNcDialectAuto); }, autoCount);
+    double machine = bench::BestSeconds(
+        kRepetitions, [&] { return Open(machinePath, kKwNcDialectMachine); }, machineCount);
     std::fprintf(stderr, "bench_nc_dialect: %ld blocks, %.1f MB, entities %.0f %.0f %.0f\n", blocks,
                  megabytes, standardCount, autoCount, machineCount);
     std::printf("nc_dialect_%s_standard %.4f s\n", label, standard);

@@ -6,14 +6,11 @@
 #include "BenchReport.h"
 #include "KwNC.h"
 
-#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -46,17 +43,6 @@ std::string WriteProgram(long blocks, const std::string& path) {
     std::fprintf(file, "M05\nM30\n%%\n");
     std::fclose(file);
     return path;
-}
-
-double Best(const std::function<double()>& work, double& checksum) {
-    double best = 1e300;
-    for (int i = 0; i < kRepetitions; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        checksum = work();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
 }
 
 double OpenAndWalk(const std::string& path) {
@@ -131,8 +117,10 @@ int main(int argc, char** argv) {
     double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     double checksum = 0, baselineChecksum = 0;
     double held = HeldBytes(path); // first, before freed memory of other runs can be reused
-    double open = Best([&] { return OpenAndWalk(path); }, checksum);
-    double scan = Best([&] { return Scan(path); }, baselineChecksum);
+    double open = bench::BestSeconds(
+        kRepetitions, [&] { return OpenAndWalk(path); }, checksum);
+    double scan = bench::BestSeconds(
+        kRepetitions, [&] { return Scan(path); }, baselineChecksum);
     std::fprintf(stderr, "bench_nc_open: %ld blocks, %.1f MB, checksums %.3f %.3f\n", blocks, megabytes,
                  checksum, baselineChecksum);
     std::printf("nc_open_%s_blocks %.4f s\n", label, open);

@@ -1,5 +1,7 @@
 #include "BenchReport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +17,17 @@ bool QuickRun(int argc, char** argv) {
 void Figure(const std::string& name, double value, const char* unit) {
     std::printf("%s %.4g %s\n", name.c_str(), value, unit);
     std::fflush(stdout);
+}
+
+double BestSeconds(int repetitions, const std::function<double()>& work, double& checksum) {
+    double best = 1e300;
+    for (int i = 0; i < repetitions; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        checksum = work();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 } // namespace bench
