@@ -15,6 +15,20 @@ using namespace kw::dxf;
 
 namespace {
 
+// Assigns texts to record eight slots at a time (slots 0 to 7), checking each group with check
+// while it is the record's content.
+template <class Check>
+void AssignInGroups(TextStorage& storage, GroupRecord& record, const std::vector<std::string>& texts,
+                    Check check) {
+    for (std::size_t first = 0; first < texts.size(); first += 8) {
+        std::vector<SlotText> slots;
+        for (std::size_t i = first; i < std::min(texts.size(), first + 8); ++i)
+            slots.push_back({static_cast<int>(i - first), texts[i]});
+        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+        check(slots);
+    }
+}
+
 // Slots of the LINE template in order, texts chosen to mix shared texts with near misses.
 TEST(RecordStorage, SharedAndKeptTextsReadBackExactly) {
     const std::vector<std::string> texts = {"CUT",   "     1", "0",   "Continuous ", "AcDbLine",
@@ -95,16 +109,12 @@ TEST(RecordStorage, NumbersReadBackAsTheirTextAndValue) {
                                             "1,5"};
     TextStorage storage;
     GroupRecord record(kLine);
-    for (std::size_t first = 0; first < texts.size(); first += 8) {
-        std::vector<SlotText> slots;
-        for (std::size_t i = first; i < std::min(texts.size(), first + 8); ++i)
-            slots.push_back({static_cast<int>(i - first), texts[i]});
-        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+    AssignInGroups(storage, record, texts, [&](const std::vector<SlotText>& slots) {
         std::vector<std::string_view> views;
         for (const SlotText& slot : slots)
             views.push_back(record.Value(slot.slot));
         for (std::size_t i = 0; i < slots.size(); ++i) {
-            const std::string& text = texts[first + i];
+            const std::string text(slots[i].text);
             const int slot = slots[i].slot;
             EXPECT_EQ(views[i], text);
             EXPECT_EQ(record.PresentValue(static_cast<int>(i)), text);
@@ -114,7 +124,7 @@ TEST(RecordStorage, NumbersReadBackAsTheirTextAndValue) {
             else
                 EXPECT_NE(record.RealValue(slot), record.RealValue(slot)) << text;
         }
-    }
+    });
     EXPECT_EQ(record.RealValue(20, -7.0), -7.0);
 }
 
@@ -157,17 +167,13 @@ TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
     }
     TextStorage storage;
     GroupRecord record(kLine);
-    for (std::size_t first = 0; first < texts.size(); first += 8) {
-        std::vector<SlotText> slots;
-        for (std::size_t i = first; i < std::min(texts.size(), first + 8); ++i)
-            slots.push_back({static_cast<int>(i - first), texts[i]});
-        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+    AssignInGroups(storage, record, texts, [&](const std::vector<SlotText>& slots) {
         for (const SlotText& slot : slots) {
             const std::string text(slot.text.substr(0, kMaxValueLength));
             ASSERT_EQ(record.Value(slot.slot), text);
             ASSERT_EQ(record.RealValue(slot.slot), TextToReal(text)) << text;
         }
-    }
+    });
 }
 
 // Several slots read in one call give what each gives alone, in whatever order they are asked.
