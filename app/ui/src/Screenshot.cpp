@@ -20,17 +20,25 @@ struct ImageDestroyer {
     void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-// The channel of a pixel value under one of the visual's colour masks, scaled to 0..255.
-unsigned char Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0)
-        return 0;
+// One colour channel of the visual: where its bits sit in a pixel value and their largest value,
+// worked out once per picture.
+struct ChannelMask {
+    explicit ChannelMask(unsigned long mask) {
+        if (mask == 0)
+            return;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+        maximum = mask >> shift;
+        bits = mask;
+    }
+    // The channel of pixel scaled to 0..255.
+    unsigned char Of(unsigned long pixel) const {
+        return maximum == 0 ? 0 : static_cast<unsigned char>(((pixel & bits) >> shift) * 255 / maximum);
+    }
+    unsigned long bits = 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    unsigned long value = (pixel & mask) >> shift;
-    unsigned long maximum = mask >> shift;
-    return static_cast<unsigned char>(value * 255 / maximum);
-}
+    unsigned long maximum = 0;
+};
 
 } // namespace
 
@@ -53,14 +61,15 @@ bool CaptureWindowToPng(wxWindow* window, const std::string& path, int* colours)
         return false;
     wxImage image(rect.GetWidth(), rect.GetHeight(), false);
     unsigned char* data = image.GetData();
+    const ChannelMask red(shot->red_mask), green(shot->green_mask), blue(shot->blue_mask);
     std::set<unsigned int> seen;
     for (int y = 0; y < rect.GetHeight(); ++y)
         for (int x = 0; x < rect.GetWidth(); ++x) {
             unsigned long pixel = XGetPixel(shot.get(), x, y);
             unsigned char* out = data + 3 * (static_cast<std::size_t>(y) * rect.GetWidth() + x);
-            out[0] = Channel(pixel, shot->red_mask);
-            out[1] = Channel(pixel, shot->green_mask);
-            out[2] = Channel(pixel, shot->blue_mask);
+            out[0] = red.Of(pixel);
+            out[1] = green.Of(pixel);
+            out[2] = blue.Of(pixel);
             if (seen.size() < kColourCountBound)
                 seen.insert(static_cast<unsigned int>(out[0]) << 16 | static_cast<unsigned int>(out[1]) << 8 |
                             out[2]);
