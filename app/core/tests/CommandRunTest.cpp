@@ -1,6 +1,7 @@
 // Commands carried out on a real drawing in a view with the real Draw control offscreen: typed
 // and clicked dialogues, the undo steps they record, and undo and redo replaying them.
 #include "quadrel/CommandRun.h"
+#include "DrawModuleRegistration.h"
 #include "TestDirectory.h"
 #include "quadrel/CommandManager.h"
 #include "quadrel/DrawPass.h"
@@ -14,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -41,21 +40,6 @@ constexpr const char* kDrawing =
     "  0\nLWPOLYLINE\n  8\n0\n 90\n4\n 70\n1\n 10\n70\n 20\n10\n 10\n90\n 20\n10\n 10\n90\n 20\n30\n "
     "10\n70\n 20\n30\n"
     "  0\nENDSEC\n  0\nEOF\n";
-
-void RegisterDrawModule() {
-    static bool registered = [] {
-        fs::path registry =
-            fs::temp_directory_path() / ("quadrel-commands-" + std::to_string(getpid())) / "registry.ini";
-        fs::create_directories(registry.parent_path());
-        setenv("QUADREL_REGISTRY", registry.c_str(), 1);
-        void* module = dlopen(KW_DRAW_MODULE, RTLD_NOW | RTLD_LOCAL);
-        auto entry = module
-                         ? reinterpret_cast<kw::DllRegisterServerFunction>(dlsym(module, "DllRegisterServer"))
-                         : nullptr;
-        return entry && entry() == kw::S_OK;
-    }();
-    ASSERT_TRUE(registered);
-}
 
 struct Host : quadrel::IViewHost {
     int selectionCount = 0;
@@ -83,7 +67,7 @@ struct Bar : quadrel::ICommandBar {
 class CommandRun : public testing::Test {
 protected:
     void Open(const fs::path& file) {
-        RegisterDrawModule();
+        quadrel::testing::RegisterDrawModule("quadrel-commands");
         ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
         view.SetDocument(&document);
         ASSERT_TRUE(view.OnCreate(surface.Handle()));

@@ -1,6 +1,7 @@
 // The view's input rules with the real Draw control on an offscreen surface: clicks and
 // rectangles select through the picking pass, zoom and pan modes move the view.
 #include "quadrel/ViewInteraction.h"
+#include "DrawModuleRegistration.h"
 #include "TestDirectory.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -10,8 +11,6 @@
 #include "kw/OffscreenSurface.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -34,21 +33,6 @@ constexpr const char* kDrawing =
     "  0\nLINE\n  8\n0\n 10\n40.0\n 20\n50.0\n 30\n0.0\n 11\n60.0\n 21\n50.0\n 31\n0.0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-void RegisterDrawModule() {
-    static bool registered = [] {
-        fs::path registry =
-            fs::temp_directory_path() / ("quadrel-view-" + std::to_string(getpid())) / "registry.ini";
-        fs::create_directories(registry.parent_path());
-        setenv("QUADREL_REGISTRY", registry.c_str(), 1);
-        void* module = dlopen(KW_DRAW_MODULE, RTLD_NOW | RTLD_LOCAL);
-        auto entry = module
-                         ? reinterpret_cast<kw::DllRegisterServerFunction>(dlsym(module, "DllRegisterServer"))
-                         : nullptr;
-        return entry && entry() == kw::S_OK;
-    }();
-    ASSERT_TRUE(registered);
-}
-
 struct RecordingHost : quadrel::IViewHost {
     std::string status;
     int cursor = 0;
@@ -67,7 +51,7 @@ struct RecordingHost : quadrel::IViewHost {
 class ViewInteraction : public testing::Test {
 protected:
     void SetUp() override {
-        RegisterDrawModule();
+        quadrel::testing::RegisterDrawModule("quadrel-view");
         fs::path file = quadrel::testing::FreshDirectory() / "two-lines.dxf";
         quadrel::testing::WriteFile(file, kDrawing);
         ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
