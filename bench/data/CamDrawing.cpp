@@ -181,9 +181,13 @@ constexpr std::uint64_t kModelSpace = 0x1F;
 constexpr std::uint64_t kPaperSpace = 0x1B;
 constexpr std::uint64_t kFirstFreeHandle = 0x100;
 
-// The sheet the parts are nested on, in millimetres.
+// The sheet the parts are nested on, in millimetres, for drawings of up to kEntitiesPerSheet
+// entities. Larger drawings are nests on a larger sheet of the same proportions and the same density
+// of parts, as a nest of more parts of real size is: a 1 000 000-entity drawing on one 3 x 1.5 m
+// sheet would bury every point of it under dozens of outlines.
 constexpr double kSheetWidth = 3000.0;
 constexpr double kSheetHeight = 1500.0;
+constexpr double kEntitiesPerSheet = 10000.0;
 
 struct BlockDefinition {
     const char* name;
@@ -201,6 +205,9 @@ public:
     DrawingWriter(const std::string& path, std::uint64_t seed) : out_(path), random_(seed) {}
 
     CamDrawing Write(std::size_t entityCount) {
+        const double scale = std::sqrt(std::max(1.0, static_cast<double>(entityCount) / kEntitiesPerSheet));
+        width_ = kSheetWidth * scale;
+        height_ = kSheetHeight * scale;
         CamDrawing drawing;
         WriteHeader();
         WriteTables();
@@ -231,13 +238,13 @@ private:
         out_.Text(9, "$EXTMIN");
         out_.Point(10, 0, 0);
         out_.Text(9, "$EXTMAX");
-        out_.Point(10, kSheetWidth, kSheetHeight);
+        out_.Point(10, width_, height_);
         out_.Text(9, "$LIMMIN");
         out_.Real(10, 0);
         out_.Real(20, 0);
         out_.Text(9, "$LIMMAX");
-        out_.Real(10, kSheetWidth);
-        out_.Real(20, kSheetHeight);
+        out_.Real(10, width_);
+        out_.Real(20, height_);
         out_.Text(9, "$LUNITS");
         out_.Integer(70, 2);
         out_.Text(9, "$LUPREC");
@@ -283,9 +290,9 @@ private:
         out_.Real(20, 0);
         out_.Real(11, 1);
         out_.Real(21, 1);
-        out_.Real(12, kSheetWidth / 2);
-        out_.Real(22, kSheetHeight / 2);
-        out_.Real(40, kSheetHeight);
+        out_.Real(12, width_ / 2);
+        out_.Real(22, height_ / 2);
+        out_.Real(40, height_);
         out_.Real(41, 2);
         out_.Text(0, "ENDTAB");
 
@@ -505,8 +512,8 @@ private:
     }
 
     void WriteRandomEntity(CamDrawingCounts& counts) {
-        const double x = random_.Between(0, kSheetWidth);
-        const double y = random_.Between(0, kSheetHeight);
+        const double x = random_.Between(0, width_);
+        const double y = random_.Between(0, height_);
         const int roll = random_.Below(100);
         if (roll < 45) {
             const double length = random_.Between(1, 60);
@@ -579,6 +586,8 @@ private:
 
     GroupWriter out_;
     Random random_;
+    double width_ = kSheetWidth;
+    double height_ = kSheetHeight;
     std::uint64_t handle_ = kFirstFreeHandle;
     std::uint64_t owner_ = kModelSpace;
 };
