@@ -110,7 +110,11 @@ public:
 
 private:
     static constexpr std::size_t kChunkSize = 4u << 20;
-    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+    // Chunks come from the system in large aligned pieces (Records.cpp), and go back to it the same way.
+    struct ChunkRelease {
+        void operator()(unsigned char* chunk) const;
+    };
+    std::vector<std::unique_ptr<unsigned char[], ChunkRelease>> m_chunks;
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
@@ -582,6 +586,12 @@ protected:
     // Grows the scratch arrays to at least count entries (never shrinks them).
     int Alloc_MinMaxArray(unsigned int count);
     int Release_MinMaxArray();
+    // The box of an entity of the drawing just read, while its records are fresh in the cache; block
+    // references wait for the end of the file, as their blocks may come after them.
+    void AddReadEntityExtents(Entity* entity);
+    // The end of the extents pass of a drawing just read: the block references that waited, in their
+    // order, or the empty drawing's extents. The same result as GetMinMax_Entities over the drawing.
+    int FinishReadExtents();
     // Reads an entity's rows into the scratch arrays and applies its kind's rule, moved by the offset.
     int AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock, double offsetX,
                          double offsetY, double offsetZ);
@@ -955,6 +965,10 @@ protected:
     std::vector<double> m_valueScratch;
     // An ENTITIES section has been read since the drawing was cleared: a further one is added to it.
     bool m_entitiesSectionRead = false;
+    // While the drawing's own ENTITIES are read (not a block's), boxes are taken entity by entity and
+    // the block references kept here for the end of the file.
+    bool m_extentsWhileReading = false;
+    std::vector<Entity*> m_readInserts;
 
 private:
     // The slot texts of the record being filled by the matcher, committed to m_storage at its end.

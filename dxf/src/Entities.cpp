@@ -104,7 +104,10 @@ int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
                     break;
         } else {
             (this->*kind->reader)(*entity, file);
+            Entity* kept = entity.get();
             target.AddTail(std::move(entity));
+            if (m_extentsWhileReading)
+                AddReadEntityExtents(kept);
         }
         if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "EOF"))
             break;

@@ -176,6 +176,36 @@ int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double&
     return 1;
 }
 
+void CKwDxf::AddReadEntityExtents(Entity* entity) {
+    unsigned int type = 0, count = 0;
+    GetEntitiesComnInfo(type, count, entity);
+    if (type == kw::dxf::kTypeInsert)
+        m_readInserts.push_back(entity);
+    else
+        AddEntityExtents(entity, type, count, false, 0, 0, 0);
+}
+
+int CKwDxf::FinishReadExtents() {
+    std::vector<Entity*> inserts;
+    inserts.swap(m_readInserts);
+    if (m_listEntities.IsEmpty()) {
+        m_extents[0] = m_extents[1] = m_extents[2] = 0;
+        m_extents[3] = m_extents[4] = m_extents[5] = kEmptyDrawingSize;
+        return 0;
+    }
+    m_explodeOffset = false;
+    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
+    m_blockMemberVisits = 0;
+    const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
+    m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);
+    for (Entity* insert : inserts) {
+        unsigned int type = 0, count = 0;
+        GetEntitiesComnInfo(type, count, insert);
+        AddEntityExtents(insert, type, count, false, 0, 0, 0);
+    }
+    return 1;
+}
+
 int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock,
                              double offsetX, double offsetY, double offsetZ) {
     if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)

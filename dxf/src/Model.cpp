@@ -55,6 +55,8 @@ int CKwDxf::ClearDataAll() {
     m_dataId = 0;
     m_version = -1;
     m_entitiesSectionRead = false;
+    m_extentsWhileReading = false;
+    m_readInserts.clear();
     // Nothing refers into the storage any more.
     m_storage.Clear();
     return 0;

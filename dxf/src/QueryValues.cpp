@@ -178,10 +178,18 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
     case kTypePolyLine: {
         const std::vector<GroupRecord>& vertices = kind.Children(kVertexList);
         bool lightweight = type == kTypeLWPolyLine;
+        // The vertices of a polyline share one template: its slots are looked up once per template.
+        const GroupTemplate* slotsOf = nullptr;
+        int slots[4] = {-1, -1, -1, -1};
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const GroupRecord& vertex = vertices[i];
-            const int slots[4] = {FirstSlot(vertex, 10), FirstSlot(vertex, 20),
-                                  lightweight ? -1 : FirstSlot(vertex, 30), FirstSlot(vertex, 42)};
+            if (i == 0 || vertex.Template() != slotsOf) {
+                slotsOf = vertex.Template();
+                slots[0] = FirstSlot(vertex, 10);
+                slots[1] = FirstSlot(vertex, 20);
+                slots[2] = lightweight ? -1 : FirstSlot(vertex, 30);
+                slots[3] = FirstSlot(vertex, 42);
+            }
             double row[4] = {};
             vertex.RealValues(slots, 4, row);
             array(0)[i] = row[0];

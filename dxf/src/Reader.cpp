@@ -10,8 +10,8 @@ int CKwDxf::Open(const char* path) {
     ClearDataAll();
     ReadFile(file);
     file.Close();
-    // ---- extents pass: entity boxes and drawing extents are computed here ----
-    GetMinMax_Entities(m_extents[0], m_extents[1], m_extents[2], m_extents[3], m_extents[4], m_extents[5]);
+    // Entity boxes were taken while reading; block references and the drawing extents end here.
+    FinishReadExtents();
     return 0;
 }
 
@@ -53,6 +53,7 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
         else
             ReadObjects(m_listObjects, file);
     } else if (name == "ENTITIES") {
+        m_extentsWhileReading = true;
         if (!m_entitiesSectionRead) {
             ReadEntities(m_listEntities, file);
         } else {
@@ -69,6 +70,7 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
             m_handleCounter = m_entityNumber + 10000;
         }
         m_entitiesSectionRead = true;
+        m_extentsWhileReading = false;
     } else {
         while (GetGroupValueCode(file) == 0)
             if (CurrentIs(0, "ENDSEC"))

@@ -318,6 +318,27 @@ TEST_F(ExtentsTest, SelfReferencingBlocksEndAndKeepTheirOtherMembers) {
     ExpectBox(self[1], 0, 0, 2, 0.01);
 }
 
+TEST_F(ExtentsTest, BlocksAfterTheEntitiesAndFurtherEntitySectionsCount) {
+    // Sections in an unusual order: the references come before the block they place, and a second
+    // ENTITIES section adds to the first.
+    Pairs blocks;
+    blocks.BeginBlock("LATE").Line(0, 0, 10, 0).EndBlock();
+    Pairs first;
+    first.Insert("LATE", 100, 50).Point(-5, -5);
+    Pairs second;
+    second.Line(20, 20, 30, 70);
+    Open("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+         first.Text() + "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocks.Text() +
+         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + second.Text() + "0\nENDSEC\n0\nEOF\n");
+    ExpectBox(Fit(), -5, -5, 110, 70);
+    const std::vector<Box> members = MemberBoxes("LATE");
+    ASSERT_EQ(members.size(), 1u);
+    ExpectBox(members[0], 100, 50, 110, 50.01);
+    const std::vector<Box> boxes = EntityBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    ExpectBox(boxes[2], 20, 20, 30, 70);
+}
+
 TEST_F(ExtentsTest, ReferenceToAMissingBlockDoesNotEndTheEnclosingWalk) {
     Pairs blocks;
     blocks.BeginBlock("PART").Insert("MISSING", 0, 0).Line(0, 0, 5, 5).EndBlock();
