@@ -154,6 +154,9 @@ public:
     bool IsPresent(int slot) const;
     // The text of the slot, empty when the slot is not present.
     std::string_view Value(int slot) const;
+    // The text of the slot into text, in one walk over the record: false (text untouched) when the
+    // slot is not present.
+    bool FindValue(int slot, std::string_view& text) const;
     // The slot of the occurrence-th slot with this code in this record's template, or -1.
     int FindSlot(int code, int occurrence = 0) const {
         return m_template ? m_template->FindSlot(code, occurrence) : -1;

@@ -94,10 +94,11 @@ int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
         auto entity = NewEntity();
         entity->m_id = ++number;
         ReadEntities_Common(entity->m_common, file);
-        std::string_view name = entity->Name();
+        std::string_view name;
+        const bool named = entity->m_common.FindValue(kCommonName, name);
         const KindEntry* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                              [name](const KindEntry& entry) { return entry.name == name; });
-        if (kind == std::end(kKinds) || !entity->m_common.IsPresent(kCommonName)) {
+        if (kind == std::end(kKinds) || !named) {
             // Not kept: the rest of its groups are read and dropped.
             while (m_code != 0)
                 if (GetGroupValueCode(file) != 0)

@@ -7,10 +7,12 @@
 // record's lifetime.
 #include "KwDxf.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -51,8 +53,22 @@ struct ChunkHeader {
 constexpr std::size_t kFirstOffset =
     (sizeof(ChunkHeader) + alignof(Entity) - 1) / alignof(Entity) * alignof(Entity);
 
+// Records are taken and given back a million times in a row by one thread, and two threads hardly
+// ever meet here: a flag costs two atomic operations where a mutex costs two library calls.
+class SpinLock {
+public:
+    void lock() {
+        while (m_flag.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void unlock() { m_flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+};
+
 struct EntityChunks {
-    std::mutex mutex;
+    SpinLock access;
     ChunkHeader* current = nullptr;
     std::size_t next = 0; // offset of the next record in the current chunk
 };
@@ -74,7 +90,7 @@ void* Entity::operator new(std::size_t size) {
     if (size != sizeof(Entity))
         return ::operator new(size);
     EntityChunks& chunks = Chunks();
-    std::lock_guard<std::mutex> lock(chunks.mutex);
+    std::lock_guard<SpinLock> lock(chunks.access);
     if (chunks.current == nullptr || chunks.next + size > kChunkBytes) {
         void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
         if (memory == nullptr)
@@ -102,7 +118,7 @@ void Entity::operator delete(void* record, std::size_t size) {
         return;
     }
     EntityChunks& chunks = Chunks();
-    std::lock_guard<std::mutex> lock(chunks.mutex);
+    std::lock_guard<SpinLock> lock(chunks.access);
     ChunkHeader* chunk = ChunkOf(record);
     if (--chunk->live != 0)
         return;

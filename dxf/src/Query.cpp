@@ -30,9 +30,10 @@ const GroupRecord* InsertRecord(const Entity* entity) {
 
 unsigned long CKwDxf::PackedColor(const GroupRecord& common) const {
     constexpr unsigned long kWhite = 0xffffff;
-    if (!common.IsPresent(kCommonColor) || !m_colorIndex)
+    std::string_view text;
+    if (!m_colorIndex || !common.FindValue(kCommonColor, text))
         return kWhite;
-    int number = TextToInteger(common.Value(kCommonColor));
+    int number = TextToInteger(text);
     if (number < 0 || number > 255)
         return kWhite;
     const int* rgb = m_colorIndex[number];
@@ -57,8 +58,8 @@ int CKwDxf::GetEntitiesParams(const Entity* entity, char& layer, unsigned int& t
                               unsigned int& count, bool& selected) {
     if (entity == nullptr)
         return -1;
-    if (entity->m_common.IsPresent(kCommonLayer))
-        kw::CopyText(&layer, kTextBuffer, entity->m_common.Value(kCommonLayer));
+    if (std::string_view name; entity->m_common.FindValue(kCommonLayer, name))
+        kw::CopyText(&layer, kTextBuffer, name);
     GetEntitiesComnInfo(type, count, entity);
     id = entity->m_id;
     selected = entity->m_selected;

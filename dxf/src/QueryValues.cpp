@@ -42,7 +42,8 @@ unsigned int CKwDxf::GetEntitiesTypeOf(const Entity& entity) {
 }
 
 unsigned int CKwDxf::TypeOfName(const Entity& entity) {
-    if (!entity.m_common.IsPresent(kCommonName))
+    std::string_view name;
+    if (!entity.m_common.FindValue(kCommonName, name))
         return kTypeOther;
     static constexpr struct {
         std::string_view name;
@@ -51,7 +52,6 @@ unsigned int CKwDxf::TypeOfName(const Entity& entity) {
                   {"POINT", kTypePoint},       {"ELLIPSE", kTypeEllipse}, {"LWPOLYLINE", kTypeLWPolyLine},
                   {"POLYLINE", kTypePolyLine}, {"SPLINE", kTypeSpline},   {"RAY", kTypeRay},
                   {"INSERT", kTypeInsert}};
-    std::string_view name = entity.Name();
     for (const auto& entry : kTypes)
         if (entry.name == name)
             return entry.type;
@@ -305,6 +305,11 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
         if (out == nullptr)
             continue;
         std::uint32_t kept = std::min(count, layout.length[index]);
+        // Most entities have one row: its value is set directly, without the calls of a block copy.
+        if (count == 1) {
+            out[0] = kept == 1 ? values[layout.offset[index]] : 0.0;
+            continue;
+        }
         std::copy(values + layout.offset[index], values + layout.offset[index] + kept, out);
         std::fill(out + kept, out + count, 0.0);
     }

@@ -185,37 +185,37 @@ constexpr std::string_view kSharedTexts[] = {"AcDbEntity",
                                              "       12",
                                              "       16"};
 constexpr int kSharedTextCount = static_cast<int>(std::size(kSharedTexts));
-static_assert(kSharedTextCount <= 256, "a shared text is referred to by one byte");
+static_assert(kSharedTextCount < 256, "a shared text is referred to by one byte");
 
-// The shared-text number of text, or -1. Texts are grouped by length, so a coordinate of seventeen
-// digits is compared with the few shared texts of its length at most.
+// The shared-text number of text, or -1. Texts are found by a hash of their length and first and
+// last characters, so a coordinate of seventeen digits, or a handle, is compared with one shared
+// text at most, and the one-digit numbers of a length are told apart without comparing.
 int SharedTextIndex(std::string_view text) {
-    constexpr std::size_t kLongest = 24;
+    constexpr unsigned kBuckets = 512;
+    auto bucket = [](std::string_view of) {
+        return (static_cast<unsigned>(of.size()) * 37u + static_cast<unsigned char>(of.front()) * 11u +
+                static_cast<unsigned char>(of.back())) %
+               kBuckets;
+    };
     struct Index {
-        // Per length: the first entry in order and how many entries have that length.
-        unsigned char order[kSharedTextCount] = {};
-        unsigned char first[kLongest + 1] = {};
-        unsigned char count[kLongest + 1] = {};
-        Index() {
-            int at = 0;
-            for (std::size_t length = 0; length <= kLongest; ++length) {
-                first[length] = static_cast<unsigned char>(at);
-                for (int index = 0; index < kSharedTextCount; ++index)
-                    if (kSharedTexts[index].size() == length)
-                        order[at++] = static_cast<unsigned char>(index);
-                count[length] = static_cast<unsigned char>(at - first[length]);
+        // Per bucket its first text, per text the next one in its bucket: a text's number plus one,
+        // 0 for none. A bucket lists its texts in ascending order.
+        unsigned char first[kBuckets] = {};
+        unsigned char next[kSharedTextCount] = {};
+        explicit Index(unsigned (*bucketOf)(std::string_view)) {
+            for (int index = kSharedTextCount - 1; index >= 0; --index) {
+                const unsigned at = bucketOf(kSharedTexts[index]);
+                next[index] = first[at];
+                first[at] = static_cast<unsigned char>(index + 1);
             }
         }
     };
-    static const Index index;
-    if (text.empty() || text.size() > kLongest)
+    static const Index index(+bucket);
+    if (text.empty())
         return -1;
-    for (int at = index.first[text.size()], end = at + index.count[text.size()]; at < end; ++at) {
-        int candidate = index.order[at];
-        // The first characters differ for most candidates, which costs no comparison call.
-        if (kSharedTexts[candidate][0] == text[0] && kSharedTexts[candidate] == text)
-            return candidate;
-    }
+    for (int entry = index.first[bucket(text)]; entry != 0; entry = index.next[entry - 1])
+        if (kSharedTexts[entry - 1] == text)
+            return entry - 1;
     return -1;
 }
 
@@ -410,9 +410,15 @@ bool GroupRecord::IsPresent(int slot) const {
 }
 
 std::string_view GroupRecord::Value(int slot) const {
+    std::string_view text;
+    FindValue(slot, text);
+    return text;
+}
+
+bool GroupRecord::FindValue(int slot, std::string_view& text) const {
     // One pass over slot numbers and lengths: records hold few slots, and this is every query's path.
     if (!m_block)
-        return std::string_view();
+        return false;
     if (IsCompact(m_template)) {
         int count = m_block[0];
         const unsigned char* slots = m_block + 1;
@@ -420,11 +426,13 @@ std::string_view GroupRecord::Value(int slot) const {
         std::size_t offset = 0;
         for (int index = 0; index < count; ++index) {
             unsigned char present = slots[index];
-            if ((present & ~kSharedFlag) == slot)
-                return CompactText(present, lengths[index], lengths + count + offset);
+            if ((present & ~kSharedFlag) == slot) {
+                text = CompactText(present, lengths[index], lengths + count + offset);
+                return true;
+            }
             offset += CompactTextBytes(present, lengths[index]);
         }
-        return std::string_view();
+        return false;
     }
     std::uint16_t count;
     std::memcpy(&count, m_block, sizeof count);
@@ -434,11 +442,13 @@ std::string_view GroupRecord::Value(int slot) const {
     for (int index = 0; index < count; ++index) {
         std::uint16_t present;
         std::memcpy(&present, slots + 2 * index, sizeof present);
-        if (present == slot)
-            return std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
+        if (present == slot) {
+            text = std::string_view(reinterpret_cast<const char*>(lengths + count) + offset, lengths[index]);
+            return true;
+        }
         offset += lengths[index];
     }
-    return std::string_view();
+    return false;
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 struct Record {
@@ -84,6 +87,44 @@ TEST(PtrList, InsertAfterAndFind) {
     EXPECT_TRUE(list.Find(tail));
     Record stranger(9);
     EXPECT_FALSE(list.Find(&stranger));
+}
+
+std::vector<int> Values(const kw::PtrList<Record>& list) {
+    std::vector<int> values;
+    for (const auto& record : list)
+        values.push_back(record->value);
+    return values;
+}
+
+TEST(PtrList, ListsSharingFreedNodesKeepTheirOwnRecords) {
+    // Nodes a list frees are taken by the next list that grows: lists built side by side, thinned,
+    // moved and reused each still hold exactly their own records, over many blocks of nodes.
+    constexpr int kCount = 20000;
+    kw::PtrList<Record> evens, descending;
+    std::vector<int> expectedEvens, expectedDescending, expectedThird;
+    for (int i = 0; i < kCount; ++i) {
+        evens.AddTail(std::make_unique<Record>(i));
+        descending.AddHead(std::make_unique<Record>(i));
+    }
+    for (auto position = evens.GetHeadPosition(); position;) {
+        const auto at = position;
+        if (evens.GetNext(position)->value % 2 != 0)
+            evens.RemoveAt(at);
+    }
+    kw::PtrList<Record> moved(std::move(descending));
+    kw::PtrList<Record> third;
+    for (int i = 0; i < kCount; ++i) {
+        third.AddTail(std::make_unique<Record>(-i));
+        expectedThird.push_back(-i);
+        if (i % 2 == 0)
+            expectedEvens.push_back(i);
+        expectedDescending.push_back(kCount - 1 - i);
+    }
+    descending.AddTail(std::make_unique<Record>(42));
+    EXPECT_EQ(Values(evens), expectedEvens);
+    EXPECT_EQ(Values(moved), expectedDescending);
+    EXPECT_EQ(Values(third), expectedThird);
+    EXPECT_EQ(Values(descending), (std::vector<int>{42}));
 }
 
 } // namespace

@@ -3,17 +3,132 @@
 // throws std::invalid_argument, as callers test the position before every step.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <iterator>
 #include <list>
 #include <memory>
+#include <new>
 #include <stdexcept>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KW_PTRLIST_SEPARATE_NODES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KW_PTRLIST_SEPARATE_NODES 1
+#endif
+#endif
 
 namespace kw {
 
+namespace detail {
+
+// The list nodes of every PtrList with nodes of one size and alignment. A drawing of a million
+// entities would otherwise pay the allocator's bookkeeping for a million nodes on reading and again
+// on closing: nodes are cut from large blocks instead, and a freed node is kept for the next list
+// that needs one. Blocks are never returned, so a node freed by any list, in any library, is simply
+// taken again; the memory of the most nodes ever held at once stays with the program.
+template <std::size_t Size, std::size_t Alignment>
+class NodePool {
+public:
+    static void* Allocate() {
+        NodePool& pool = Instance();
+        pool.Lock();
+        void* node;
+        if (pool.free_ != nullptr) {
+            node = pool.free_;
+            pool.free_ = pool.free_->next;
+        } else {
+            if (pool.left_ < kNodeBytes) {
+                pool.next_ =
+                    static_cast<unsigned char*>(::operator new (kBlockBytes, std::align_val_t{kAlignment}));
+                pool.left_ = kBlockBytes;
+            }
+            node = pool.next_;
+            pool.next_ += kNodeBytes;
+            pool.left_ -= kNodeBytes;
+        }
+        pool.Unlock();
+        return node;
+    }
+
+    static void Free(void* node) {
+        NodePool& pool = Instance();
+        pool.Lock();
+        FreeNode* freed = ::new (node) FreeNode{pool.free_};
+        pool.free_ = freed;
+        pool.Unlock();
+    }
+
+private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    static constexpr std::size_t kAlignment = Alignment > alignof(FreeNode) ? Alignment : alignof(FreeNode);
+    static constexpr std::size_t kNodeBytes =
+        ((Size > sizeof(FreeNode) ? Size : sizeof(FreeNode)) + kAlignment - 1) / kAlignment * kAlignment;
+    static constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+    static_assert(kBlockBytes % kAlignment == 0 && kBlockBytes >= kNodeBytes);
+
+    static NodePool& Instance() {
+        // Never destroyed: lists may outlive every other static object.
+        static NodePool* pool = new NodePool;
+        return *pool;
+    }
+    // Two threads hardly ever meet here: a flag costs two atomic operations where a mutex costs two
+    // library calls.
+    void Lock() {
+        while (busy_.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void Unlock() { busy_.clear(std::memory_order_release); }
+
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    FreeNode* free_ = nullptr;
+    unsigned char* next_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// The allocator of PtrList nodes: single nodes from the pool of their size, anything else (which a
+// list never asks for) from the heap. Under the address sanitizer every node is an allocation of its
+// own, so that its checks see each node's lifetime.
+template <class T>
+struct NodeAllocator {
+    using value_type = T;
+
+    NodeAllocator() = default;
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+#if !defined(KW_PTRLIST_SEPARATE_NODES)
+        if (count == 1)
+            return static_cast<T*>(NodePool<sizeof(T), alignof(T)>::Allocate());
+#endif
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* node, std::size_t count) noexcept {
+#if !defined(KW_PTRLIST_SEPARATE_NODES)
+        if (count == 1) {
+            NodePool<sizeof(T), alignof(T)>::Free(node);
+            return;
+        }
+#endif
+        std::allocator<T>().deallocate(node, count);
+    }
+
+    template <class U>
+    bool operator==(const NodeAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+} // namespace detail
+
 template <class T>
 class PtrList {
-    using Storage = std::list<std::unique_ptr<T>>;
+    using Storage = std::list<std::unique_ptr<T>, detail::NodeAllocator<std::unique_ptr<T>>>;
 
 public:
     class Position {
