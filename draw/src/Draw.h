@@ -171,6 +171,16 @@ private:
     void EndPreview();
     void DrawPreviews();
     bool MeetsPreviews(float x0, float y0, float x1, float y1) const;
+    struct PreviewPiece;
+    // True when window cells can be judged (the plan view with a known scale); sizes the cell grids.
+    bool PreviewCellsKnown();
+    // The cells a recorded piece may cover; false when a coordinate is not finite.
+    bool PreviewPieceCells(const PreviewPiece& piece, int& column0, int& row0, int& column1, int& row1) const;
+    // Puts each recorded piece in a group of one kind (m_pieceGroups) and counts the vertices before each
+    // group (m_groupStarts); false when the pieces must be drawn one by one in their order.
+    bool LayerPreviewPieces();
+    // The vertices a piece adds to the arrays: a strip as its segments, a line's lone vertex left out.
+    static std::uint32_t PieceVertexCount(const PreviewPiece& piece);
     void ApplyRendererLineWidth(float width);
     void ApplyRendererPointSize(float size);
     // Spline shapes (DrawSplineCache.cpp): the curve's vertices and the recorded preview of each spline
@@ -267,6 +277,16 @@ private:
     // Cells of a few pixels each that held-back previews may cover, row by row.
     std::vector<std::uint8_t> m_previewCells;
     int m_previewColumns = 0, m_previewRows = 0;
+    // For each cell, the latest group holding a piece that may cover it, valid for the current stamp only,
+    // so that a new drawing of previews starts from empty cells without clearing the grid.
+    struct LayerCell {
+        std::uint32_t stamp = 0, group = 0;
+    };
+    std::vector<LayerCell> m_layerCells;
+    std::uint32_t m_layerStamp = 0;
+    std::vector<std::uint32_t> m_pieceGroups;
+    std::vector<std::uint32_t> m_groupStarts;
+    std::vector<std::uint32_t> m_groupNext;
     int m_heldBackPreviews = 0;
     std::vector<SplineShape> m_shapes;
     std::vector<double> m_shapeValues;

@@ -101,6 +101,9 @@ HRESULT CDraw::BackGround(std::int32_t) {
     if (!m_bCreated)
         return S_FALSE;
     FlushSegments();
+    // The background is opaque: blended, it would come out the same, at the cost of reading back
+    // every pixel of the window.
+    glDisable(GL_BLEND);
     glPushMatrix();
     if (IsPerspective()) {
         PlacePerspectiveEye(kPerspectiveEye);
@@ -128,6 +131,7 @@ HRESULT CDraw::BackGround(std::int32_t) {
         glEnd();
     }
     glPopMatrix();
+    glEnable(GL_BLEND);
     return S_OK;
 }
 

@@ -2,8 +2,9 @@
 // Each width change makes the renderer flush, and a preview needs two, so in the plan view a preview is
 // held back while what is drawn after it stays clear of it on screen: since pieces that do not share a
 // pixel cannot hide one another, drawing it later changes nothing. Held-back previews are drawn
-// together, in their order, before anything that may come near one of them and before any other state
-// change. What stays clear is judged on a grid of cells a few pixels wide, generously.
+// together before anything that may come near one of them and before any other state change, their
+// pieces grouped by kind where that moves no piece ahead of one it may share a pixel with. What may
+// share a pixel is judged on a grid of cells a few pixels wide, generously.
 #include "Draw.h"
 
 #include <GL/gl.h>
@@ -66,6 +67,44 @@ void CDraw::PreviewVertex(double x, double y) {
     ++m_previewPieces.back().count;
 }
 
+bool CDraw::PreviewPieceCells(const PreviewPiece& piece, int& column0, int& row0, int& column1,
+                              int& row1) const {
+    double x0 = m_previewVertices[piece.first * 2], y0 = m_previewVertices[piece.first * 2 + 1];
+    double x1 = x0, y1 = y0;
+    for (std::uint32_t v = piece.first; v < piece.first + piece.count; ++v) {
+        const double x = m_previewVertices[v * 2], y = m_previewVertices[v * 2 + 1];
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    CellRange range{};
+    if (!Cells((x0 - m_dView.x0) / m_dUnitX - kPreviewMarginPixels,
+               (y0 - m_dView.y0) / m_dUnitY - kPreviewMarginPixels,
+               (x1 - m_dView.x0) / m_dUnitX + kPreviewMarginPixels,
+               (y1 - m_dView.y0) / m_dUnitY + kPreviewMarginPixels, m_previewColumns, m_previewRows, range))
+        return false;
+    column0 = range.column0;
+    row0 = range.row0;
+    column1 = range.column1;
+    row1 = range.row1;
+    return true;
+}
+
+bool CDraw::PreviewCellsKnown() {
+    if (IsPerspective() || !(m_dUnitX > 0.0 && m_dUnitY > 0.0 && m_dWidth >= 1.0 && m_dHeight >= 1.0))
+        return false;
+    const int columns = static_cast<int>(m_dWidth) / kCellPixels + 1;
+    const int rows = static_cast<int>(m_dHeight) / kCellPixels + 1;
+    if (columns != m_previewColumns || rows != m_previewRows) {
+        m_previewColumns = columns;
+        m_previewRows = rows;
+        m_previewCells.assign(static_cast<std::size_t>(columns) * rows, 0);
+        m_layerCells.assign(static_cast<std::size_t>(columns) * rows, LayerCell{});
+    }
+    return true;
+}
+
 void CDraw::EndPreview() {
     m_recordingPreview = false;
     m_previewRestoreWidth = static_cast<float>(m_dLineWidth);
@@ -73,40 +112,17 @@ void CDraw::EndPreview() {
         return;
     // Held back only in the plan view, whose window coordinates are known here, and only when the width
     // it returns to is the one in use, so that nothing drawn meanwhile depends on the order.
-    bool holdBack = !IsPerspective() && m_appliedLineWidth == m_previewRestoreWidth && m_dUnitX > 0.0 &&
-                    m_dUnitY > 0.0 && m_dWidth >= 1.0 && m_dHeight >= 1.0 &&
-                    m_previewVertices.size() <= kMostPreviewValues;
-    if (holdBack) {
-        const int columns = static_cast<int>(m_dWidth) / kCellPixels + 1;
-        const int rows = static_cast<int>(m_dHeight) / kCellPixels + 1;
-        if (columns != m_previewColumns || rows != m_previewRows) {
-            m_previewColumns = columns;
-            m_previewRows = rows;
-            m_previewCells.assign(static_cast<std::size_t>(columns) * rows, 0);
-        }
-        for (std::size_t p = m_previewStart; p < m_previewPieces.size() && holdBack; ++p) {
-            const PreviewPiece& piece = m_previewPieces[p];
-            if (piece.count == 0)
-                continue;
-            double x0 = m_previewVertices[piece.first * 2], y0 = m_previewVertices[piece.first * 2 + 1];
-            double x1 = x0, y1 = y0;
-            for (std::uint32_t v = piece.first; v < piece.first + piece.count; ++v) {
-                const double x = m_previewVertices[v * 2], y = m_previewVertices[v * 2 + 1];
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-            CellRange range{};
-            holdBack = Cells((x0 - m_dView.x0) / m_dUnitX - kPreviewMarginPixels,
-                             (y0 - m_dView.y0) / m_dUnitY - kPreviewMarginPixels,
-                             (x1 - m_dView.x0) / m_dUnitX + kPreviewMarginPixels,
-                             (y1 - m_dView.y0) / m_dUnitY + kPreviewMarginPixels, m_previewColumns,
-                             m_previewRows, range);
-            for (int row = range.row0; holdBack && row <= range.row1; ++row)
-                std::fill_n(m_previewCells.begin() + row * m_previewColumns + range.column0,
-                            range.column1 - range.column0 + 1, std::uint8_t{1});
-        }
+    bool holdBack = m_appliedLineWidth == m_previewRestoreWidth &&
+                    m_previewVertices.size() <= kMostPreviewValues && PreviewCellsKnown();
+    for (std::size_t p = m_previewStart; p < m_previewPieces.size() && holdBack; ++p) {
+        const PreviewPiece& piece = m_previewPieces[p];
+        if (piece.count == 0)
+            continue;
+        int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
+        holdBack = PreviewPieceCells(piece, column0, row0, column1, row1);
+        for (int row = row0; holdBack && row <= row1; ++row)
+            std::fill_n(m_previewCells.begin() + row * m_previewColumns + column0, column1 - column0 + 1,
+                        std::uint8_t{1});
     }
     if (holdBack) {
         ++m_heldBackPreviews;
@@ -132,41 +148,127 @@ bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
     return false;
 }
 
+bool CDraw::LayerPreviewPieces() {
+    if (!PreviewCellsKnown())
+        return false;
+    // A new stamp makes every cell empty without clearing the grid.
+    if (++m_layerStamp == 0) {
+        std::fill(m_layerCells.begin(), m_layerCells.end(), LayerCell{});
+        m_layerStamp = 1;
+    }
+    m_pieceGroups.assign(m_previewPieces.size(), 0);
+    std::uint32_t groups = 0;
+    for (std::size_t p = 0; p < m_previewPieces.size(); ++p) {
+        const PreviewPiece& piece = m_previewPieces[p];
+        if (piece.count == 0)
+            continue;
+        int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
+        if (!PreviewPieceCells(piece, column0, row0, column1, row1))
+            return false;
+        // Group 2 * layer holds lines, 2 * layer + 1 points. A piece goes into the first group that is
+        // not drawn before any group holding an earlier piece it may share a pixel with.
+        const std::uint32_t kind = piece.mode == GL_POINTS ? 1 : 0;
+        std::uint32_t latest = 0;
+        for (int row = row0; row <= row1; ++row) {
+            const LayerCell* cells = m_layerCells.data() + row * m_previewColumns;
+            for (int column = column0; column <= column1; ++column) {
+                if (cells[column].stamp == m_layerStamp)
+                    latest = std::max(latest, cells[column].group);
+            }
+        }
+        const std::uint32_t layer = latest > kind ? (latest - kind + 1) / 2 : 0;
+        const std::uint32_t group = 2 * layer + kind;
+        m_pieceGroups[p] = group;
+        groups = std::max(groups, group + 1);
+        for (int row = row0; row <= row1; ++row) {
+            LayerCell* cells = m_layerCells.data() + row * m_previewColumns;
+            for (int column = column0; column <= column1; ++column) {
+                LayerCell& cell = cells[column];
+                if (cell.stamp != m_layerStamp)
+                    cell = {m_layerStamp, group};
+                else
+                    cell.group = std::max(cell.group, group);
+            }
+        }
+    }
+    m_groupStarts.assign(groups + 1, 0);
+    for (std::size_t p = 0; p < m_previewPieces.size(); ++p)
+        m_groupStarts[m_pieceGroups[p] + 1] += PieceVertexCount(m_previewPieces[p]);
+    for (std::uint32_t g = 0; g < groups; ++g)
+        m_groupStarts[g + 1] += m_groupStarts[g];
+    return true;
+}
+
+std::uint32_t CDraw::PieceVertexCount(const PreviewPiece& piece) {
+    if (piece.mode == GL_LINE_STRIP)
+        return piece.count > 1 ? 2 * (piece.count - 1) : 0;
+    // A lone vertex of a line makes no segment, as in immediate mode.
+    return piece.mode == GL_LINES ? piece.count & ~1u : piece.count;
+}
+
 void CDraw::DrawPreviews() {
     if (m_previewPieces.empty())
         return;
-    // As vertex arrays too, one call per run of points or of lines (a strip becomes its segments), in
-    // the recorded order: immediate-mode pieces of alternating kinds cost the renderer far more.
+    // As vertex arrays, a strip as its segments. Points and lines alternate along a preview and each
+    // change of kind costs the renderer as much as drawing the piece, so the pieces are drawn in groups
+    // of one kind: a piece may move ahead of earlier ones it cannot share a pixel with (judged on the
+    // cell grid), which leaves every pixel's sequence of fragments, and so the picture, as it was.
+    // Where window cells are not known, every piece is its own group, in order.
+    const bool layered = LayerPreviewPieces();
+    std::vector<std::uint32_t>& next = m_groupNext;
+    if (layered) {
+        next.assign(m_groupStarts.begin(), m_groupStarts.end() - 1);
+        m_segments.resize(static_cast<std::size_t>(m_groupStarts.back()) * 7);
+    }
     m_previewRuns.clear();
-    auto add = [&](double x, double y, const RenderColour& c) {
-        const float vertex[7] = {
-            static_cast<float>(x), static_cast<float>(y), 0.0f, c.red, c.green, c.blue, c.alpha};
-        m_segments.insert(m_segments.end(), vertex, vertex + 7);
-    };
-    for (const PreviewPiece& piece : m_previewPieces) {
-        const unsigned mode = piece.mode == GL_POINTS ? GL_POINTS : GL_LINES;
-        const std::size_t before = m_segments.size() / 7;
-        const RenderColour colour = Converted(piece.colour);
+    std::size_t end = m_segments.size() / 7;
+    for (std::size_t p = 0; p < m_previewPieces.size(); ++p) {
+        const PreviewPiece& piece = m_previewPieces[p];
+        const std::uint32_t added = PieceVertexCount(piece);
+        if (added == 0)
+            continue;
+        std::size_t at = end;
+        if (layered) {
+            at = next[m_pieceGroups[p]];
+            next[m_pieceGroups[p]] += added;
+        } else {
+            m_segments.resize(m_segments.size() + static_cast<std::size_t>(added) * 7);
+            end += added;
+        }
+        const RenderColour c = Converted(piece.colour);
+        float* out = m_segments.data() + at * 7;
+        auto add = [&](const double* v) {
+            const float vertex[7] = {
+                static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f, c.red, c.green, c.blue, c.alpha};
+            out = std::copy(vertex, vertex + 7, out);
+        };
         const double* v = &m_previewVertices[static_cast<std::size_t>(piece.first) * 2];
         if (piece.mode == GL_LINE_STRIP) {
             for (std::uint32_t k = 1; k < piece.count; ++k) {
-                add(v[(k - 1) * 2], v[(k - 1) * 2 + 1], colour);
-                add(v[k * 2], v[k * 2 + 1], colour);
+                add(v + (k - 1) * 2);
+                add(v + k * 2);
             }
         } else {
-            // A lone vertex of a line makes no segment, as in immediate mode.
-            const std::uint32_t used = mode == GL_LINES ? piece.count & ~1u : piece.count;
-            for (std::uint32_t k = 0; k < used; ++k)
-                add(v[k * 2], v[k * 2 + 1], colour);
+            for (std::uint32_t k = 0; k < added; ++k)
+                add(v + k * 2);
         }
-        const std::size_t added = m_segments.size() / 7 - before;
-        if (added == 0)
+        const unsigned mode = piece.mode == GL_POINTS ? GL_POINTS : GL_LINES;
+        if (layered)
             continue;
         if (!m_previewRuns.empty() && m_previewRuns.back().mode == mode)
-            m_previewRuns.back().count += static_cast<std::uint32_t>(added);
+            m_previewRuns.back().count += added;
         else
-            m_previewRuns.push_back(
-                {mode, {0, 0, 0}, static_cast<std::uint32_t>(before), static_cast<std::uint32_t>(added)});
+            m_previewRuns.push_back({mode, {0, 0, 0}, static_cast<std::uint32_t>(at), added});
+    }
+    if (layered) {
+        for (std::size_t g = 0; g + 1 < m_groupStarts.size(); ++g) {
+            const std::uint32_t count = m_groupStarts[g + 1] - m_groupStarts[g];
+            if (count > 0)
+                m_previewRuns.push_back({g % 2 == 1 ? unsigned{GL_POINTS} : unsigned{GL_LINES},
+                                         {0, 0, 0},
+                                         m_groupStarts[g],
+                                         count});
+        }
     }
     ApplyRendererLineWidth(kPreviewLineWidth);
     constexpr GLsizei stride = 7 * sizeof(float);

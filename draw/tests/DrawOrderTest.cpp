@@ -130,6 +130,33 @@ TEST_F(DrawOrderTest, HeldBackLinesGiveThePictureOfCallsDrawnOneByOne) {
     }
 }
 
+// A preview's points and chords alternate along the curve and overlap where they meet, so the control
+// may group them by kind only where that changes no pixel: the picture must be the one of the pieces
+// drawn one by one. The spline is a polyline of two straight spans, whose preview is a point and a chord
+// per span; the reference draws the curve without its preview and then those pieces as points and lines.
+TEST_F(DrawOrderTest, SplinePreviewGivesThePictureOfItsPiecesDrawnOneByOne) {
+    const Call polyline = [](kw::IDraw* d) {
+        const double flag = 8, degree = 1, knotCount = 5, controlCount = 3, fitCount = 0;
+        const double knots[] = {0, 0, 0.5, 1, 1};
+        const double weights[] = {1, 1, 1};
+        const double cx[] = {0, 25, 50};
+        const double cy[] = {0, 20, 0};
+        const double cz[] = {0, 0, 0};
+        d->NURBS(&flag, &degree, &knotCount, knots, weights, &controlCount, cx, cy, cz, &fitCount, nullptr,
+                 nullptr, nullptr, 0, 4);
+    };
+    const Call pointSize = [](kw::IDraw* d) { d->SetPointSize(4); };
+    const Scene withPreview{"preview", {Colour(255, 0, 255), polyline}, true};
+    const Scene pieces{"pieces",
+                       {Colour(255, 0, 255), polyline, pointSize, Width(3), Colour(255, 255, 255),
+                        Point(0, 0), Colour(0, 250, 0), Line(0, 0, 25, 20), Colour(255, 255, 255),
+                        Point(25, 20), Colour(0, 250, 0), Line(25, 20, 50, 0), Width(1)},
+                       false};
+    const std::vector<std::uint8_t> drawn = Render(withPreview, false);
+    const std::vector<std::uint8_t> oneByOne = Render(pieces, true);
+    EXPECT_EQ(drawn, oneByOne);
+}
+
 // Splines are evaluated once per scale and replayed on later frames; a spline that differs in one control
 // point must still be drawn as itself.
 TEST_F(DrawOrderTest, RepaintOfAChangedSplineDrawsTheNewShape) {
