@@ -110,11 +110,7 @@ public:
 
 private:
     static constexpr std::size_t kChunkSize = 4u << 20;
-    // Chunks come from the system in large aligned pieces (Records.cpp), and go back to it the same way.
-    struct ChunkRelease {
-        void operator()(unsigned char* chunk) const;
-    };
-    std::vector<std::unique_ptr<unsigned char[], ChunkRelease>> m_chunks;
+    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;

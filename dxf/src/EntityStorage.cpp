@@ -41,10 +41,8 @@ void Entity::operator delete(void* record, std::size_t) {
 
 namespace {
 
-// Chunks are aligned to their size, so a record finds its chunk's header by masking its address. A
-// chunk is one huge page, and backed by one where the system offers them: a large drawing's records
-// then cost few page faults and translation misses.
-constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+// Chunks are aligned to their size, so a record finds its chunk's header by masking its address.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 struct ChunkHeader {
     std::size_t live = 0; // records handed out from the chunk and not yet deleted
@@ -95,9 +93,6 @@ void* Entity::operator new(std::size_t size) {
         void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
         if (memory == nullptr)
             throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-        ::madvise(memory, kChunkBytes, MADV_HUGEPAGE);
-#endif
         // The chunk left behind is returned when its last record goes; if none is live, now.
         if (chunks.current != nullptr && chunks.current->live == 0)
             std::free(chunks.current);

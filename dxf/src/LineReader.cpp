@@ -3,6 +3,7 @@
 #include "KwDxf.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -10,11 +11,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kw::dxf {
 
 namespace {
 // Large enough that reading costs few system calls; every line up to kLineCapacity fits with room.
 constexpr std::size_t kBufferSize = 1u << 20;
+
+// The first line feed in [at, end), or null. Value lines are short (a coordinate, a name): their
+// first 32 bytes are compared in place, with two vector compares, before a library search that is
+// built for long texts and costs a call.
+const char* FindLineFeed(const char* at, const char* end) {
+#if defined(__SSE2__)
+    if (end - at >= 32) {
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+        const unsigned marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, feeds))) |
+                               static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, feeds))) << 16;
+        if (marks != 0)
+            return at + std::countr_zero(marks);
+        at += 32;
+    }
+#endif
+    return at < end ? static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))
+                    : nullptr;
+}
 } // namespace
 
 LineReader::LineReader() : m_buffer(new char[kBufferSize]) {}
@@ -154,12 +179,9 @@ bool LineReader::ReadSimplePair(int& code, std::string_view& value) {
     if (*at != '\n')
         return false;
     const char* const valueBegin = at + 1;
-    const void* feed = valueBegin < end
-                           ? std::memchr(valueBegin, '\n', static_cast<std::size_t>(end - valueBegin))
-                           : nullptr;
-    if (feed == nullptr)
+    const char* valueEnd = FindLineFeed(valueBegin, end);
+    if (valueEnd == nullptr)
         return false;
-    const char* valueEnd = static_cast<const char*>(feed);
     m_begin = static_cast<std::size_t>(valueEnd - buffer) + 1;
     if (valueEnd > valueBegin && valueEnd[-1] == '\r')
         --valueEnd;

@@ -8,41 +8,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace kw::dxf {
 
 using namespace record;
-
-namespace {
-
-// Chunks of a drawing's storage are filled from front to back and kept until the drawing is
-// cleared: backed by huge pages where the system offers them, the megabytes of a large drawing cost
-// few page faults and translation misses. Such a chunk is aligned to the huge page size.
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
-
-unsigned char* NewStorageChunk(std::size_t size) {
-    const std::size_t rounded = (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    void* memory = std::aligned_alloc(kHugePageBytes, rounded);
-    if (memory == nullptr)
-        throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    ::madvise(memory, rounded, MADV_HUGEPAGE);
-#endif
-    return static_cast<unsigned char*>(memory);
-}
-
-} // namespace
-
-void TextStorage::ChunkRelease::operator()(unsigned char* chunk) const {
-    std::free(chunk);
-}
 
 void* TextStorage::Allocate(std::size_t size) {
     // Texts are packed without alignment, so the start is aligned here for callers that need it.
@@ -56,7 +28,7 @@ void* TextStorage::Allocate(std::size_t size) {
     if (size > m_left) {
         std::size_t chunk = std::max(size, kChunkSize);
         // Left uninitialised: only the bytes handed out are ever touched.
-        m_chunks.emplace_back(NewStorageChunk(chunk));
+        m_chunks.emplace_back(new unsigned char[chunk]);
         m_next = m_chunks.back().get();
         m_left = chunk;
         m_reserved += chunk;
