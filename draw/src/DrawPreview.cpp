@@ -32,9 +32,9 @@ struct CellRange {
 bool Cells(double x0, double y0, double x1, double y1, int columns, int rows, CellRange& range) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
         return false;
+    // Clamped first, then truncated: the same cell as rounding down, without a library call.
     auto cell = [](double pixel, int count) {
-        const double index = std::floor(pixel / kCellPixels);
-        return static_cast<int>(std::clamp(index, 0.0, static_cast<double>(count - 1)));
+        return static_cast<int>(std::clamp(pixel / kCellPixels, 0.0, static_cast<double>(count - 1)));
     };
     range = {cell(std::min(x0, x1), columns), cell(std::min(y0, y1), rows), cell(std::max(x0, x1), columns),
              cell(std::max(y0, y1), rows)};
@@ -133,11 +133,12 @@ void CDraw::EndPreview() {
 
 bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
     const double margin = m_appliedLineWidth / 2.0 + kLineMarginPixels;
-    const double wx0 = (x0 - m_dView.x0) / m_dUnitX, wy0 = (y0 - m_dView.y0) / m_dUnitY;
-    const double wx1 = (x1 - m_dView.x0) / m_dUnitX, wy1 = (y1 - m_dView.y0) / m_dUnitY;
+    // Window pixels keep the order of drawing coordinates, so the box's corners are converted alone.
     CellRange range{};
-    if (!Cells(std::min(wx0, wx1) - margin, std::min(wy0, wy1) - margin, std::max(wx0, wx1) + margin,
-               std::max(wy0, wy1) + margin, m_previewColumns, m_previewRows, range))
+    if (!Cells((std::min(x0, x1) - m_dView.x0) / m_dUnitX - margin,
+               (std::min(y0, y1) - m_dView.y0) / m_dUnitY - margin,
+               (std::max(x0, x1) - m_dView.x0) / m_dUnitX + margin,
+               (std::max(y0, y1) - m_dView.y0) / m_dUnitY + margin, m_previewColumns, m_previewRows, range))
         return true;
     for (int row = range.row0; row <= range.row1; ++row) {
         const std::uint8_t* cells = m_previewCells.data() + row * m_previewColumns;

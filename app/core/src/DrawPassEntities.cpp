@@ -228,14 +228,18 @@ private:
             if (OutsideView(result, box[0], box[1], box[3], box[4]))
                 return;
         }
-        char layer[kNameSize] = {};
+        // The layer and the text are filled by the queries and not read here; clearing the whole
+        // buffers for every entity shows in the frame time of a large drawing.
+        char layer[kNameSize];
+        layer[0] = '\0';
         unsigned type = 0, count = 0;
         unsigned long id = 0;
         bool selected = false;
         source_.GetDataParams(layer[0], type, id, count, selected);
         unsigned first = 0, second = 0;
         unsigned long colour = 0;
-        char text[kNameSize] = {};
+        char text[kNameSize];
+        text[0] = '\0';
         source_.GetDataLineParams(first, second, colour, text);
         b_.Fit(count);
         unsigned colourNumber = 0;
@@ -299,7 +303,8 @@ private:
         source_.GetBlocksDataParams(type, count);
         unsigned first = 0, second = 0;
         unsigned long colour = 0;
-        char text[kNameSize] = {};
+        char text[kNameSize]; // filled by the query, not read here
+        text[0] = '\0';
         source_.GetBlocksDataLineParams(first, second, colour, text);
         b_.Fit(count);
         unsigned colourNumber = 0;
