@@ -790,8 +790,12 @@ protected:
     int GetLineCode(std::string_view& line, kw::dxf::LineReader& file);
     int GetGroupCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
     int GetValueCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
-    // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file.
-    int GetGroupValueCode(kw::dxf::LineReader& file);
+    // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file. The common pair
+    // is read in the caller's own code, every other one by GetAnyGroupValueCode.
+    int GetGroupValueCode(kw::dxf::LineReader& file) {
+        return file.ReadSimplePair(m_code, m_value) ? 0 : GetAnyGroupValueCode(file);
+    }
+    int GetAnyGroupValueCode(kw::dxf::LineReader& file);
     static int IsEndSection(int code, const char* value);
     static int IsEOF(int code, const char* value);
     static int GetValueType(unsigned short code);

@@ -35,9 +35,7 @@ int CKwDxf::GetLineCode(std::string_view& line, LineReader& file) {
     return file.ReadLine(line) ? 0 : -1;
 }
 
-int CKwDxf::GetGroupValueCode(LineReader& file) {
-    if (file.ReadSimplePair(m_code, m_value))
-        return 0;
+int CKwDxf::GetAnyGroupValueCode(LineReader& file) {
     return ReadAnyPair(file, m_code, m_value);
 }
 
