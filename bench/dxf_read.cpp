@@ -169,19 +169,27 @@ double OpenAndQuery(const std::string& path) {
     return sum;
 }
 
-Reading Best(int runs, const std::function<double()>& work) {
-    Reading best;
-    for (int run = 0; run < runs; ++run) {
-        const Reading reading = RunInChild(work);
-        if (!reading.ok)
-            return {};
-        if (!best.ok || reading.seconds < best.seconds) {
-            const double peak = std::max(best.peakBytes, reading.peakBytes);
-            best = reading;
-            best.peakBytes = peak;
-        }
+// Keeps the faster of two readings of the same work, and the larger of their peaks.
+void KeepBest(Reading& best, const Reading& reading) {
+    if (!reading.ok) {
+        best.ok = false;
+        return;
     }
-    return best;
+    const double peak = std::max(best.peakBytes, reading.peakBytes);
+    if (best.seconds == 0 || reading.seconds < best.seconds)
+        best = reading;
+    best.peakBytes = peak;
+}
+
+// The best of several runs of the baseline and of ours, taken in turns: on a shared machine the
+// speed drifts over seconds, and alternating lets both readings meet the same conditions.
+void BestInTurns(int runs, const std::string& path, Reading& split, Reading& ours) {
+    split = ours = Reading{};
+    split.ok = ours.ok = true;
+    for (int run = 0; run < runs && split.ok && ours.ok; ++run) {
+        KeepBest(split, RunInChild([&] { return SplitAndConvert(path); }));
+        KeepBest(ours, RunInChild([&] { return OpenAndQuery(path); }));
+    }
 }
 
 } // namespace
@@ -195,7 +203,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Size> sizes = {{10000, "10k", 5}, {100000, "100k", 3}};
     if (!quick)
-        sizes.push_back({1000000, "1m", 2});
+        sizes.push_back({1000000, "1m", 4});
 
     char directoryTemplate[] = "/tmp/kw_bench_dxf_read_XXXXXX";
     const char* directory = mkdtemp(directoryTemplate);
@@ -210,8 +218,8 @@ int main(int argc, char** argv) {
         const kwbench::CamDrawing drawing = kwbench::WriteCamDrawing(path, size.entities);
         std::fprintf(stderr, "dxf_read: %s: %zu entities, %llu bytes\n", size.label, drawing.counts.Total(),
                      static_cast<unsigned long long>(drawing.bytes));
-        const Reading split = Best(size.runs, [&] { return SplitAndConvert(path); });
-        const Reading ours = Best(size.runs, [&] { return OpenAndQuery(path); });
+        Reading split, ours;
+        BestInTurns(size.runs, path, split, ours);
         std::filesystem::remove(path);
         if (!split.ok || !ours.ok) {
             std::fprintf(stderr, "dxf_read: %s: a reading failed\n", size.label);
