@@ -158,6 +158,8 @@ private:
     void FlushSegments();
     void DrawSegments();
     void DiscardSegments();
+    // Counts vertices sent in arrays and now and then has the renderer start on what it holds.
+    void CountSentVertices(std::size_t vertices);
     // A connected run of vertices: one line strip, or its segments when batching.
     void BeginRun();
     void RunVertex(double x, double y, double z);
@@ -260,6 +262,8 @@ private:
     RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the renderer's current colour, as last set
     // Interleaved x, y, z, red, green, blue, alpha per vertex, two vertices per segment.
     std::vector<float> m_segments;
+    bool m_canHandOver = false; // the context has fences (OpenGL 3.2 or ARB_sync)
+    std::size_t m_verticesSinceHandOver = 0;
     bool m_runOpen = false;
     bool m_runImmediate = false;
     bool m_runHasVertex = false;

@@ -4,7 +4,9 @@
 // segments in the order they were given, so every pixel comes out as it would have one by one.
 #include "Draw.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
@@ -13,8 +15,11 @@ namespace kw {
 namespace {
 
 constexpr std::size_t kFloatsPerVertex = 7;
-// Bounds the batch's memory (about 1.8 MB) while keeping the calls few.
-constexpr std::size_t kMostVertices = 1u << 16;
+// Bounds the batch's memory (about 460 kB) while keeping the calls few.
+constexpr std::size_t kMostVertices = 1u << 14;
+// The software renderer rasterizes what it has collected only when told to flush; told every so many
+// vertices, its threads draw the first part of a large frame while the rest is still being sent.
+constexpr std::size_t kVerticesPerHandOver = 1u << 14;
 
 // As the renderer converts a glColor*ub channel.
 float Channel(std::uint8_t value) {
@@ -60,11 +65,25 @@ void CDraw::DrawSegments() {
     glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
     glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
+    CountSentVertices(m_segments.size() / kFloatsPerVertex);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     m_segments.clear();
     // A colour array leaves the current colour undefined; what follows expects the last one set.
     glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
+}
+
+void CDraw::CountSentVertices(std::size_t vertices) {
+    m_verticesSinceHandOver += vertices;
+    if (m_verticesSinceHandOver < kVerticesPerHandOver)
+        return;
+    m_verticesSinceHandOver = 0;
+    // A fence makes the renderer start on what it holds without waiting for it, unlike glFlush,
+    // which on the offscreen surface also waits and copies the whole window out.
+    if (m_canHandOver) {
+        if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0))
+            glDeleteSync(fence);
+    }
 }
 
 void CDraw::FlushSegments() {

@@ -6,7 +6,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace kw {
 
@@ -35,6 +37,20 @@ GLint Stacks(double length, double pixels) {
     return static_cast<GLint>(std::min(length, pixels));
 }
 
+// Fences came with OpenGL 3.2 and, before it, with ARB_sync; the version text starts with
+// "major.minor".
+bool HasFences() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && std::isdigit(static_cast<unsigned char>(version[0])) && version[1] == '.' &&
+        std::isdigit(static_cast<unsigned char>(version[2]))) {
+        const int major = version[0] - '0', minor = version[2] - '0';
+        if (major > 3 || (major == 3 && minor >= 2))
+            return true;
+    }
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_ARB_sync") != nullptr;
+}
+
 } // namespace
 
 HRESULT CDraw::Create(long lDC) {
@@ -52,6 +68,7 @@ HRESULT CDraw::Create(long lDC) {
     glEnable(GL_LIGHT0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    m_canHandOver = HasFences();
     MakeCurrent(0, 0);
     m_bCreated = true;
     return S_OK;

@@ -282,6 +282,7 @@ void CDraw::DrawPreviews() {
             ApplyRendererPointSize(kPreviewPointSize);
         glDrawArrays(run.mode, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     }
+    CountSentVertices(m_segments.size() / 7);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     m_segments.clear();

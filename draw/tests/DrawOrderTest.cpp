@@ -5,6 +5,7 @@
 // pictures must match pixel for pixel.
 #include "DrawFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,8 +64,25 @@ Call Point(double x, double y, std::int32_t selected = 0) {
     return [=](kw::IDraw* d) { d->Point(x, y, 0, selected, 5); };
 }
 
+// More segments than one batch holds, crossing one another in changing colours: the batches and the
+// renderer's hand-overs in between must keep the order.
+Scene ManyLines() {
+    Scene scene{"more lines than one batch holds", {}, true};
+    for (int i = 0; i < 9000; ++i) {
+        const double t = i * 0.01;
+        scene.calls.push_back(Colour(static_cast<std::uint8_t>(i * 7),
+                                     static_cast<std::uint8_t>(255 - i % 200),
+                                     static_cast<std::uint8_t>(i * 3)));
+        scene.calls.push_back(Line(50 + 45 * std::cos(t), 25 + 22 * std::sin(t), 50 - 40 * std::cos(3 * t),
+                                   25 - 20 * std::sin(2 * t)));
+    }
+    scene.calls.push_back(Spline(10, 20));
+    return scene;
+}
+
 std::vector<Scene> Scenes() {
     return {
+        ManyLines(),
         {"crossing and coinciding lines",
          {Colour(255, 0, 0), Line(0, 0, 100, 50), Colour(0, 255, 0), Line(0, 50, 100, 0), Colour(0, 0, 255),
           Line(0, 0, 100, 50), Line(50, -10, 50, 60), Colour(255, 255, 0), Line(-10, 25, 110, 25)}},
