@@ -15,11 +15,11 @@ namespace kw {
 namespace {
 
 constexpr std::size_t kFloatsPerVertex = 7;
-// Bounds the batch's memory (about 460 kB) while keeping the calls few.
-constexpr std::size_t kMostVertices = 1u << 14;
+// Bounds the batch's memory (about 230 kB) while keeping the calls few.
+constexpr std::size_t kMostVertices = 1u << 13;
 // The software renderer rasterizes what it has collected only when told to flush; told every so many
 // vertices, its threads draw the first part of a large frame while the rest is still being sent.
-constexpr std::size_t kVerticesPerHandOver = 1u << 14;
+constexpr std::size_t kVerticesPerHandOver = 1u << 13;
 
 // As the renderer converts a glColor*ub channel.
 float Channel(std::uint8_t value) {
