@@ -591,6 +591,9 @@ protected:
     // The end of the extents pass of a drawing just read: the block references that waited, in their
     // order, or the empty drawing's extents. The same result as GetMinMax_Entities over the drawing.
     int FinishReadExtents();
+    // Starts a walk that adds entities' boxes: nothing moved, no block members visited yet, and the
+    // visit budget set by the drawing's size.
+    void StartExtentsWalk();
     // Reads an entity's rows into the scratch arrays and applies its kind's rule, moved by the offset.
     int AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock, double offsetX,
                          double offsetY, double offsetZ);

@@ -155,6 +155,14 @@ int CKwDxf::GetMinMax_NURBS(Entity* entity, double* /*flags*/, double* degree, d
     return 0;
 }
 
+void CKwDxf::StartExtentsWalk() {
+    m_explodeOffset = false;
+    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
+    m_blockMemberVisits = 0;
+    const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
+    m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);
+}
+
 int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                                double& maxZ) {
     if (m_listEntities.IsEmpty()) {
@@ -162,11 +170,7 @@ int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double&
         maxX = maxY = maxZ = kEmptyDrawingSize;
         return 0;
     }
-    m_explodeOffset = false;
-    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
-    m_blockMemberVisits = 0;
-    const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
-    m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);
+    StartExtentsWalk();
     for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
         Entity* entity = m_listEntities.GetNext(position);
         unsigned int type = 0, count = 0;
@@ -193,11 +197,7 @@ int CKwDxf::FinishReadExtents() {
         m_extents[3] = m_extents[4] = m_extents[5] = kEmptyDrawingSize;
         return 0;
     }
-    m_explodeOffset = false;
-    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
-    m_blockMemberVisits = 0;
-    const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
-    m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);
+    StartExtentsWalk();
     for (Entity* insert : inserts) {
         unsigned int type = 0, count = 0;
         GetEntitiesComnInfo(type, count, insert);
