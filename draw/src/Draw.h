@@ -157,6 +157,10 @@ private:
     // reaches the renderer.
     void FlushSegments();
     void DrawSegments();
+    // The batch as the renderer's vertex and colour arrays, and afterwards the arrays given back and
+    // the batch emptied.
+    void BindBatchArrays();
+    void ReleaseBatchArrays();
     void DiscardSegments();
     // Counts vertices sent in arrays and now and then has the renderer start on what it holds.
     void CountSentVertices(std::size_t vertices);
@@ -261,6 +265,7 @@ private:
     bool m_recordingPreview = false;
     RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the renderer's current colour, as last set
     // Interleaved x, y, z, red, green, blue, alpha per vertex, two vertices per segment.
+    static constexpr std::size_t kFloatsPerVertex = 7;
     std::vector<float> m_segments;
     bool m_canHandOver = false; // the context has fences (OpenGL 3.2 or ARB_sync)
     std::size_t m_verticesSinceHandOver = 0;

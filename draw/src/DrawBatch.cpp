@@ -14,7 +14,6 @@ namespace kw {
 
 namespace {
 
-constexpr std::size_t kFloatsPerVertex = 7;
 // Bounds the batch's memory (about 230 kB) while keeping the calls few.
 constexpr std::size_t kMostVertices = 1u << 13;
 // The software renderer rasterizes what it has collected only when told to flush; told every so many
@@ -56,19 +55,27 @@ void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1, float
         DrawSegments();
 }
 
-void CDraw::DrawSegments() {
-    if (m_segments.empty())
-        return;
+void CDraw::BindBatchArrays() {
     constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
     glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
+}
+
+void CDraw::ReleaseBatchArrays() {
     CountSentVertices(m_segments.size() / kFloatsPerVertex);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     m_segments.clear();
+}
+
+void CDraw::DrawSegments() {
+    if (m_segments.empty())
+        return;
+    BindBatchArrays();
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
+    ReleaseBatchArrays();
     // A colour array leaves the current colour undefined; what follows expects the last one set.
     glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
 }

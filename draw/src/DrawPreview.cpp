@@ -219,10 +219,10 @@ void CDraw::DrawPreviews() {
     std::vector<std::uint32_t>& next = m_groupNext;
     if (layered) {
         next.assign(m_groupStarts.begin(), m_groupStarts.end() - 1);
-        m_segments.resize(static_cast<std::size_t>(m_groupStarts.back()) * 7);
+        m_segments.resize(static_cast<std::size_t>(m_groupStarts.back()) * kFloatsPerVertex);
     }
     m_previewRuns.clear();
-    std::size_t end = m_segments.size() / 7;
+    std::size_t end = m_segments.size() / kFloatsPerVertex;
     for (std::size_t p = 0; p < m_previewPieces.size(); ++p) {
         const PreviewPiece& piece = m_previewPieces[p];
         const std::uint32_t added = PieceVertexCount(piece);
@@ -233,15 +233,15 @@ void CDraw::DrawPreviews() {
             at = next[m_pieceGroups[p]];
             next[m_pieceGroups[p]] += added;
         } else {
-            m_segments.resize(m_segments.size() + static_cast<std::size_t>(added) * 7);
+            m_segments.resize(m_segments.size() + static_cast<std::size_t>(added) * kFloatsPerVertex);
             end += added;
         }
         const RenderColour c = Converted(piece.colour);
-        float* out = m_segments.data() + at * 7;
+        float* out = m_segments.data() + at * kFloatsPerVertex;
         auto add = [&](const double* v) {
-            const float vertex[7] = {
+            const float vertex[kFloatsPerVertex] = {
                 static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f, c.red, c.green, c.blue, c.alpha};
-            out = std::copy(vertex, vertex + 7, out);
+            out = std::copy(vertex, vertex + kFloatsPerVertex, out);
         };
         const double* v = &m_previewVertices[static_cast<std::size_t>(piece.first) * 2];
         if (piece.mode == GL_LINE_STRIP) {
@@ -272,20 +272,13 @@ void CDraw::DrawPreviews() {
         }
     }
     ApplyRendererLineWidth(kPreviewLineWidth);
-    constexpr GLsizei stride = 7 * sizeof(float);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
-    glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
+    BindBatchArrays();
     for (const PreviewPiece& run : m_previewRuns) {
         if (run.mode == GL_POINTS)
             ApplyRendererPointSize(kPreviewPointSize);
         glDrawArrays(run.mode, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     }
-    CountSentVertices(m_segments.size() / 7);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    m_segments.clear();
+    ReleaseBatchArrays();
     ApplyRendererLineWidth(m_previewRestoreWidth);
     m_previewPieces.clear();
     m_previewVertices.clear();

@@ -5,6 +5,7 @@
 #include "Draw.h"
 
 #include <cstring>
+#include <vector>
 
 namespace kw {
 
@@ -23,6 +24,15 @@ std::uint64_t Mix(std::uint64_t hash, double value) {
 
 bool SameValues(const double* a, const double* b, std::size_t count) {
     return std::memcmp(a, b, count * sizeof(double)) == 0;
+}
+
+// Puts entry (shape number + 1) in the first free slot from its hash on; the table has a free slot.
+void PlaceInTable(std::vector<std::uint32_t>& table, std::uint64_t hash, std::uint32_t entry) {
+    const std::size_t mask = table.size() - 1;
+    std::size_t slot = hash & mask;
+    while (table[slot] != 0)
+        slot = (slot + 1) & mask;
+    table[slot] = entry;
 }
 
 } // namespace
@@ -77,13 +87,8 @@ void CDraw::StoreSplineShape(std::uint32_t drawnSpans) {
     // Kept at most half full, so that a search ends soon at a free slot.
     if (2 * (m_shapes.size() + 1) > m_shapeTable.size()) {
         m_shapeTable.assign(m_shapeTable.empty() ? 1024 : 2 * m_shapeTable.size(), 0);
-        const std::size_t mask = m_shapeTable.size() - 1;
-        for (std::size_t s = 0; s < m_shapes.size(); ++s) {
-            std::size_t slot = m_shapes[s].hash & mask;
-            while (m_shapeTable[slot] != 0)
-                slot = (slot + 1) & mask;
-            m_shapeTable[slot] = static_cast<std::uint32_t>(s + 1);
-        }
+        for (std::size_t s = 0; s < m_shapes.size(); ++s)
+            PlaceInTable(m_shapeTable, m_shapes[s].hash, static_cast<std::uint32_t>(s + 1));
     }
     SplineShape shape{};
     shape.hash = m_shapeHash;
@@ -107,11 +112,7 @@ void CDraw::StoreSplineShape(std::uint32_t drawnSpans) {
     shape.pieceCount = static_cast<std::uint32_t>(m_shapePieces.size() - shape.pieceFirst);
     shape.drawnSpans = drawnSpans;
     m_shapes.push_back(shape);
-    const std::size_t mask = m_shapeTable.size() - 1;
-    std::size_t slot = shape.hash & mask;
-    while (m_shapeTable[slot] != 0)
-        slot = (slot + 1) & mask;
-    m_shapeTable[slot] = static_cast<std::uint32_t>(m_shapes.size());
+    PlaceInTable(m_shapeTable, shape.hash, static_cast<std::uint32_t>(m_shapes.size()));
 }
 
 void CDraw::ReplayShapePreview(const SplineShape& shape) {
