@@ -37,7 +37,8 @@ void CDraw::Colour(Rgb colour) {
 }
 
 void CDraw::ColourWithAlpha(Rgb colour, std::uint8_t alpha) {
-    m_colour = {Channel(colour.red), Channel(colour.green), Channel(colour.blue), Channel(alpha)};
+    m_colour = Converted(colour);
+    m_colour.alpha = Channel(alpha);
     glColor4ub(colour.red, colour.green, colour.blue, alpha);
 }
 

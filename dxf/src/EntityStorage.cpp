@@ -6,13 +6,12 @@
 // Under the address sanitizer every record is an allocation of its own, so that its checks see each
 // record's lifetime.
 #include "KwDxf.h"
+#include "kw/SpinLock.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include <sys/mman.h>
 
@@ -51,22 +50,8 @@ struct ChunkHeader {
 constexpr std::size_t kFirstOffset =
     (sizeof(ChunkHeader) + alignof(Entity) - 1) / alignof(Entity) * alignof(Entity);
 
-// Records are taken and given back a million times in a row by one thread, and two threads hardly
-// ever meet here: a flag costs two atomic operations where a mutex costs two library calls.
-class SpinLock {
-public:
-    void lock() {
-        while (m_flag.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    void unlock() { m_flag.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
-};
-
 struct EntityChunks {
-    SpinLock access;
+    kw::SpinLock access;
     ChunkHeader* current = nullptr;
     std::size_t next = 0; // offset of the next record in the current chunk
 };
@@ -88,7 +73,7 @@ void* Entity::operator new(std::size_t size) {
     if (size != sizeof(Entity))
         return ::operator new(size);
     EntityChunks& chunks = Chunks();
-    std::lock_guard<SpinLock> lock(chunks.access);
+    std::lock_guard<kw::SpinLock> lock(chunks.access);
     if (chunks.current == nullptr || chunks.next + size > kChunkBytes) {
         void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
         if (memory == nullptr)
@@ -109,11 +94,11 @@ void Entity::operator delete(void* record, std::size_t size) {
     if (record == nullptr)
         return;
     if (size != sizeof(Entity)) {
-        ::operator delete(record, size);
+        ::operator delete(record); // unsized, as above
         return;
     }
     EntityChunks& chunks = Chunks();
-    std::lock_guard<SpinLock> lock(chunks.access);
+    std::lock_guard<kw::SpinLock> lock(chunks.access);
     ChunkHeader* chunk = ChunkOf(record);
     if (--chunk->live != 0)
         return;

@@ -3,14 +3,15 @@
 // throws std::invalid_argument, as callers test the position before every step.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <iterator>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
-#include <thread>
+
+#include "kw/SpinLock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KW_PTRLIST_SEPARATE_NODES 1
@@ -34,7 +35,7 @@ class NodePool {
 public:
     static void* Allocate() {
         NodePool& pool = Instance();
-        pool.Lock();
+        std::lock_guard<SpinLock> lock(pool.busy_);
         void* node;
         if (pool.free_ != nullptr) {
             node = pool.free_;
@@ -49,16 +50,14 @@ public:
             pool.next_ += kNodeBytes;
             pool.left_ -= kNodeBytes;
         }
-        pool.Unlock();
         return node;
     }
 
     static void Free(void* node) {
         NodePool& pool = Instance();
-        pool.Lock();
+        std::lock_guard<SpinLock> lock(pool.busy_);
         FreeNode* freed = ::new (node) FreeNode{pool.free_};
         pool.free_ = freed;
-        pool.Unlock();
     }
 
 private:
@@ -76,15 +75,7 @@ private:
         static NodePool* pool = new NodePool;
         return *pool;
     }
-    // Two threads hardly ever meet here: a flag costs two atomic operations where a mutex costs two
-    // library calls.
-    void Lock() {
-        while (busy_.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    void Unlock() { busy_.clear(std::memory_order_release); }
-
-    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    SpinLock busy_;
     FreeNode* free_ = nullptr;
     unsigned char* next_ = nullptr;
     std::size_t left_ = 0;
