@@ -178,6 +178,9 @@ public:
     void SetSlotText(TextStorage& storage, int slot, std::string_view text);
     // Sets the record to exactly these present slots; slots must be ascending and unique.
     void Assign(TextStorage& storage, const SlotText* texts, int count);
+    // Sets the record to a block the reader built in the drawing's storage in this record's layout
+    // (dxf/src/RecordBlock.h), or to no present slot for null.
+    void AdoptBlock(const unsigned char* block) { m_block = block; }
 
     bool HasChildren() const { return m_children != nullptr; }
     std::vector<GroupRecord>& Children(int list);

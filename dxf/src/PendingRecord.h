@@ -1,26 +1,35 @@
-// The slot texts of the record the matcher is filling. Texts are gathered here and committed to the
-// drawing's storage in one block when the record is done, so a record costs one allocation.
+// The slot texts of the record the matcher is filling. Each text is put into its stored form as it is
+// read (a shared text, a kept number, or its bytes), so the file's line buffer is read once and the
+// record's block is built in one step when the record is done: one allocation per record, and for
+// slots read in template order (nearly all) one copy of all their bytes.
 #pragma once
 
 #include "KwDxf.h"
+#include "RecordBlock.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 struct CKwDxf::PendingRecord {
-    static constexpr int kNoText = -1;
-
-    std::vector<int> offset;           // per slot: where its text starts in texts, or kNoText
-    std::vector<unsigned char> length; // per slot
-    std::vector<char> texts;
-    int count = 0;
+    static constexpr std::uint32_t kNoText = 0xffffffff;
 
     void Load(const kw::dxf::GroupRecord& record) {
         count = record.Count();
-        offset.assign(static_cast<std::size_t>(count), kNoText);
-        length.assign(static_cast<std::size_t>(count), 0);
-        texts.clear();
-        for (int index = 0, present = record.PresentCount(); index < present; ++index)
+        compact = count <= kw::dxf::record::kCompactSlots;
+        if (offset.size() < static_cast<std::size_t>(count)) {
+            offset.resize(static_cast<std::size_t>(count));
+            slotByte.resize(static_cast<std::size_t>(count));
+            lengthByte.resize(static_cast<std::size_t>(count));
+            size.resize(static_cast<std::size_t>(count));
+            order.resize(static_cast<std::size_t>(count));
+        }
+        std::fill(offset.begin(), offset.begin() + count, kNoText);
+        used = 0;
+        present = 0;
+        ordered = true;
+        for (int index = 0, kept = record.PresentCount(); index < kept; ++index)
             Set(record.PresentSlot(index), record.PresentValue(index));
     }
 
@@ -29,20 +38,104 @@ struct CKwDxf::PendingRecord {
     void Set(int slot, std::string_view text) {
         if (text.size() > kw::dxf::kMaxValueLength)
             text = text.substr(0, kw::dxf::kMaxValueLength);
-        offset[static_cast<std::size_t>(slot)] = static_cast<int>(texts.size());
-        length[static_cast<std::size_t>(slot)] = static_cast<unsigned char>(text.size());
-        texts.insert(texts.end(), text.begin(), text.end());
+        // No form takes more bytes than its text.
+        if (bytes.size() < used + text.size())
+            bytes.resize(std::max(2 * bytes.size(), used + text.size()));
+        const auto at = static_cast<std::size_t>(slot);
+        unsigned char* out = bytes.data() + used;
+        kw::dxf::record::CompactNumber number;
+        const int form = compact ? kw::dxf::record::CompactForm(text, number) : -1;
+        std::size_t taken;
+        if (form >= 0) {
+            slotByte[at] = static_cast<unsigned char>(slot) | kw::dxf::record::kSharedFlag;
+            lengthByte[at] = static_cast<unsigned char>(form);
+            taken = kw::dxf::record::WriteCompactForm(lengthByte[at], number, out);
+        } else {
+            slotByte[at] = static_cast<unsigned char>(slot);
+            lengthByte[at] = static_cast<unsigned char>(text.size());
+            if (!text.empty())
+                std::memcpy(out, text.data(), text.size());
+            taken = text.size();
+        }
+        if (offset[at] != kNoText) {
+            // A slot read again leaves its old bytes behind.
+            ordered = false;
+        } else {
+            if (present > 0 && slot < order[static_cast<std::size_t>(present - 1)])
+                ordered = false;
+            order[static_cast<std::size_t>(present++)] = slot;
+        }
+        offset[at] = static_cast<std::uint32_t>(used);
+        size[at] = static_cast<unsigned char>(taken);
+        used += taken;
     }
 
     void Commit(kw::dxf::GroupRecord& record, kw::dxf::TextStorage& storage) {
-        slots.clear();
-        for (int slot = 0; slot < count; ++slot)
-            if (IsPresent(slot))
-                slots.push_back({slot, std::string_view(texts.data() + offset[static_cast<std::size_t>(slot)],
-                                                        length[static_cast<std::size_t>(slot)])});
-        record.Assign(storage, slots.data(), static_cast<int>(slots.size()));
+        if (present == 0) {
+            record.AdoptBlock(nullptr);
+            return;
+        }
+        if (!ordered) {
+            // The present slots in ascending order, their bytes gathered below one by one.
+            present = 0;
+            for (int slot = 0; slot < count; ++slot)
+                if (IsPresent(slot))
+                    order[static_cast<std::size_t>(present++)] = slot;
+        }
+        std::size_t textBytes = 0;
+        if (ordered)
+            textBytes = used;
+        else
+            for (int index = 0; index < present; ++index)
+                textBytes += Taken(order[static_cast<std::size_t>(index)]);
+        const auto slots = static_cast<std::size_t>(present);
+        const std::size_t head = compact ? 1 + 2 * slots : 2 + 3 * slots;
+        unsigned char* block = storage.AllocateBytes(head + textBytes);
+        unsigned char* lengths;
+        if (compact) {
+            block[0] = static_cast<unsigned char>(present);
+            lengths = block + 1 + slots;
+            for (std::size_t index = 0; index < slots; ++index) {
+                const auto slot = static_cast<std::size_t>(order[index]);
+                block[1 + index] = slotByte[slot];
+                lengths[index] = lengthByte[slot];
+            }
+        } else {
+            const auto count16 = static_cast<std::uint16_t>(present);
+            std::memcpy(block, &count16, sizeof count16);
+            lengths = block + 2 + 2 * slots;
+            for (std::size_t index = 0; index < slots; ++index) {
+                const auto slot16 = static_cast<std::uint16_t>(order[index]);
+                std::memcpy(block + 2 + 2 * index, &slot16, sizeof slot16);
+                lengths[index] = lengthByte[static_cast<std::size_t>(order[index])];
+            }
+        }
+        unsigned char* texts = lengths + slots;
+        if (ordered) {
+            std::memcpy(texts, bytes.data(), used);
+        } else {
+            for (std::size_t index = 0; index < slots; ++index) {
+                const int slot = order[index];
+                const std::size_t taken = Taken(slot);
+                std::memcpy(texts, bytes.data() + offset[static_cast<std::size_t>(slot)], taken);
+                texts += taken;
+            }
+        }
+        record.AdoptBlock(block);
     }
 
 private:
-    std::vector<kw::dxf::SlotText> slots;
+    std::size_t Taken(int slot) const { return size[static_cast<std::size_t>(slot)]; }
+
+    std::vector<std::uint32_t> offset;     // per slot: where its bytes start, or kNoText
+    std::vector<unsigned char> slotByte;   // per slot: the slot byte of a compact block
+    std::vector<unsigned char> lengthByte; // per slot: its length byte (or form)
+    std::vector<unsigned char> size;       // per slot: the bytes it takes among the texts
+    std::vector<int> order;                // the present slots as they came (ascending when ordered)
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(1u << 16);
+    std::size_t used = 0;
+    int count = 0;
+    int present = 0;
+    bool compact = true;
+    bool ordered = true;
 };

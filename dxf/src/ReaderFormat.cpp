@@ -77,6 +77,10 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
     int count = slotCount < 0 ? kind.count - firstSlot : std::min(slotCount, kind.count - firstSlot);
     if (count <= 0)
         return 0;
+    // A part that starts on another record's code-0 pair finds none of its groups: the record keeps
+    // its block untouched (a polyline without the groups after its vertices).
+    if (m_code == 0 && startCode != 0)
+        return 0;
     PendingRecord& pending = *m_pending;
     pending.Load(record);
     auto value = [this] { return m_value; };

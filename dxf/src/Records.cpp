@@ -1,6 +1,7 @@
 // The compact record storage: the per-drawing text storage and the group-code record whose present
 // slots and texts live in one immutable block of it.
 #include "KwDxf.h"
+#include "RecordBlock.h"
 #include "RecordNumbers.h"
 
 #include <algorithm>
@@ -193,23 +194,12 @@ int SharedTextIndex(std::string_view text) {
 
 static_assert(kSharedTextCount <= kDecimal, "shared text numbers stay below the number tags");
 
-// Two layouts of a record block. Records whose template has at most kCompactSlots slots (every
-// entity kind) use the compact one:
-//   [uint8 present][uint8 slot x present][uint8 length x present][texts]
-// where a slot byte with kSharedFlag set holds a shared text or a kept number: a length byte below
-// kDecimal is the number of the text in kSharedTexts, and such a slot has no bytes among the
-// texts; a decimal or number tag (RecordNumbers.h) says which bytes among the texts stand for the
-// number. Larger templates use
-//   [uint16 present][uint16 slot x present][uint8 length x present][texts].
-constexpr int kCompactSlots = 128;
-constexpr unsigned char kSharedFlag = 0x80;
-
 bool IsCompact(const GroupTemplate* kind) {
     return kind && kind->count <= kCompactSlots;
 }
 
-// The bytes a compact slot takes among the texts.
-std::size_t CompactTextBytes(unsigned char slot, unsigned char length) {
+// The bytes a compact slot takes among the texts (kept here so that the walks inline it).
+std::size_t SlotTextBytes(unsigned char slot, unsigned char length) {
     // Per tag of a shared-flag slot, by one look-up: every slot of a walk needs it.
     static constexpr auto kTagBytes = [] {
         std::array<unsigned char, 256> bytes{};
@@ -224,6 +214,36 @@ std::size_t CompactTextBytes(unsigned char slot, unsigned char length) {
     }();
     return (slot & kSharedFlag) ? kTagBytes[length] : length;
 }
+
+} // namespace
+
+int record::CompactForm(std::string_view text, CompactNumber& number) {
+    int form = SharedTextIndex(text);
+    if (form < 0)
+        form = DecimalTag(text, number.decimal);
+    if (form < 0)
+        form = NumberTag(text, number.value);
+    return form;
+}
+
+std::size_t record::WriteCompactForm(unsigned char form, const CompactNumber& number, unsigned char* out) {
+    if (IsNumberTag(form)) {
+        std::memcpy(out, &number.value, sizeof(double));
+        return sizeof(double);
+    }
+    if (IsDecimalTag(form)) {
+        if (form & kDecimalWide) {
+            std::memcpy(out, &number.decimal, sizeof(std::uint32_t));
+        } else {
+            const std::uint16_t narrow = static_cast<std::uint16_t>(number.decimal);
+            std::memcpy(out, &narrow, sizeof narrow);
+        }
+        return DecimalBytes(form);
+    }
+    return 0;
+}
+
+namespace {
 
 // The text of a compact slot whose texts start at text.
 std::string_view CompactText(unsigned char slot, unsigned char length, const unsigned char* text) {
@@ -270,7 +290,7 @@ struct BlockView {
             const unsigned char* lengths = slots + count;
             std::size_t offset = 0;
             for (int i = 0; i < index; ++i)
-                offset += CompactTextBytes(slots[i], lengths[i]);
+                offset += SlotTextBytes(slots[i], lengths[i]);
             return CompactText(slots[index], lengths[index], lengths + count + offset);
         }
         const unsigned char* lengths = block + 2 + 2 * count;
@@ -283,20 +303,15 @@ struct BlockView {
 
 const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* texts, int count) {
     // Per slot: its shared text number or number tag (with kSharedFlag in the slot byte), or -1.
-    int shared[kCompactSlots];
-    double numbers[kCompactSlots];
-    std::uint32_t decimals[kCompactSlots];
+    int forms[kCompactSlots];
+    CompactNumber numbers[kCompactSlots];
     count = std::min(count, kCompactSlots);
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i) {
         std::string_view text = texts[i].text.substr(0, std::min(texts[i].text.size(), kMaxValueLength));
-        shared[i] = SharedTextIndex(text);
-        if (shared[i] < 0)
-            shared[i] = DecimalTag(text, decimals[i]);
-        if (shared[i] < 0)
-            shared[i] = NumberTag(text, numbers[i]);
-        textBytes += shared[i] < 0 ? text.size()
-                                   : CompactTextBytes(kSharedFlag, static_cast<unsigned char>(shared[i]));
+        forms[i] = CompactForm(text, numbers[i]);
+        textBytes +=
+            forms[i] < 0 ? text.size() : SlotTextBytes(kSharedFlag, static_cast<unsigned char>(forms[i]));
     }
     unsigned char* block = storage.AllocateBytes(1 + 2 * static_cast<std::size_t>(count) + textBytes);
     block[0] = static_cast<unsigned char>(count);
@@ -304,21 +319,10 @@ const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* tex
     unsigned char* lengths = slots + count;
     unsigned char* text = lengths + count;
     for (int i = 0; i < count; ++i) {
-        if (shared[i] >= 0) {
+        if (forms[i] >= 0) {
             slots[i] = static_cast<unsigned char>(texts[i].slot) | kSharedFlag;
-            lengths[i] = static_cast<unsigned char>(shared[i]);
-            if (IsNumberTag(lengths[i])) {
-                std::memcpy(text, &numbers[i], sizeof(double));
-                text += sizeof(double);
-            } else if (IsDecimalTag(lengths[i])) {
-                if (lengths[i] & kDecimalWide) {
-                    std::memcpy(text, &decimals[i], sizeof(std::uint32_t));
-                } else {
-                    const std::uint16_t narrow = static_cast<std::uint16_t>(decimals[i]);
-                    std::memcpy(text, &narrow, sizeof narrow);
-                }
-                text += DecimalBytes(lengths[i]);
-            }
+            lengths[i] = static_cast<unsigned char>(forms[i]);
+            text += WriteCompactForm(lengths[i], numbers[i], text);
             continue;
         }
         std::size_t length = std::min(texts[i].text.size(), kMaxValueLength);
@@ -402,7 +406,7 @@ bool GroupRecord::FindValue(int slot, std::string_view& text) const {
                 text = CompactText(present, lengths[index], lengths + count + offset);
                 return true;
             }
-            offset += CompactTextBytes(present, lengths[index]);
+            offset += SlotTextBytes(present, lengths[index]);
         }
         return false;
     }
@@ -493,7 +497,7 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
             ++next;
         if (next < count && wanted[next] == number)
             values[next++] = CompactReal(slot, length, texts + offset);
-        offset += CompactTextBytes(slot, length);
+        offset += SlotTextBytes(slot, length);
     }
 }
 

@@ -151,6 +151,42 @@ TEST(Reader, RepeatedGroupKeepsTheFirst) {
     EXPECT_EQ(Entities(drawing)[0]->m_common.Value(kCommonLayer), "first");
 }
 
+// A record's texts are stored as they are read; groups that come after a later group of the same
+// record, or in a second part read after the record's sub-records, keep their texts and their
+// place in slot order like the others.
+TEST(Reader, GroupsOutOfTemplateOrderKeepTheirTexts) {
+    const Pairs line = {
+        {0, "LINE"},     {100, "AcDbEntity"},         {8, "Cut"},  {100, "AcDbLine"},
+        {11, "3.25"},    {21, "1708.5808636977204"},  {31, "0.0"}, {10, "-0.1773376661000015"},
+        {20, "7 bolts"}, {30, "12345678901234567890"}};
+    const Pairs polyline = {{0, "LWPOLYLINE"}, {100, "AcDbEntity"}, {8, "0"},    {100, "AcDbPolyline"},
+                            {90, "2"},         {70, "1"},           {10, "1"},   {20, "2"},
+                            {10, "3.5"},       {20, "4.25"},        {42, "0.5"}, {210, "0"},
+                            {220, "0.0"},      {230, "1.0"}};
+    CKwDxf drawing;
+    ASSERT_EQ(
+        Open(drawing, Text(Join({Header("AC1015"), Section("ENTITIES", Join({line, polyline})), End()}))), 0);
+    auto records = Entities(drawing);
+    ASSERT_EQ(records.size(), 2u);
+    const kw::dxf::GroupRecord& kind = records[0]->m_kind;
+    const std::pair<int, const char*> expected[] = {{10, "-0.1773376661000015"},  {20, "7 bolts"},
+                                                    {30, "12345678901234567890"}, {11, "3.25"},
+                                                    {21, "1708.5808636977204"},   {31, "0.0"}};
+    for (const auto& [code, text] : expected)
+        EXPECT_EQ(kind.ValueOfCode(code), text) << code;
+    for (int i = 1; i < kind.PresentCount(); ++i)
+        EXPECT_LT(kind.PresentSlot(i - 1), kind.PresentSlot(i));
+    EXPECT_DOUBLE_EQ(kind.RealValue(kind.FindSlot(21)), 1708.5808636977204);
+
+    const kw::dxf::GroupRecord& lightweight = records[1]->m_kind;
+    EXPECT_EQ(lightweight.ValueOfCode(90), "2");
+    EXPECT_EQ(lightweight.ValueOfCode(70), "1");
+    EXPECT_EQ(lightweight.ValueOfCode(220), "0.0");
+    EXPECT_EQ(lightweight.ValueOfCode(230), "1.0");
+    ASSERT_EQ(lightweight.Children(kw::dxf::kVertexList).size(), 2u);
+    EXPECT_EQ(lightweight.Children(kw::dxf::kVertexList)[1].ValueOfCode(20), "4.25");
+}
+
 TEST(Reader, NoHeaderReadsEverySectionWithoutSubclassRules) {
     Pairs line = {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}};
     Pairs block = {{0, "BLOCK"}, {8, "0"},  {2, "B"}, {70, "0"},     {10, "0"},
