@@ -1,6 +1,7 @@
 // Boxes of entities and of the whole drawing: computed over every entity once a file has been read,
 // and widened (never shrunk) by every entity created later.
 #include "KwDxf.h"
+#include "OneRowValues.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -65,6 +66,25 @@ private:
     double* extents_;
     Entity* entity_;
 };
+
+// The box of a LINE, ARC or CIRCLE from its record's values directly: the same points as the general
+// measuring of the entity's packed values, without packing them. False for any other entity, which
+// is measured the general way.
+bool AddOneRowExtents(double* extents, Entity& entity, unsigned int type) {
+    double a[13];
+    if (!kw::dxf::OneRowValues(entity, type, a))
+        return false;
+    // Without offsets the general measuring adds 0.0 to X and Y, which makes a -0.0 +0.0: so here.
+    constexpr double kNoOffset = 0.0;
+    BoxesSink sink(extents, &entity);
+    if (type == kw::dxf::kTypeLine) {
+        sink.AddPoint(a[0] + kNoOffset, a[1] + kNoOffset);
+        sink.AddPoint(a[3] + kNoOffset, a[4] + kNoOffset);
+    } else {
+        kw::AddArcExtents(sink, a[0] + kNoOffset, a[1] + kNoOffset, a[3], a[4], a[6]);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -181,12 +201,17 @@ int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double&
 }
 
 void CKwDxf::AddReadEntityExtents(Entity* entity) {
-    unsigned int type = 0, count = 0;
-    GetEntitiesComnInfo(type, count, entity);
-    if (type == kw::dxf::kTypeInsert)
+    const unsigned int type = GetEntitiesTypeOf(*entity);
+    if (type == kw::dxf::kTypeInsert) {
         m_readInserts.push_back(entity);
-    else
-        AddEntityExtents(entity, type, count, false, 0, 0, 0);
+        return;
+    }
+    // An entity without its kind record has no rows and no box.
+    if (entity->HasKind() && AddOneRowExtents(m_extents, *entity, type))
+        return;
+    unsigned int kindType = 0, count = 0;
+    GetEntitiesComnInfo(kindType, count, entity);
+    AddEntityExtents(entity, kindType, count, false, 0, 0, 0);
 }
 
 int CKwDxf::FinishReadExtents() {

@@ -2,11 +2,13 @@
 // every query. Numbers are kept in the records as values, so a query copies them out without
 // parsing texts; the drawing keeps no second copy of them.
 #include "KwDxf.h"
+#include "OneRowValues.h"
 
 #include "kw/MessageBox.h"
 #include "kw/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 using namespace kw::dxf;
@@ -258,6 +260,51 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
 
 } // namespace
 
+bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&values)[13]) {
+    // Per kind: its template, and the array and code of each value, in the template's slot order.
+    struct Row {
+        const GroupTemplate* kind;
+        int count;
+        std::array<int, 6> arrays;
+        std::array<int, 6> codes;
+    };
+    static const Row kRows[] = {
+        {&kLine, 6, {0, 1, 2, 3, 4, 5}, {10, 20, 30, 11, 21, 31}},
+        {&kArc, 6, {0, 1, 2, 6, 3, 4}, {10, 20, 30, 40, 50, 51}},
+        {&kCircle, 4, {0, 1, 2, 6}, {10, 20, 30, 40}},
+    };
+    struct Slots {
+        std::array<int, 6> of[std::size(kRows)];
+        Slots() {
+            for (std::size_t row = 0; row < std::size(kRows); ++row)
+                for (int i = 0; i < kRows[row].count; ++i)
+                    of[row][static_cast<std::size_t>(i)] =
+                        kRows[row].kind->FindSlotFrom(kRows[row].codes[static_cast<std::size_t>(i)], 0);
+        }
+    };
+    std::size_t row;
+    if (type == kTypeLine)
+        row = 0;
+    else if (type == kTypeArc)
+        row = 1;
+    else if (type == kTypeCircle)
+        row = 2;
+    else
+        return false;
+    const GroupRecord& kind = entity.m_kind;
+    if (kind.Template() != kRows[row].kind)
+        return false;
+    static const Slots slots;
+    double read[6] = {};
+    kind.RealValues(slots.of[row].data(), kRows[row].count, read);
+    std::fill(std::begin(values), std::end(values), 0.0);
+    for (int i = 0; i < kRows[row].count; ++i)
+        values[kRows[row].arrays[static_cast<std::size_t>(i)]] = read[i];
+    if (type == kTypeCircle)
+        values[4] = 360.0;
+    return true;
+}
+
 const double* CKwDxf::GetEntityValues(Entity& entity, unsigned int type, ValueLayout& layout) {
     if (type < 1 || type > 10 || type == 9)
         return nullptr;
@@ -295,6 +342,13 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
         *color = static_cast<unsigned int>(TextToInteger(entity->m_common.Value(kCommonColor)));
     if (type == kTypeInsert)
         return GetEntitiesInsert(entity, arrays[0], arrays[1], arrays[2], texts);
+    // Most entities are one row of a LINE, ARC or CIRCLE: read into the arrays without the packing.
+    if (double row[13]; OneRowValues(*entity, type, row) && GetCommonEntitiesCount(entity) == 1) {
+        for (int index = 0; index < 13; ++index)
+            if (arrays[index] != nullptr)
+                arrays[index][0] = row[index];
+        return 0;
+    }
     ValueLayout layout;
     const double* values = GetEntityValues(*entity, type, layout);
     if (values == nullptr)

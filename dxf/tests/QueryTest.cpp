@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -140,6 +142,42 @@ TEST(Query, LineArcEllipsePointRayValues) {
     // A colour number outside the table, or none, draws white.
     EXPECT_EQ(ray.rgb, 0xffffffu);
     EXPECT_EQ(ray.values().color, 0u);
+}
+
+// Every array of the first row, also those the asked type does not have (they read 0); an entity
+// asked as another type is read by that type's codes.
+TEST(Query, OneRowKindsFillEveryArrayOfTheirRow) {
+    CKwDxf drawing;
+    OpenEntities(drawing,
+                 Join({Entity("LINE", "AcDbLine", {{10, "1"}, {20, "-0.0"}, {11, "4"}, {21, "5"}, {31, "6"}}),
+                       Entity("ARC", "AcDbCircle",
+                              {{10, "1"}, {20, "2"}, {30, "7"}, {40, "3"}, {100, "AcDbArc"}, {50, "10"}}),
+                       Entity("CIRCLE", "AcDbCircle", {{10, "1.25"}, {20, "2"}, {40, "5"}})}));
+    struct Case {
+        int index;
+        unsigned int askedType;
+        std::array<double, 13> first;
+    };
+    const Case cases[] = {
+        {0, 1, {1, -0.0, 0, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0}},
+        {1, 2, {1, 2, 7, 10, 0, 0, 3, 0, 0, 0, 0, 0, 0}},
+        {2, 3, {1.25, 2, 0, 0, 360, 0, 5, 0, 0, 0, 0, 0, 0}},
+        {1, 1, {1, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {2, 2, {1.25, 2, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& test : cases) {
+        drawing.SetDataHeadPosition();
+        for (int i = 0; i <= test.index; ++i)
+            drawing.SetDataNextPosition();
+        Values values(1);
+        auto& p = values.pointers;
+        drawing.GetDataValue(test.askedType, &values.color, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                             p[8], p[9], p[10], p[11], p[12], values.texts);
+        for (int array = 0; array < 13; ++array) {
+            EXPECT_EQ(values.arrays[array][0], test.first[array]) << test.index << " as " << test.askedType;
+            EXPECT_EQ(std::signbit(values.arrays[array][0]), std::signbit(test.first[array])) << array;
+        }
+    }
 }
 
 TEST(Query, OtherKindsAreWalkedWithoutValues) {
