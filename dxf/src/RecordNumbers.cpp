@@ -25,24 +25,68 @@ bool IsDigit(char c) {
     return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-// The number of the eight characters at text when all are digits: the decimals of a coordinate
-// are read eight at a time, with the digits checked and combined as one 64-bit word.
-bool EightDigits(const char* text, std::uint64_t& value) {
+// The eight characters at text as one word, the first in the lowest byte.
+std::uint64_t LoadWord(const char* text) {
     std::uint64_t word;
     std::memcpy(&word, text, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
         word = __builtin_bswap64(word);
-    // Every byte is 0x30..0x39: its high nibble is 3, and adding 6 keeps it there.
-    if ((word & 0xf0f0f0f0f0f0f0f0) != 0x3030303030303030 ||
-        ((word + 0x0606060606060606) & 0xf0f0f0f0f0f0f0f0) != 0x3030303030303030)
-        return false;
+    return word;
+}
+
+// Per byte of word: nonzero where the character is no digit.
+std::uint64_t NonDigitBytes(std::uint64_t word) {
+    // A digit is 0x30..0x39: its high nibble is 3, and adding 6 to its low nibble keeps that below 16.
+    const std::uint64_t offset = word ^ 0x3030303030303030;
+    return (offset & 0xf0f0f0f0f0f0f0f0) |
+           (((offset & 0x0f0f0f0f0f0f0f0f) + 0x0606060606060606) & 0xf0f0f0f0f0f0f0f0);
+}
+
+// The number of a word of eight digit characters (the first character is the highest digit).
+std::uint64_t DigitsValue(std::uint64_t word) {
     word -= 0x3030303030303030;
-    // Pairs of digits, then groups of four, then all eight (the first character is the highest).
+    // Pairs of digits, then groups of four, then all eight.
     word = word * 10 + (word >> 8);
-    word = (((word & 0x000000ff000000ff) * (100 + (1000000ull << 32))) +
+    return (((word & 0x000000ff000000ff) * (100 + (1000000ull << 32))) +
             (((word >> 16) & 0x000000ff000000ff) * (1 + (10000ull << 32)))) >>
            32;
-    value = word;
+}
+
+// The number of the eight characters at text when all are digits: the decimals of a coordinate
+// are read eight at a time, with the digits checked and combined as one 64-bit word.
+bool EightDigits(const char* text, std::uint64_t& value) {
+    const std::uint64_t word = LoadWord(text);
+    if (NonDigitBytes(word) != 0)
+        return false;
+    value = DigitsValue(word);
+    return true;
+}
+
+// The count of leading digits of the eight characters at text (8 when all are), and their number.
+int LeadingDigits(const char* text, std::uint64_t& value) {
+    const std::uint64_t word = LoadWord(text);
+    const std::uint64_t others = NonDigitBytes(word);
+    if (others == 0) {
+        value = DigitsValue(word);
+        return 8;
+    }
+    const int count = std::countr_zero(others) / 8;
+    if (count == 0)
+        return 0;
+    // The digits moved to the last places, with zeros before them.
+    const int shift = 8 * (8 - count);
+    value = DigitsValue((word << shift) | (0x3030303030303030 >> (64 - shift)));
+    return count;
+}
+
+// The number of the last count (1 to 7) characters before end when all are digits; at least eight
+// characters lie before end.
+bool TrailingDigits(const char* end, int count, std::uint64_t& value) {
+    const std::uint64_t word = LoadWord(end - 8);
+    const std::uint64_t before = (std::uint64_t{1} << (8 * (8 - count))) - 1;
+    if ((NonDigitBytes(word) & ~before) != 0)
+        return false;
+    value = DigitsValue((word & ~before) | (0x3030303030303030 & before));
     return true;
 }
 
@@ -153,6 +197,10 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
     // Digits past the nineteenth overflow the integer; such texts are refused below.
     std::uint64_t digits = 0;
     const char* integerStart = at;
+    // The whole part of a coordinate has fewer than eight digits: they are found and read in one
+    // word, and the loop only meets the character after them.
+    if (end - at >= 8)
+        at += LeadingDigits(at, digits);
     for (; at < end && IsDigit(*at); ++at)
         digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
     const std::size_t integerLength = static_cast<std::size_t>(at - integerStart);
@@ -167,6 +215,13 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
         while (end - at >= 8 && EightDigits(at, eight)) {
             digits = digits * 100000000 + eight;
             at += 8;
+        }
+        // The last decimals, fewer than eight, from the word that ends with them.
+        static constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+        const auto rest = static_cast<int>(end - at);
+        if (rest > 0 && rest < 8 && end - text.data() >= 8 && TrailingDigits(end, rest, eight)) {
+            digits = digits * kPowersOfTen[rest] + eight;
+            at = end;
         }
         for (; at < end && IsDigit(*at); ++at)
             digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
