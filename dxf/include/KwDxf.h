@@ -423,6 +423,24 @@ public:
     int GetBlocksEntitiesInsertPos(double& x, double& y, double& z);
     int ReleaseBlocksName(const char* name);
 
+    // ---- The drawing pass (QueryDraw.cpp) ----
+    // What a view's drawing pass reads of the entity at the data cursor, for every entity of every
+    // frame: without the layer and text copies, the second colour decoding and the value packing of
+    // the general queries, which cost more than drawing most entities.
+    struct DrawParams {
+        unsigned int type = 0;
+        unsigned int count = 0; // as GetDataParams counts
+        unsigned long id = 0;
+        unsigned long color = 0; // packed RGB, as GetDataLineParams gives it
+        bool selected = false;
+    };
+    // The parameters of the current entity (the cursor moved by SetDataNextPosition); -1 without one.
+    int GetDataDrawParams(DrawParams& params);
+    // The values of the current entity into the arrays its type fills, as GetDataValue packs them
+    // (each array holding at least count + 1 elements); arrays the type does not fill keep what they
+    // held. An INSERT fills none: its block is walked instead.
+    int GetDataDrawValues(unsigned int type, unsigned int count, double* const* arrays);
+
     // ---- Header information and colour table (HeaderInfo.cpp) ----
     int GetVersion(std::string& text);
     int GetUnits(std::string& text);

@@ -27,12 +27,16 @@ struct ValueBuffers {
     std::vector<double> arrays[kArrays];
     std::vector<std::array<char, kTextSize>> texts;
     std::vector<char*> textPointers;
+    // The first thirteen arrays, as queries that take them as one array of pointers want them.
+    std::array<double*, 13> pointers{};
     std::size_t capacity = 0;
 
 private:
     void Reserve(std::size_t size) {
         for (auto& array : arrays)
             array.assign(size, 0.0);
+        for (std::size_t i = 0; i < pointers.size(); ++i)
+            pointers[i] = arrays[i].data();
         texts.assign(size, {});
         textPointers.resize(size);
         for (std::size_t i = 0; i < size; ++i)

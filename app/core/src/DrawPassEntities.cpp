@@ -146,6 +146,10 @@ bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, ValueBuffers& b,
                               id));
         break;
     case kSpline:
+        // A spline's counts travel in its arrays; with no row (no stated knot count) the query
+        // packed nothing, and the arrays still hold another entity's values.
+        if (count == 0)
+            break;
         check(draw.NURBS(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
                          selected, id));
         break;
@@ -228,6 +232,18 @@ private:
             if (OutsideView(result, box[0], box[1], box[3], box[4]))
                 return;
         }
+        if constexpr (requires(CKwDxf::DrawParams params) { source_.GetDataDrawParams(params); }) {
+            // A drawing answers what the pass needs in two queries, without the layer, the texts
+            // and the values of arrays its type leaves empty.
+            CKwDxf::DrawParams params;
+            if (source_.GetDataDrawParams(params) != 0)
+                return;
+            b_.Fit(params.count);
+            if (params.type != kInsert)
+                source_.GetDataDrawValues(params.type, params.count, b_.pointers.data());
+            DrawEntity(params.type, params.count, params.id, params.color, params.selected);
+            return;
+        }
         // The layer and the text are filled by the queries and not read here; clearing the whole
         // buffers for every entity shows in the frame time of a large drawing.
         char layer[kNameSize];
@@ -246,6 +262,10 @@ private:
         source_.GetDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
                              b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
                              b_.textPointers.data());
+        DrawEntity(type, count, id, colour, selected);
+    }
+
+    void DrawEntity(unsigned type, unsigned count, unsigned long id, unsigned long colour, bool selected) {
         Highlight(id, selected);
         SetColour(draw_, colour);
         const auto name = static_cast<std::uint32_t>(id);

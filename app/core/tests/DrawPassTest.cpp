@@ -177,6 +177,37 @@ TEST_F(DrawPassTest, CoordinatesBeyondThirtyTwoBitThousandthsStillCull) {
     EXPECT_EQ(view_.PickEntities(lineX, lineY, 5, true), (std::vector<unsigned long>{2}));
 }
 
+TEST_F(DrawPassTest, SplineWithoutStatedCountsDrawsNothingOfTheEntityBefore) {
+    // A spline whose knot and control counts are not written answers no values; the pass must not
+    // draw its control polygon and grips from what the polyline before it left in the buffers.
+    std::string text = Pairs({{0, "SECTION"},
+                              {2, "ENTITIES"},
+                              {0, "LWPOLYLINE"},
+                              {8, "0"},
+                              {90, "3"},
+                              {70, "0"},
+                              {10, "-50"},
+                              {20, "-50"},
+                              {10, "50"},
+                              {20, "-50"},
+                              {10, "50"},
+                              {20, "50"},
+                              {0, "SPLINE"},
+                              {8, "0"},
+                              {70, "8"},
+                              {71, "3"}});
+    for (const char* knot : {"0", "0", "0", "0", "1", "1", "1", "1"})
+        text += Pairs({{40, knot}});
+    for (const char* x : {"-40", "-10", "10", "40"})
+        text += Pairs({{10, x}, {20, "30"}, {30, "0"}});
+    OpenText(text + Pairs({{0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_TRUE(view_.DrawPass());
+    const auto unselected = surface_.ReadPixels();
+    document_.Drawing().SetDataSelected(2);
+    ASSERT_TRUE(view_.DrawPass());
+    EXPECT_TRUE(surface_.ReadPixels() == unselected);
+}
+
 class DrawPassPickTest : public DrawPassTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
