@@ -67,21 +67,19 @@ private:
     Entity* entity_;
 };
 
-// The box of a LINE, ARC or CIRCLE from its record's values directly: the same points as the general
-// measuring of the entity's packed values, without packing them. False for any other entity, which
-// is measured the general way.
-bool AddOneRowExtents(double* extents, Entity& entity, unsigned int type) {
+// The box of a LINE, ARC or CIRCLE, moved by the offsets, from its record's values directly: the same
+// points as the general measuring of the entity's packed values, without packing them. False for any
+// other entity, which is measured the general way.
+bool AddOneRowExtents(double* extents, Entity& entity, unsigned int type, double offsetX, double offsetY) {
     double a[13];
     if (!kw::dxf::OneRowValues(entity, type, a))
         return false;
-    // Without offsets the general measuring adds 0.0 to X and Y, which makes a -0.0 +0.0: so here.
-    constexpr double kNoOffset = 0.0;
     BoxesSink sink(extents, &entity);
     if (type == kw::dxf::kTypeLine) {
-        sink.AddPoint(a[0] + kNoOffset, a[1] + kNoOffset);
-        sink.AddPoint(a[3] + kNoOffset, a[4] + kNoOffset);
+        sink.AddPoint(a[0] + offsetX, a[1] + offsetY);
+        sink.AddPoint(a[3] + offsetX, a[4] + offsetY);
     } else {
-        kw::AddArcExtents(sink, a[0] + kNoOffset, a[1] + kNoOffset, a[3], a[4], a[6]);
+        kw::AddArcExtents(sink, a[0] + offsetX, a[1] + offsetY, a[3], a[4], a[6]);
     }
     return true;
 }
@@ -207,7 +205,7 @@ void CKwDxf::AddReadEntityExtents(Entity* entity) {
         return;
     }
     // An entity without its kind record has no rows and no box.
-    if (entity->HasKind() && AddOneRowExtents(m_extents, *entity, type))
+    if (entity->HasKind() && AddOneRowExtents(m_extents, *entity, type, 0.0, 0.0))
         return;
     unsigned int kindType = 0, count = 0;
     GetEntitiesComnInfo(kindType, count, entity);
@@ -234,6 +232,8 @@ int CKwDxf::FinishReadExtents() {
 int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock,
                              double offsetX, double offsetY, double offsetZ) {
     if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)
+        return 0;
+    if (count >= 1 && AddOneRowExtents(m_extents, *entity, type, offsetX, offsetY))
         return 0;
     // The rows come from the entity's values by their layout, each array as long as what was read: counts
     // stated in the file (a SPLINE's knots) never size anything here.
