@@ -13,19 +13,23 @@
 #include <vector>
 
 struct CKwDxf::PendingRecord {
-    static constexpr std::uint32_t kNoText = 0xffffffff;
-
     void Load(const kw::dxf::GroupRecord& record) {
         count = record.Count();
         compact = count <= kw::dxf::record::kCompactSlots;
+        // A slot is present when it carries the current record's number: a new record clears every
+        // slot by counting on, without touching them.
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0);
+            generation = 1;
+        }
         if (offset.size() < static_cast<std::size_t>(count)) {
+            stamp.resize(static_cast<std::size_t>(count), 0);
             offset.resize(static_cast<std::size_t>(count));
             slotByte.resize(static_cast<std::size_t>(count));
             lengthByte.resize(static_cast<std::size_t>(count));
             size.resize(static_cast<std::size_t>(count));
             order.resize(static_cast<std::size_t>(count));
         }
-        std::fill(offset.begin(), offset.begin() + count, kNoText);
         used = 0;
         present = 0;
         ordered = true;
@@ -33,7 +37,7 @@ struct CKwDxf::PendingRecord {
             Set(record.PresentSlot(index), record.PresentValue(index));
     }
 
-    bool IsPresent(int slot) const { return offset[static_cast<std::size_t>(slot)] != kNoText; }
+    bool IsPresent(int slot) const { return stamp[static_cast<std::size_t>(slot)] == generation; }
 
     void Set(int slot, std::string_view text) {
         if (text.size() > kw::dxf::kMaxValueLength)
@@ -57,10 +61,11 @@ struct CKwDxf::PendingRecord {
                 std::memcpy(out, text.data(), text.size());
             taken = text.size();
         }
-        if (offset[at] != kNoText) {
+        if (stamp[at] == generation) {
             // A slot read again leaves its old bytes behind.
             ordered = false;
         } else {
+            stamp[at] = generation;
             if (present > 0 && slot < order[static_cast<std::size_t>(present - 1)])
                 ordered = false;
             order[static_cast<std::size_t>(present++)] = slot;
@@ -127,13 +132,15 @@ struct CKwDxf::PendingRecord {
 private:
     std::size_t Taken(int slot) const { return size[static_cast<std::size_t>(slot)]; }
 
-    std::vector<std::uint32_t> offset;     // per slot: where its bytes start, or kNoText
+    std::vector<std::uint32_t> stamp;      // per slot: the number of the record it was last set for
+    std::vector<std::uint32_t> offset;     // per slot: where its bytes start
     std::vector<unsigned char> slotByte;   // per slot: the slot byte of a compact block
     std::vector<unsigned char> lengthByte; // per slot: its length byte (or form)
     std::vector<unsigned char> size;       // per slot: the bytes it takes among the texts
     std::vector<int> order;                // the present slots as they came (ascending when ordered)
     std::vector<unsigned char> bytes = std::vector<unsigned char>(1u << 16);
     std::size_t used = 0;
+    std::uint32_t generation = 0; // the number of the record being filled
     int count = 0;
     int present = 0;
     bool compact = true;
