@@ -31,18 +31,20 @@ OffscreenSurface::OffscreenSurface(int width, int height)
 }
 
 OffscreenSurface::~OffscreenSurface() {
-    if (current_)
-        ReleaseCurrent();
+    Unbind();
     UnregisterSurface(handle_);
 }
 
 void OffscreenSurface::Resize(int width, int height) {
+    // Unbound first, so that the renderer's last flush lands in the buffer it was given.
+    void* const bound = current_ && Bound(current_) ? current_ : nullptr;
+    Unbind();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     back_.assign(static_cast<std::size_t>(width_) * height_ * kBytesPerPixel, 0);
     front_ = back_;
-    if (current_)
-        MakeCurrent(current_);
+    if (bound)
+        Bind(bound);
 }
 
 std::vector<std::uint8_t> OffscreenSurface::ReadPixels() const {
@@ -99,13 +101,20 @@ void OffscreenSurface::DeleteContext(void* context) {
     if (!context)
         return;
     if (current_ == context)
-        ReleaseCurrent();
+        Unbind();
     OSMesaDestroyContext(static_cast<OSMesaContext>(context));
 }
 
-bool OffscreenSurface::MakeCurrent(void* context) {
-    if (!context)
+bool OffscreenSurface::Bound(void* context) const {
+    if (OSMesaGetCurrentContext() != static_cast<OSMesaContext>(context))
         return false;
+    GLint width = 0, height = 0, format = 0;
+    void* buffer = nullptr;
+    return OSMesaGetColorBuffer(static_cast<OSMesaContext>(context), &width, &height, &format, &buffer) &&
+           buffer == back_.data() && width == width_ && height == height_;
+}
+
+bool OffscreenSurface::Bind(void* context) {
     if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(context), back_.data(), GL_UNSIGNED_BYTE, width_,
                            height_)) {
         current_ = nullptr;
@@ -115,15 +124,32 @@ bool OffscreenSurface::MakeCurrent(void* context) {
     return true;
 }
 
-void OffscreenSurface::ReleaseCurrent() {
-    if (current_)
+void OffscreenSurface::Unbind() {
+    if (current_ && Bound(current_)) {
         FinishRendering();
-    OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
+    }
     current_ = nullptr;
 }
 
+bool OffscreenSurface::MakeCurrent(void* context) {
+    if (!context)
+        return false;
+    // Still bound to this buffer since a release: binding again would change nothing.
+    if (context == current_ && Bound(context))
+        return true;
+    return Bind(context);
+}
+
+void OffscreenSurface::ReleaseCurrent() {
+    // The context stays bound to this surface until another binding, its deletion or the surface's:
+    // the renderer flushes on every release, and after a pick pass, which draws no pixel, that copies
+    // the whole window out for nothing. Nothing is lost by holding it: a later binding of another
+    // context flushes this one into this surface's buffer, and a swap finishes what it holds.
+}
+
 bool OffscreenSurface::SwapBuffers() {
-    if (current_)
+    if (current_ && Bound(current_))
         FinishRendering();
     // The back buffer keeps its contents, as a window system's copy swap does.
     std::memcpy(front_.data(), back_.data(), back_.size());

@@ -75,4 +75,54 @@ TEST(OffscreenSurface, SwapMakesTheBackBufferReadable) {
     EXPECT_TRUE(kw::DeleteContext(context));
 }
 
+// A released context stays bound to its surface until another binding; each surface must still get
+// its own drawing, also after the other one was bound and after a resize.
+TEST(OffscreenSurface, ContextsReleasedAndBoundAgainDrawIntoTheirOwnSurfaces) {
+    kw::OffscreenSurface first(8, 8), second(8, 8);
+    kw::RenderingContext contexts[2] = {};
+    kw::OffscreenSurface* surfaces[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(kw::SetPixelFormat(surfaces[i]->Handle(),
+                                       kw::ChoosePixelFormat(surfaces[i]->Handle(), WindowRequest())));
+        contexts[i] = kw::CreateContext(surfaces[i]->Handle());
+        ASSERT_NE(contexts[i], 0u);
+    }
+    auto paint = [&](int i, float red, float green) {
+        ASSERT_TRUE(kw::MakeCurrent(surfaces[i]->Handle(), contexts[i]));
+        glClearColor(red, green, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(kw::SwapBuffers(surfaces[i]->Handle()));
+        ASSERT_TRUE(kw::MakeCurrent(0, 0));
+    };
+    paint(0, 1.0f, 0.0f);
+    paint(1, 0.0f, 1.0f);
+    paint(0, 1.0f, 1.0f);
+    EXPECT_EQ(first.Pixel(1, 1), (std::array<std::uint8_t, 3>{255, 255, 0}));
+    EXPECT_EQ(second.Pixel(1, 1), (std::array<std::uint8_t, 3>{0, 255, 0}));
+
+    first.Resize(16, 4);
+    paint(0, 0.0f, 0.0f);
+    EXPECT_EQ(first.Pixel(15, 3), (std::array<std::uint8_t, 3>{0, 0, 0}));
+    EXPECT_EQ(second.Pixel(1, 1), (std::array<std::uint8_t, 3>{0, 255, 0}));
+    // Drawn, released, swapped without a current context: the swap still shows the drawing.
+    ASSERT_TRUE(kw::MakeCurrent(first.Handle(), contexts[0]));
+    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(kw::MakeCurrent(0, 0));
+    ASSERT_TRUE(kw::SwapBuffers(first.Handle()));
+    EXPECT_EQ(first.Pixel(2, 2), (std::array<std::uint8_t, 3>{0, 0, 255}));
+
+    // One context on the other surface and back: bound again to each surface's own buffer.
+    ASSERT_TRUE(kw::MakeCurrent(second.Handle(), contexts[0]));
+    glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(kw::SwapBuffers(second.Handle()));
+    ASSERT_TRUE(kw::MakeCurrent(0, 0));
+    paint(0, 0.0f, 1.0f);
+    EXPECT_EQ(second.Pixel(1, 1), (std::array<std::uint8_t, 3>{255, 0, 255}));
+    EXPECT_EQ(first.Pixel(1, 1), (std::array<std::uint8_t, 3>{0, 255, 0}));
+    EXPECT_TRUE(kw::DeleteContext(contexts[0]));
+    EXPECT_TRUE(kw::DeleteContext(contexts[1]));
+}
+
 } // namespace

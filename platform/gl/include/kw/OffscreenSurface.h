@@ -44,11 +44,18 @@ public:
     bool SwapBuffers() override;
 
 private:
+    // Whether the renderer has context bound to this surface's buffer on this thread.
+    bool Bound(void* context) const;
+    bool Bind(void* context);
+    // Finishes and unbinds the context last bound here, if the renderer still has it bound.
+    void Unbind();
+
     DeviceContext handle_ = 0;
     int width_;
     int height_;
     int pixelFormat_ = 0;
     int depthBits_ = 32;
+    // The context last bound to this surface; a release leaves it bound (see ReleaseCurrent).
     void* current_ = nullptr;
     std::vector<std::uint8_t> back_;  // RGBA, rows from the bottom as the renderer writes them
     std::vector<std::uint8_t> front_; // same layout, the last swapped frame
