@@ -236,6 +236,49 @@ bool ReadFixedText(std::string_view text, FixedText& fixed) {
     return true;
 }
 
+// A divisor shifted up to its highest bit and its reciprocal below 2^128, for the division of a
+// 128-bit number by multiplication (Moeller and Granlund's division by an invariant integer): a
+// hardware division takes tens of cycles here, and every long coordinate needs one.
+struct Reciprocal {
+    std::uint64_t divisor = 0; // shifted so that its highest bit is set
+    int shift = 0;
+    std::uint64_t inverse = 0; // (2^128 - 1) / divisor - 2^64
+};
+
+constexpr Reciprocal MakeReciprocal(std::uint64_t divisor) {
+    Reciprocal reciprocal;
+    reciprocal.shift = std::countl_zero(divisor);
+    reciprocal.divisor = divisor << reciprocal.shift;
+    const unsigned __int128 all = ~static_cast<unsigned __int128>(0);
+    reciprocal.inverse =
+        static_cast<std::uint64_t>(all / reciprocal.divisor - (static_cast<unsigned __int128>(1) << 64));
+    return reciprocal;
+}
+
+// (high * 2^64 + low) / divisor and its remainder, for high below the divisor.
+void DivideByReciprocal(std::uint64_t high, std::uint64_t low, const Reciprocal& reciprocal,
+                        std::uint64_t& quotient, std::uint64_t& remainder) {
+    const int shift = reciprocal.shift;
+    const std::uint64_t upper = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+    const std::uint64_t lower = low << shift;
+    // The estimate is the true quotient or one below or above it; the remainder tells which.
+    const unsigned __int128 estimate = static_cast<unsigned __int128>(reciprocal.inverse) * upper +
+                                       ((static_cast<unsigned __int128>(upper) << 64) | lower);
+    std::uint64_t guess = static_cast<std::uint64_t>(estimate >> 64) + 1;
+    const auto fraction = static_cast<std::uint64_t>(estimate);
+    std::uint64_t rest = lower - guess * reciprocal.divisor;
+    if (rest > fraction) {
+        --guess;
+        rest += reciprocal.divisor;
+    }
+    if (rest >= reciprocal.divisor) {
+        ++guess;
+        rest -= reciprocal.divisor;
+    }
+    quotient = guess;
+    remainder = rest >> shift;
+}
+
 // digits / 10^decimals rounded once to the nearest double (ties to even), as reading the text
 // gives: the quotient is taken in integers with at least 63 significant bits, and the remainder
 // and the bits below the double's 53 decide the rounding. digits is above 2^53 and decimals from 1
@@ -257,19 +300,21 @@ double RoundedQuotient(std::uint64_t digits, std::size_t decimals, bool& givesDi
     const unsigned __int128 dividend = static_cast<unsigned __int128>(digits) << shift;
     unsigned __int128 quotient;
     unsigned __int128 remainder;
-#if defined(__x86_64__)
     const auto dividendHigh = static_cast<std::uint64_t>(dividend >> 64);
     if (dividendHigh < divisor) {
+        static constexpr auto kReciprocals = [] {
+            std::array<Reciprocal, 20> reciprocals{};
+            for (std::size_t i = 1; i < reciprocals.size(); ++i)
+                reciprocals[i] = MakeReciprocal(kPowersOfTen[i]);
+            return reciprocals;
+        }();
         std::uint64_t quotientWord;
         std::uint64_t remainderWord;
-        __asm__("divq %4"
-                : "=a"(quotientWord), "=d"(remainderWord)
-                : "a"(static_cast<std::uint64_t>(dividend)), "d"(dividendHigh), "rm"(divisor));
+        DivideByReciprocal(dividendHigh, static_cast<std::uint64_t>(dividend), kReciprocals[decimals],
+                           quotientWord, remainderWord);
         quotient = quotientWord;
         remainder = remainderWord;
-    } else
-#endif
-    {
+    } else {
         quotient = dividend / divisor;
         remainder = dividend % divisor;
     }
