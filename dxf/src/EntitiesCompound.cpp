@@ -35,7 +35,10 @@ int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
     Reserve(list, vertices);
     for (int i = 0; i < vertices && m_code != 0; ++i) {
         GroupRecord vertex(kLWPolyLineVertex);
-        ReadCommonFormat(vertex, file, true, 10, {10});
+        // The extrusion (210) ends the last vertex too: a vertex without its bulge or widths would
+        // otherwise pass over the extrusion as groups it does not keep, and a mirrored outline
+        // (extrusion 0, 0, -1) would be saved unmirrored.
+        ReadCommonFormat(vertex, file, true, 10, {10, 210});
         list.push_back(std::move(vertex));
     }
     ReadCommonFormat(polyline, file, true, 210, {}, 6, 3);

@@ -152,6 +152,27 @@ TEST(Entities, LightweightPolylineVerticesWithAndWithoutBulge) {
     EXPECT_EQ(entities[1]->Name(), "LINE");
 }
 
+TEST(Entities, LightweightPolylineExtrusionAfterAVertexWithoutBulgeIsKept) {
+    Pairs lwpolyline = Entity("LWPOLYLINE", "AcDbPolyline",
+                              {{90, "2"},
+                               {70, "0"},
+                               {10, "0"},
+                               {20, "0"},
+                               {10, "10"},
+                               {20, "0"},
+                               {210, "0"},
+                               {220, "0"},
+                               {230, "-1"}});
+    CKwDxf drawing;
+    auto entities = Read(drawing, "AC1015", Join({lwpolyline, kLine}));
+    ASSERT_EQ(entities.size(), 2u);
+    const GroupRecord& kind = entities[0]->m_kind;
+    EXPECT_EQ(kind.Children(kw::dxf::kVertexList).size(), 2u);
+    EXPECT_EQ(kind.ValueOfCode(210), "0");
+    EXPECT_EQ(kind.ValueOfCode(230), "-1");
+    EXPECT_EQ(entities[1]->Name(), "LINE");
+}
+
 TEST(Entities, StatedVertexCountBeyondTheFileCreatesNoRecords) {
     Pairs lwpolyline =
         Entity("LWPOLYLINE", "AcDbPolyline", {{90, "2000000000"}, {70, "0"}, {10, "1"}, {20, "2"}});
