@@ -297,6 +297,8 @@ private:
     std::vector<std::uint32_t> m_groupStarts;
     std::vector<std::uint32_t> m_groupNext;
     int m_heldBackPreviews = 0;
+    // The box, in drawing coordinates, of every vertex of the held-back previews (valid while any is).
+    double m_heldBackBox[4] = {0, 0, 0, 0};
     std::vector<SplineShape> m_shapes;
     std::vector<double> m_shapeValues;
     std::vector<PreviewPiece> m_shapePieces;

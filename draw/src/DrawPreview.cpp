@@ -125,7 +125,18 @@ void CDraw::EndPreview() {
                         std::uint8_t{1});
     }
     if (holdBack) {
-        ++m_heldBackPreviews;
+        double* box = m_heldBackBox;
+        const std::size_t start = static_cast<std::size_t>(m_previewPieces[m_previewStart].first) * 2;
+        if (m_heldBackPreviews++ == 0 && start < m_previewVertices.size()) {
+            box[0] = box[2] = m_previewVertices[start];
+            box[1] = box[3] = m_previewVertices[start + 1];
+        }
+        for (std::size_t v = start; v < m_previewVertices.size(); v += 2) {
+            box[0] = std::min(box[0], m_previewVertices[v]);
+            box[1] = std::min(box[1], m_previewVertices[v + 1]);
+            box[2] = std::max(box[2], m_previewVertices[v]);
+            box[3] = std::max(box[3], m_previewVertices[v + 1]);
+        }
         return;
     }
     FlushSegments();
@@ -133,6 +144,14 @@ void CDraw::EndPreview() {
 
 bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
     const double margin = m_appliedLineWidth / 2.0 + kLineMarginPixels;
+    // Far from every held-back vertex, the segment's cells cannot meet a preview's: the margins and
+    // the rounding out to whole cells reach less far. Many segments are decided here, without the
+    // conversion to window cells.
+    const double reach = kPreviewMarginPixels + margin + 2 * kCellPixels;
+    const double reachX = reach * m_dUnitX, reachY = reach * m_dUnitY;
+    if (std::max(x0, x1) < m_heldBackBox[0] - reachX || std::min(x0, x1) > m_heldBackBox[2] + reachX ||
+        std::max(y0, y1) < m_heldBackBox[1] - reachY || std::min(y0, y1) > m_heldBackBox[3] + reachY)
+        return false;
     // Window pixels keep the order of drawing coordinates, so the box's corners are converted alone.
     CellRange range{};
     if (!Cells((std::min(x0, x1) - m_dView.x0) / m_dUnitX - margin,
