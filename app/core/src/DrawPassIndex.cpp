@@ -91,14 +91,27 @@ void PickIndex::Build() {
 std::vector<std::uint32_t> PickIndex::Candidates(const PickBox& region) const {
     std::vector<std::uint32_t> found(always_);
     if (columns_ > 0 && Meets(region, bounds_)) {
+        // A box spanning several cells of the region is tested and taken once: a stamp per box marks
+        // those already seen by this query, without clearing the marks between queries.
+        if (seen_.size() != boxes_.size())
+            seen_.assign(boxes_.size(), 0);
+        if (++stamp_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0);
+            stamp_ = 1;
+        }
         const int cx0 = CellX(region.x0), cx1 = CellX(region.x1), cy0 = CellY(region.y0),
                   cy1 = CellY(region.y1);
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
                 const std::size_t cell = static_cast<std::size_t>(y) * columns_ + x;
-                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k)
-                    if (Meets(boxes_[cellItems_[k]], region))
-                        found.push_back(positions_[cellItems_[k]]);
+                for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                    const std::uint32_t item = cellItems_[k];
+                    if (seen_[item] == stamp_)
+                        continue;
+                    seen_[item] = stamp_;
+                    if (Meets(boxes_[item], region))
+                        found.push_back(positions_[item]);
+                }
             }
         for (std::uint32_t i : large_)
             if (Meets(boxes_[i], region))

@@ -47,6 +47,9 @@ private:
     double cellWidth_ = 1, cellHeight_ = 1;
     std::vector<std::uint32_t> cellStart_;
     std::vector<std::uint32_t> cellItems_; // indices into positions_ / boxes_
+    // Per box, the query that last saw it (see Candidates).
+    mutable std::vector<std::uint32_t> seen_;
+    mutable std::uint32_t stamp_ = 0;
 };
 
 } // namespace quadrel
