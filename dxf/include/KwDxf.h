@@ -303,7 +303,7 @@ public:
     // The common case of a group pair taken in one step: a code line of blanks and at most nine digits
     // and the value line after it, both whole in the buffer. False, with nothing read, for any other
     // pair; ReadLine then takes it. The value text stays valid until the next call.
-    bool ReadSimplePair(int& code, std::string_view& value);
+    inline bool ReadSimplePair(int& code, std::string_view& value);
 
 private:
     bool Fill();
@@ -815,10 +815,9 @@ protected:
     int GetGroupCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
     int GetValueCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
     // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file. The common pair
-    // is read in the caller's own code, every other one by GetAnyGroupValueCode.
-    int GetGroupValueCode(kw::dxf::LineReader& file) {
-        return file.ReadSimplePair(m_code, m_value) ? 0 : GetAnyGroupValueCode(file);
-    }
+    // is read in the caller's own code (dxf/src/LineReaderPair.h), every other one by
+    // GetAnyGroupValueCode.
+    inline int GetGroupValueCode(kw::dxf::LineReader& file);
     int GetAnyGroupValueCode(kw::dxf::LineReader& file);
     static int IsEndSection(int code, const char* value);
     static int IsEOF(int code, const char* value);

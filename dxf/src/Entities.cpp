@@ -1,5 +1,6 @@
 // ENTITIES (and block bodies): the section loop, the common part and the simple kinds.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 // the entity still has groups: a count larger than what the file holds never creates records for
 // groups that are not there, so a bad count costs nothing.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 // HEADER: the fixed table of known variables, the version number, and the CLASSES section.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 #include "kw/MessageBox.h"
 

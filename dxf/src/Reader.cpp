@@ -1,5 +1,6 @@
 // Opening a drawing: the top-level loop over sections and the section dispatcher.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 using namespace kw::dxf;
 

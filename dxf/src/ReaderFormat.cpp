@@ -1,5 +1,6 @@
 // The group pair primitives and the template matcher that fills every record from the file.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 #include "PendingRecord.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // TABLES (symbol tables kept for writing back) and BLOCKS (block definitions with their entities).
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 #include <string_view>
 
