@@ -437,8 +437,8 @@ public:
     // The parameters of the current entity (the cursor moved by SetDataNextPosition); -1 without one.
     int GetDataDrawParams(DrawParams& params);
     // The values of the current entity into the arrays its type fills, as GetDataValue packs them
-    // (each array holding at least count + 1 elements); arrays the type does not fill keep what they
-    // held. An INSERT fills none: its block is walked instead.
+    // (each array holding at least count + 1 elements); arrays the type does not fill may keep what
+    // they held. An INSERT fills none: its block is walked instead.
     int GetDataDrawValues(unsigned int type, unsigned int count, double* const* arrays);
 
     // ---- Header information and colour table (HeaderInfo.cpp) ----

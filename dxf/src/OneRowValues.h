@@ -1,5 +1,5 @@
 // The values of the one-row kinds read straight from their records, for the queries and measuring
-// that every entity of a drawing goes through (QueryValues.cpp).
+// that every entity of a drawing goes through (QueryValues.cpp) and the drawing pass (QueryDraw.cpp).
 #pragma once
 
 #include "KwDxf.h"

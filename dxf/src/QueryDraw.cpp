@@ -1,6 +1,7 @@
 // The drawing pass's queries: a view repaints every entity of the drawing on every frame, so what it
 // reads of each is taken in as few walks over the entity's records as its drawing needs.
 #include "KwDxf.h"
+#include "OneRowValues.h"
 
 using namespace kw::dxf;
 
@@ -74,16 +75,16 @@ int CKwDxf::GetDataDrawValues(unsigned int type, unsigned int count, double* con
     const GroupRecord& kind = entity->m_kind;
     switch (type) {
     case kTypeLine:
+    case kTypeArc:
+    case kTypeCircle:
+        // The kinds most drawings are made of, read as the general query reads them; their values
+        // lie in the first seven arrays.
+        if (double row[13]; OneRowValues(*entity, type, row))
+            for (int index = 0; index < 7; ++index)
+                arrays[index][0] = row[index];
+        break;
     case kTypeRay:
         Row(kind, {10, 20, 30, 11, 21, 31}, arrays, {0, 1, 2, 3, 4, 5});
-        break;
-    case kTypeArc:
-        Row(kind, {10, 20, 30, 40, 50, 51}, arrays, {0, 1, 2, 6, 3, 4});
-        break;
-    case kTypeCircle:
-        Row(kind, {10, 20, 30, 40}, arrays, {0, 1, 2, 6});
-        arrays[3][0] = 0.0;
-        arrays[4][0] = 360.0;
         break;
     case kTypePoint:
         Row(kind, {10, 20, 30}, arrays, {0, 1, 2});
