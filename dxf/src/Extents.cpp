@@ -1,7 +1,7 @@
 // Boxes of entities and of the whole drawing: computed over every entity once a file has been read,
 // and widened (never shrunk) by every entity created later.
 #include "KwDxf.h"
-#include "OneRowValues.h"
+#include "RecordValues.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,7 +2,7 @@
 // every query. Numbers are kept in the records as values, so a query copies them out without
 // parsing texts; the drawing keeps no second copy of them.
 #include "KwDxf.h"
-#include "OneRowValues.h"
+#include "RecordValues.h"
 
 #include "kw/MessageBox.h"
 #include "kw/Text.h"
@@ -21,12 +21,6 @@ constexpr int kLargestStatedCount = 1 << 20;
 
 int StatedCount(const GroupRecord& record, int code) {
     return std::clamp(TextToInteger(record.ValueOfCode(code)), 0, kLargestStatedCount);
-}
-
-// The first slot with the code in the record's template, or -1.
-int FirstSlot(const GroupRecord& record, int code) {
-    const GroupTemplate* kind = record.Template();
-    return kind ? kind->FindSlotFrom(code, 0) : -1;
 }
 
 double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
@@ -178,30 +172,12 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
         break;
     case kTypeLWPolyLine:
     case kTypePolyLine: {
-        const std::vector<GroupRecord>& vertices = kind.Children(kVertexList);
-        bool lightweight = type == kTypeLWPolyLine;
-        // The vertices of a polyline share one template: its slots are looked up once per template.
-        const GroupTemplate* slotsOf = nullptr;
-        int slots[4] = {-1, -1, -1, -1};
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const GroupRecord& vertex = vertices[i];
-            if (i == 0 || vertex.Template() != slotsOf) {
-                slotsOf = vertex.Template();
-                slots[0] = FirstSlot(vertex, 10);
-                slots[1] = FirstSlot(vertex, 20);
-                slots[2] = lightweight ? -1 : FirstSlot(vertex, 30);
-                slots[3] = FirstSlot(vertex, 42);
-            }
-            double row[4] = {};
-            vertex.RealValues(slots, 4, row);
-            array(0)[i] = row[0];
-            array(1)[i] = row[1];
-            array(3)[i] = row[3];
-            if (!lightweight)
-                array(2)[i] = row[2];
-        }
+        const bool lightweight = type == kTypeLWPolyLine;
+        // A lightweight polyline's a2 has no room: its Z is all zeros.
+        const std::size_t vertices = PolylineVertexValues(kind, lightweight, array(0), array(1),
+                                                          lightweight ? nullptr : array(2), array(3));
         array(4)[0] = RealOfCode(kind, 70);
-        array(5)[0] = static_cast<double>(vertices.size());
+        array(5)[0] = static_cast<double>(vertices);
         break;
     }
     case kTypeSpline: {
@@ -303,6 +279,32 @@ bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&val
     if (type == kTypeCircle)
         values[4] = 360.0;
     return true;
+}
+
+std::size_t kw::dxf::PolylineVertexValues(const GroupRecord& kind, bool lightweight, double* x, double* y,
+                                          double* z, double* bulge) {
+    const std::vector<GroupRecord>& vertices = kind.Children(kVertexList);
+    // The vertices of a polyline share one template: its slots are looked up once per template.
+    const GroupTemplate* slotsOf = nullptr;
+    int slots[4] = {-1, -1, -1, -1};
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const GroupRecord& vertex = vertices[i];
+        if (i == 0 || vertex.Template() != slotsOf) {
+            slotsOf = vertex.Template();
+            slots[0] = FirstSlot(vertex, 10);
+            slots[1] = FirstSlot(vertex, 20);
+            slots[2] = lightweight ? -1 : FirstSlot(vertex, 30);
+            slots[3] = FirstSlot(vertex, 42);
+        }
+        double row[4] = {};
+        vertex.RealValues(slots, 4, row);
+        x[i] = row[0];
+        y[i] = row[1];
+        if (z != nullptr)
+            z[i] = row[2];
+        bulge[i] = row[3];
+    }
+    return vertices.size();
 }
 
 const double* CKwDxf::GetEntityValues(Entity& entity, unsigned int type, ValueLayout& layout) {
