@@ -28,20 +28,33 @@ double AngleStep(double step) {
     return step >= kSmallestAngleStep ? step : kSmallestAngleStep;
 }
 
-// The parameters a, a + step, ... while not past end, then end itself. A sweep beyond a full turn
-// retraces the same curve, so it is cut to one turn and the vertex count stays bounded.
+// The parameters a, a + step, ... while not past end, then end itself, each given to the vertex with
+// its cosine and sine. A sweep beyond a full turn retraces the same curve, so it is cut to one turn and
+// the vertex count stays bounded. Between the ends the cosine and sine are carried by rotating by the
+// step instead of computed per vertex: over the at most 630 steps of a turn that drifts by about
+// 1e-13 of the radius, far below a pixel, and the end is computed exactly.
 template <typename Vertex>
 void SweepStrip(double start, double end, double step, Vertex vertex) {
     if (end - start > kFullTurn)
         end = start + kFullTurn;
     const auto steps = static_cast<long>(std::ceil(kFullTurn / kSmallestAngleStep)) + 1;
+    // A curve small on screen has no vertex between its ends, and then no rotation to prepare.
+    double cosStep = 1.0, sinStep = 0.0;
+    if (start + step <= end) {
+        cosStep = std::cos(step);
+        sinStep = std::sin(step);
+    }
+    double c = std::cos(start), s = std::sin(start);
     for (long k = 0; k <= steps; ++k) {
         const double t = start + static_cast<double>(k) * step;
         if (!(t <= end))
             break;
-        vertex(t);
+        vertex(c, s);
+        const double rotated = c * cosStep - s * sinStep;
+        s = s * cosStep + c * sinStep;
+        c = rotated;
     }
-    vertex(end);
+    vertex(std::cos(end), std::sin(end));
 }
 
 } // namespace
@@ -126,7 +139,7 @@ void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double
     const double step = AngleStep(kArcPixelsPerStep * m_dUnit / radius);
     BeginRun();
     SweepStrip(startDegrees / kDegrees, endDegrees / kDegrees, step,
-               [&](double t) { RunVertex(cx + radius * std::cos(t), cy + radius * std::sin(t), z); });
+               [&](double c, double s) { RunVertex(cx + radius * c, cy + radius * s, z); });
     EndRun();
 }
 
@@ -192,17 +205,17 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
     const double minor = major * dRatio;
     const double rotation = std::atan2(dY, dX);
     const double cosRotation = std::cos(rotation), sinRotation = std::sin(rotation);
-    auto at = [&](double t, double* vertex) {
-        vertex[0] = dCx + major * std::cos(t) * cosRotation - minor * std::sin(t) * sinRotation;
-        vertex[1] = dCy + major * std::cos(t) * sinRotation + minor * std::sin(t) * cosRotation;
+    auto at = [&](double c, double s, double* vertex) {
+        vertex[0] = dCx + major * c * cosRotation - minor * s * sinRotation;
+        vertex[1] = dCy + major * c * sinRotation + minor * s * cosRotation;
         vertex[2] = dCz;
     };
     BeginSelected(bSelect);
     PushName(nNum);
     BeginRun();
-    SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double t) {
+    SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double c, double s) {
         double vertex[3];
-        at(t, vertex);
+        at(c, s, vertex);
         RunVertex(vertex[0], vertex[1], vertex[2]);
     });
     EndRun();
@@ -211,8 +224,8 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
     if (bSelect) {
         double start[3], end[3];
         const double centre[3] = {dCx, dCy, dCz};
-        at(dS, start);
-        at(dE, end);
+        at(std::cos(dS), std::sin(dS), start);
+        at(std::cos(dE), std::sin(dE), end);
         ApplyLineWidth(1.0f);
         Grip(dCx, dCy, dCz, kGripColour);
         Grip(start[0], start[1], start[2], kGripColour);

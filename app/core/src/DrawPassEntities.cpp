@@ -4,6 +4,7 @@
 #include "DrawPassBuffers.h"
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
+#include "DrawPassRequests.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -11,9 +12,12 @@
 #include "KwDxf.h"
 #include "KwNC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace quadrel {
 
@@ -107,17 +111,15 @@ void Translate(unsigned type, unsigned count, ValueBuffers& b, const Offset& o) 
     }
 }
 
-// The calls of one entity's type; false when the control reported a failure.
-bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected,
+// The calls of one entity's type, from its thirteen value arrays; false when the control reported a
+// failure.
+bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, double* const* a, std::int32_t selected,
                 std::uint32_t id) {
     kw::HRESULT result = kw::S_OK;
     auto check = [&](kw::HRESULT r) {
         if (kw::Failed(r))
             result = r;
     };
-    double* a[13];
-    for (int i = 0; i < 13; ++i)
-        a[i] = b.a(i);
     switch (type) {
     case kLine:
         for (unsigned i = 0; i < count; ++i)
@@ -163,18 +165,144 @@ bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, ValueBuffers& b,
     return kw::Succeeded(result);
 }
 
-void SetColour(kw::IDraw& draw, unsigned long packed) {
-    draw.SetLineColor(static_cast<std::uint8_t>(packed & 0xFF),
-                      static_cast<std::uint8_t>((packed >> 8) & 0xFF),
-                      static_cast<std::uint8_t>((packed >> 16) & 0xFF));
+// How many of the thirteen value arrays a type's calls read.
+unsigned ArraysRead(unsigned type) {
+    switch (type) {
+    case kLine:
+    case kRay:
+        return 6;
+    case kArc:
+    case kCircle:
+        return 7;
+    case kPoint:
+        return 3;
+    case kEllipse:
+        return 9;
+    case kLwPolyline:
+    case kPolyline:
+        return 5;
+    case kSpline:
+        return 13;
+    default:
+        return 0;
+    }
 }
 
-// One walk over a drawing or an NC program; both answer the same queries.
-template <class Source>
+// Issues the walk's requests to the control as they come.
+class DirectSink {
+public:
+    explicit DirectSink(kw::IDraw& draw) : draw_(draw) {}
+
+    bool ok = true;
+
+    void Style(bool highlighted) {
+        draw_.SetLineWidth(highlighted ? 4 : 1);
+        draw_.SetPointSize(highlighted ? 10 : 5);
+    }
+    void Colour(unsigned long packed) {
+        draw_.SetLineColor(static_cast<std::uint8_t>(packed & 0xFF),
+                           static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+                           static_cast<std::uint8_t>((packed >> 16) & 0xFF));
+    }
+    void Values(unsigned type, unsigned count, double* const* arrays, std::int32_t selected,
+                std::uint32_t id) {
+        ok = DrawValues(draw_, type, count, arrays, selected, id) && ok;
+    }
+    void Values(unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
+        Values(type, count, b.pointers.data(), selected, id);
+    }
+
+    // Issues a chunk recorded by a RecordingSink.
+    void Replay(DrawRequestChunk& chunk) {
+        for (const DrawRequest& request : chunk.requests) {
+            switch (request.kind) {
+            case DrawRequest::kStyle:
+                Style(request.highlighted);
+                break;
+            case DrawRequest::kColour:
+                Colour(request.colour);
+                break;
+            case DrawRequest::kValues: {
+                double* base = chunk.values.data() + request.first;
+                double* arrays[13];
+                for (unsigned i = 0; i < 13; ++i)
+                    arrays[i] = base + (i < request.arrays ? i : 0) * request.stride;
+                Values(request.type, request.count, arrays, request.selected, request.id);
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    kw::IDraw& draw_;
+};
+
+// Records the walk's requests in chunks for the drawing thread. The values are copied as the walk
+// leaves them (block members already moved to their insertion), as many of each array as the query
+// may have filled.
+class RecordingSink {
+public:
+    explicit RecordingSink(DrawRequestQueue& queue) : queue_(queue) {}
+
+    void Style(bool highlighted) {
+        DrawRequest& request = Add(DrawRequest::kStyle);
+        request.highlighted = highlighted;
+    }
+    void Colour(unsigned long packed) { Add(DrawRequest::kColour).colour = packed; }
+    void Values(unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
+        const std::size_t stride = std::min<std::size_t>(std::size_t{count} + 1, b.capacity);
+        const unsigned arrays = ArraysRead(type);
+        DrawRequest& request = Add(DrawRequest::kValues);
+        request.type = type;
+        request.count = count;
+        request.selected = selected;
+        request.id = id;
+        request.arrays = arrays;
+        request.first = chunk_->values.size();
+        request.stride = stride;
+        for (unsigned i = 0; i < arrays; ++i)
+            chunk_->values.insert(chunk_->values.end(), b.a(static_cast<int>(i)),
+                                  b.a(static_cast<int>(i)) + stride);
+        if (chunk_->Full())
+            Hand();
+    }
+    // Hands over what is recorded.
+    void Hand() {
+        if (!chunk_ || chunk_->requests.empty())
+            return;
+        queue_.Hand(chunk_);
+        chunk_ = nullptr;
+    }
+
+private:
+    DrawRequest& Add(DrawRequest::Kind kind) {
+        if (!chunk_) {
+            chunk_ = queue_.TakeEmpty();
+            // The drawing side has stopped: what follows is recorded into a chunk of our own and
+            // dropped.
+            if (!chunk_)
+                chunk_ = &discarded_;
+        }
+        if (chunk_ == &discarded_ && discarded_.Full())
+            discarded_.Clear();
+        DrawRequest& request = chunk_->requests.emplace_back();
+        request.kind = kind;
+        return request;
+    }
+
+    DrawRequestQueue& queue_;
+    DrawRequestChunk* chunk_ = nullptr;
+    DrawRequestChunk discarded_;
+};
+
+// One walk over a drawing or an NC program; both answer the same queries. What it draws goes to the
+// sink: straight to the control, or recorded for the thread that holds it.
+template <class Source, class Sink>
 class EntityWalk {
 public:
-    EntityWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers)
-        : source_(source), draw_(draw), b_(buffers) {}
+    EntityWalk(Source& source, Sink& sink, ValueBuffers& buffers)
+        : source_(source), sink_(sink), b_(buffers) {}
 
     bool culling = false;
     IntegerRectangle visible{};
@@ -183,7 +311,6 @@ public:
     unsigned long shownBefore = 0;
     unsigned long shown = 0;
     bool chosen = false;
-    bool ok = true;
 
     bool OutsideView(int result, double minX, double minY, double maxX, double maxY) const {
         if (!culling || result != 0)
@@ -267,24 +394,22 @@ private:
 
     void DrawEntity(unsigned type, unsigned count, unsigned long id, unsigned long colour, bool selected) {
         Highlight(id, selected);
-        SetColour(draw_, colour);
+        sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
         if (type == kInsert)
             DrawBlock(false, Offset{}, selected, name, 0);
         else
-            ok = DrawValues(draw_, type, count, b_, selected ? 1 : 0, name) && ok;
+            sink_.Values(type, count, b_, selected ? 1 : 0, name);
     }
 
     void Highlight(unsigned long id, bool selected) {
         if (hovered != 0 && id == hovered) {
-            draw_.SetLineWidth(4);
-            draw_.SetPointSize(10);
+            sink_.Style(true);
             shown = id;
             chosen = true;
             return;
         }
-        draw_.SetLineWidth(1);
-        draw_.SetPointSize(5);
+        sink_.Style(false);
         if (hovered == 0 && selectionCount == 1 && !chosen && selected) {
             shown = id;
             chosen = true;
@@ -332,7 +457,7 @@ private:
                                    b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
                                    b_.textPointers.data());
         if (type == kInsert) {
-            SetColour(draw_, colour);
+            sink_.Colour(colour);
             DrawBlock(true, insertion, selected, id, depth + 1);
             return;
         }
@@ -342,36 +467,95 @@ private:
         PickBox box{};
         if (culling && DrawnBox(type, count, b_, box) && OutsideView(0, box.x0, box.y0, box.x1, box.y1))
             return;
-        SetColour(draw_, colour);
-        ok = DrawValues(draw_, type, count, b_, selected ? 1 : 0, id) && ok;
+        sink_.Colour(colour);
+        sink_.Values(type, count, b_, selected ? 1 : 0, id);
     }
 
     Source& source_;
-    kw::IDraw& draw_;
+    Sink& sink_;
     ValueBuffers& b_;
 };
 
-template <class Source>
-bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const FitRectangle& fit, bool fitValid,
-             unsigned long hovered, int selectionCount, unsigned long& shown,
-             const std::vector<std::uint32_t>* candidates,
-             const std::vector<CKwDxf::EntityPosition>* cursors) {
-    EntityWalk<Source> walk(source, draw, buffers);
+// Where the walk starts: the visible window, and whether anything can lie outside it.
+struct WalkSetup {
+    bool culling = false;
+    IntegerRectangle visible{};
+    unsigned long hovered = 0;
+    int selectionCount = 0;
+};
+
+WalkSetup SetUpWalk(kw::IDraw& draw, const FitRectangle& fit, bool fitValid, unsigned long hovered,
+                    int selectionCount) {
+    WalkSetup setup;
     double box[6] = {};
     draw.GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
-    walk.visible = {Thousandths(box[0]), Thousandths(box[1]), Thousandths(box[3]), Thousandths(box[4])};
-    const IntegerRectangle widened{walk.visible.left - 1, walk.visible.top - 1, walk.visible.right + 1,
-                                   walk.visible.bottom + 1};
+    setup.visible = {Thousandths(box[0]), Thousandths(box[1]), Thousandths(box[3]), Thousandths(box[4])};
+    const IntegerRectangle widened{setup.visible.left - 1, setup.visible.top - 1, setup.visible.right + 1,
+                                   setup.visible.bottom + 1};
     const std::int32_t fx0 = Thousandths(fit.x0), fy0 = Thousandths(fit.y0);
     const std::int32_t fx1 = Thousandths(fit.x1), fy1 = Thousandths(fit.y1);
     const bool allInside = Inside(widened, fx0, fy0) && Inside(widened, fx1, fy0) &&
                            Inside(widened, fx1, fy1) && Inside(widened, fx0, fy1);
-    walk.culling = fitValid && !allInside;
-    walk.hovered = hovered;
-    walk.selectionCount = selectionCount;
+    setup.culling = fitValid && !allInside;
+    setup.hovered = hovered;
+    setup.selectionCount = selectionCount;
+    return setup;
+}
+
+template <class Source, class Sink>
+unsigned long Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup,
+                   const std::vector<std::uint32_t>* candidates,
+                   const std::vector<CKwDxf::EntityPosition>* cursors) {
+    EntityWalk<Source, Sink> walk(source, sink, buffers);
+    walk.culling = setup.culling;
+    walk.visible = setup.visible;
+    walk.hovered = setup.hovered;
+    walk.selectionCount = setup.selectionCount;
     walk.Walk(candidates, cursors);
-    shown = walk.chosen ? walk.shown : 0;
-    return walk.ok;
+    return walk.chosen ? walk.shown : 0;
+}
+
+// A walk over every entity runs on a thread of its own, reading and decoding entities while this
+// thread issues what it has recorded; a walk over a few candidates is not worth the hand-over.
+template <class Source>
+bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const WalkSetup& setup,
+             unsigned long& shown, const std::vector<std::uint32_t>* candidates,
+             const std::vector<CKwDxf::EntityPosition>* cursors) {
+    DirectSink drawer(draw);
+    if (candidates || std::thread::hardware_concurrency() < 2) {
+        shown = Walk(source, drawer, buffers, setup, candidates, cursors);
+        return drawer.ok;
+    }
+    DrawRequestQueue queue;
+    std::exception_ptr failure;
+    std::thread walker([&] {
+        try {
+            RecordingSink recorder(queue);
+            shown = Walk(source, recorder, buffers, setup, nullptr, nullptr);
+            recorder.Hand();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        queue.Finish();
+    });
+    {
+        // Also when drawing ends in an exception, the walk is released and waited for.
+        struct JoinWalker {
+            DrawRequestQueue& queue;
+            std::thread& walker;
+            ~JoinWalker() {
+                queue.Abandon();
+                walker.join();
+            }
+        } join{queue, walker};
+        while (DrawRequestChunk* chunk = queue.TakeFilled()) {
+            drawer.Replay(*chunk);
+            queue.GiveBack(chunk);
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return drawer.ok;
 }
 
 } // namespace
@@ -387,12 +571,11 @@ bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
                 !pickIndex_->cursors.empty()
             ? &pickIndex_->cursors
             : nullptr;
+    const WalkSetup setup = SetUpWalk(*control_, fit_, fitValid_, hovered_, selectionCount_);
     if (document_->Kind() == kDocumentDxf)
-        ok = RunWalk(document_->Drawing(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
-                     shown, candidates, cursors);
+        ok = RunWalk(document_->Drawing(), *control_, *buffers_, setup, shown, candidates, cursors);
     else if (document_->Kind() == kDocumentNc)
-        ok = RunWalk(document_->Program(), *control_, *buffers_, fit_, fitValid_, hovered_, selectionCount_,
-                     shown, candidates, nullptr);
+        ok = RunWalk(document_->Program(), *control_, *buffers_, setup, shown, candidates, nullptr);
     if (!candidates)
         shown_ = shown;
     if (snap_.shown) {

@@ -208,6 +208,62 @@ TEST_F(DrawPassTest, SplineWithoutStatedCountsDrawsNothingOfTheEntityBefore) {
     EXPECT_TRUE(surface_.ReadPixels() == unselected);
 }
 
+// A walk over every entity runs beside the drawing thread and hands its requests over in chunks; a
+// drawing of many chunks (lines, arcs, polylines with bulges, block references, in changing colours)
+// must come out in the order of a direct walk, which an indexed pick over the whole window makes.
+TEST_F(DrawPassTest, WalkOnItsOwnThreadDrawsInTheOrderOfADirectWalk) {
+    std::string text = SmallDrawingBody();
+    text.erase(text.rfind("0\nENDSEC\n"));
+    for (int i = 0; i < 3000; ++i) {
+        const std::string x = std::to_string(i % 60), y = std::to_string(i / 60),
+                          colour = std::to_string(1 + i % 7);
+        const std::string x1 = std::to_string(i % 60 + 0.5);
+        switch (i % 4) {
+        case 0:
+            text += Pairs({{0, "LINE"},
+                           {8, "0"},
+                           {62, colour.c_str()},
+                           {10, x.c_str()},
+                           {20, y.c_str()},
+                           {11, x1.c_str()},
+                           {21, y.c_str()}});
+            break;
+        case 1:
+            text += Pairs({{0, "ARC"},
+                           {8, "0"},
+                           {10, x.c_str()},
+                           {20, y.c_str()},
+                           {40, "0.3"},
+                           {50, "10"},
+                           {51, "200"}});
+            break;
+        case 2:
+            text += Pairs({{0, "LWPOLYLINE"},
+                           {8, "0"},
+                           {62, colour.c_str()},
+                           {90, "3"},
+                           {70, "1"},
+                           {10, x.c_str()},
+                           {20, y.c_str()},
+                           {42, "0.5"},
+                           {10, x1.c_str()},
+                           {20, y.c_str()},
+                           {10, x1.c_str()},
+                           {20, (y + ".4").c_str()}});
+            break;
+        default:
+            text += Pairs({{0, "INSERT"}, {8, "0"}, {2, "B1"}, {10, x.c_str()}, {20, y.c_str()}});
+            break;
+        }
+    }
+    OpenText(text + Pairs({{0, "ENDSEC"}, {0, "EOF"}}));
+    const auto direct = view_.PickEntities(kWidth / 2, kHeight / 2, 2 * kWidth, true);
+    const auto walkedBeside = view_.PickEntities(kWidth / 2, kHeight / 2, 2 * kWidth, false);
+    EXPECT_GT(direct.size(), 3000u);
+    EXPECT_EQ(direct, walkedBeside);
+    ASSERT_TRUE(view_.DrawPass());
+}
+
 class DrawPassPickTest : public DrawPassTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
