@@ -149,8 +149,12 @@ private:
     // of one immediate-mode primitive each: the renderer's cost per primitive, not per pixel, is what
     // dominates a large drawing. The order of the segments is kept, so the picture is the same.
     static RenderColour Converted(Rgb colour);
+    // The colour of what is drawn next. The renderer is told only when it draws something with its
+    // current colour (SendColour, before every glBegin and quadric), not for every entity: segments
+    // carry their colours in the batch, and a colour change costs the renderer as much as a segment.
     void Colour(Rgb colour);
     void ColourWithAlpha(Rgb colour, std::uint8_t alpha);
+    void SendColour();
     bool Batching() const { return !m_picking && !m_stippled; }
     void BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1);
     // Draws and empties the collected segments and the held-back previews; called before anything else
@@ -263,7 +267,10 @@ private:
     bool m_picking = false;  // between PrepareSelect and GetSelected
     bool m_stippled = false; // line stipple enabled
     bool m_recordingPreview = false;
-    RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the renderer's current colour, as last set
+    RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the current colour, as the renderer converts it
+    Rgb m_colourBytes = {255, 255, 255};
+    std::uint8_t m_colourAlpha = 255;
+    bool m_colourSent = false; // the renderer's current colour is m_colour
     // Interleaved x, y, z, red, green, blue, alpha per vertex, two vertices per segment.
     static constexpr std::size_t kFloatsPerVertex = 7;
     std::vector<float> m_segments;

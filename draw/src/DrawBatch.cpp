@@ -32,14 +32,22 @@ RenderColour CDraw::Converted(Rgb colour) {
 }
 
 void CDraw::Colour(Rgb colour) {
-    m_colour = Converted(colour);
-    glColor3ub(colour.red, colour.green, colour.blue);
+    ColourWithAlpha(colour, 255);
 }
 
 void CDraw::ColourWithAlpha(Rgb colour, std::uint8_t alpha) {
     m_colour = Converted(colour);
     m_colour.alpha = Channel(alpha);
-    glColor4ub(colour.red, colour.green, colour.blue, alpha);
+    m_colourBytes = colour;
+    m_colourAlpha = alpha;
+    m_colourSent = false;
+}
+
+void CDraw::SendColour() {
+    if (m_colourSent)
+        return;
+    glColor4ub(m_colourBytes.red, m_colourBytes.green, m_colourBytes.blue, m_colourAlpha);
+    m_colourSent = true;
 }
 
 void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1) {
@@ -77,8 +85,8 @@ void CDraw::DrawSegments() {
     BindBatchArrays();
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
     ReleaseBatchArrays();
-    // A colour array leaves the current colour undefined; what follows expects the last one set.
-    glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
+    // A colour array leaves the renderer's current colour undefined.
+    m_colourSent = false;
 }
 
 void CDraw::CountSentVertices(std::size_t vertices) {
@@ -98,7 +106,7 @@ void CDraw::FlushSegments() {
     DrawSegments();
     if (!m_recordingPreview && !m_previewPieces.empty()) {
         DrawPreviews();
-        glColor4f(m_colour.red, m_colour.green, m_colour.blue, m_colour.alpha);
+        m_colourSent = false;
     }
 }
 
@@ -121,6 +129,7 @@ void CDraw::BeginRun() {
     m_runImmediate = !Batching();
     if (m_runImmediate) {
         FlushSegments();
+        SendColour();
         glBegin(GL_LINE_STRIP);
     }
 }

@@ -97,6 +97,7 @@ HRESULT CDraw::Begin(long lDC) {
     DiscardSegments();
     MakeCurrent(lDC, m_hRC);
     ForgetAppliedSizes();
+    m_colourSent = false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -127,9 +128,11 @@ HRESULT CDraw::BackGround(std::int32_t) {
         const double halfWidth = kPerspectiveEye * m_dAspect;
         glBegin(GL_QUADS);
         Colour({0, 76, 25});
+        SendColour();
         glVertex3d(-halfWidth, -kPerspectiveEye, -kPerspectiveEye);
         glVertex3d(halfWidth, -kPerspectiveEye, -kPerspectiveEye);
         Colour({0, 0, 50});
+        SendColour();
         glVertex3d(halfWidth, kPerspectiveEye, -kPerspectiveEye);
         glVertex3d(-halfWidth, kPerspectiveEye, -kPerspectiveEye);
         glEnd();
@@ -140,9 +143,11 @@ HRESULT CDraw::BackGround(std::int32_t) {
         constexpr double z = -100.0;
         glBegin(GL_QUADS);
         Colour(m_crBottom);
+        SendColour();
         glVertex3d(x0, y0, z);
         glVertex3d(x1, y0, z);
         Colour(m_crTop);
+        SendColour();
         glVertex3d(x1, y1, z);
         glVertex3d(x0, y1, z);
         glEnd();
@@ -177,6 +182,7 @@ void CDraw::DrawAxisIcon() {
             continue;
         glPushMatrix();
         Colour(arrow.colour);
+        SendColour();
         if (IsPerspective()) {
             PlacePerspectiveEye(kPerspectiveEntityEye);
             glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);

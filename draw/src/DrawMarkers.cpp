@@ -60,6 +60,7 @@ struct Marker {
 
 HRESULT CDraw::OSnap(std::int32_t nType, double dX, double dY, double dZ, std::int32_t nSize) {
     FlushSegments();
+    SendColour();
     // The marker is nSize pixel diagonals across.
     const Marker marker{dX, dY, dZ, nSize * m_dUnit / 2.0};
     switch (nType) {
@@ -122,6 +123,7 @@ HRESULT CDraw::SelectRect(double dX0, double dY0, double dX1, double dY1) {
     const double y0 = std::min(dY0, dY1), y1 = std::max(dY0, dY1);
     FlushSegments();
     Colour(outline);
+    SendColour();
     glBegin(GL_LINE_STRIP);
     glVertex3d(x0, y0, 0.0);
     glVertex3d(x1, y0, 0.0);
@@ -131,9 +133,11 @@ HRESULT CDraw::SelectRect(double dX0, double dY0, double dX1, double dY1) {
     glEnd();
     glBegin(GL_QUADS);
     ColourWithAlpha({255, 255, 255}, kFillAlpha);
+    SendColour();
     glVertex3d(x0, y0, 0.0);
     glVertex3d(x1, y0, 0.0);
     ColourWithAlpha(outline, kFillAlpha);
+    SendColour();
     glVertex3d(x1, y1, 0.0);
     glVertex3d(x0, y1, 0.0);
     glEnd();

@@ -116,6 +116,7 @@ void CDraw::Grip(double x, double y, double z, Rgb colour) {
     ApplyPointSize(kGripSize);
     FlushSegments();
     Colour(colour);
+    SendColour();
     glBegin(GL_POINTS);
     glVertex3d(x, y, z);
     glEnd();
@@ -125,6 +126,7 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
     ApplyLineWidth(1.0f);
     FlushSegments();
     Colour(kGuideColour);
+    SendColour();
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(m_nStippleFactor, m_wStippleGuide);
     glBegin(GL_LINE_STRIP);
@@ -190,6 +192,7 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     ApplyPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
     FlushSegments();
     Colour(m_crLine);
+    SendColour();
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
     glEnd();

@@ -172,6 +172,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         ApplyLineWidth(1.0f);
         FlushSegments();
         Colour(kGuideColour);
+        SendColour();
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(m_nStippleFactor, m_wStippleGuide);
         glBegin(GL_LINE_STRIP);

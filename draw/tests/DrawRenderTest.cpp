@@ -322,6 +322,29 @@ TEST_F(DrawRenderTest, EverySnapKindDrawsAMarkerAndOthersDrawNothing) {
     EXPECT_NEAR(std::fabs(square.segments[0][1].x - square.segments[0][0].x), 10.0 * std::sqrt(2.0), 1e-3);
 }
 
+// Segments carry their own colours and the renderer is told the current colour only before what it
+// draws with it: a marker after a line of another colour still comes out in the colour set for it.
+TEST_F(DrawRenderTest, MarkerAfterALineOfAnotherColourHasItsOwnColour) {
+    BeginFrame();
+    draw->SetLineColor(255, 0, 0);
+    draw->Line(0, 0, 0, 100, 50, 0, 0, 1);
+    draw->SetLineColor(255, 200, 0);
+    draw->OSnap(1, 50, 25, 0, 10);
+    draw->SetLineColor(0, 255, 0);
+    draw->Point(20, 40, 0, 0, 2);
+    EndFrame();
+    int marker = 0, point = 0, line = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            marker += PixelAt(x, y) == Rgb{255, 200, 0};
+            point += PixelAt(x, y) == Rgb{0, 255, 0};
+            line += PixelAt(x, y) == Rgb{255, 0, 0};
+        }
+    EXPECT_GT(marker, 10);
+    EXPECT_GT(point, 4);
+    EXPECT_GT(line, 10);
+}
+
 TEST_F(DrawRenderTest, SelectionRectangleColourFollowsTheDragDirection) {
     auto count = [&](double x0, double y0, double x1, double y1, Rgb colour) {
         BeginFrame();

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -208,10 +210,11 @@ TEST_F(DrawPassTest, SplineWithoutStatedCountsDrawsNothingOfTheEntityBefore) {
     EXPECT_TRUE(surface_.ReadPixels() == unselected);
 }
 
-// A walk over every entity runs beside the drawing thread and hands its requests over in chunks; a
+// A walk over many entities runs beside the drawing thread and hands its requests over in chunks; a
 // drawing of many chunks (lines, arcs, polylines with bulges, block references, in changing colours)
-// must come out in the order of a direct walk, which an indexed pick over the whole window makes.
-TEST_F(DrawPassTest, WalkOnItsOwnThreadDrawsInTheOrderOfADirectWalk) {
+// must come out in walk order: every entity hit, by ascending identifier (a polyline once per segment),
+// over the whole window and through the index, also when only some are walked.
+TEST_F(DrawPassTest, WalkOnItsOwnThreadDrawsInWalkOrder) {
     std::string text = SmallDrawingBody();
     text.erase(text.rfind("0\nENDSEC\n"));
     for (int i = 0; i < 3000; ++i) {
@@ -257,10 +260,16 @@ TEST_F(DrawPassTest, WalkOnItsOwnThreadDrawsInTheOrderOfADirectWalk) {
         }
     }
     OpenText(text + Pairs({{0, "ENDSEC"}, {0, "EOF"}}));
-    const auto direct = view_.PickEntities(kWidth / 2, kHeight / 2, 2 * kWidth, true);
-    const auto walkedBeside = view_.PickEntities(kWidth / 2, kHeight / 2, 2 * kWidth, false);
-    EXPECT_GT(direct.size(), 3000u);
-    EXPECT_EQ(direct, walkedBeside);
+    for (bool withIndex : {false, true}) {
+        const auto hits = view_.PickEntities(kWidth / 2, kHeight / 2, 2 * kWidth, withIndex);
+        EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end()));
+        EXPECT_EQ(std::set<unsigned long>(hits.begin(), hits.end()).size(), 3002u);
+    }
+    // The lower half of the window: some hundreds of entities walked through the index.
+    const auto indexed = view_.PickEntities(kWidth / 2, kHeight * 3 / 4, kWidth, true);
+    EXPECT_GT(indexed.size(), 256u);
+    EXPECT_EQ(indexed, view_.PickEntities(kWidth / 2, kHeight * 3 / 4, kWidth, false));
+    EXPECT_TRUE(std::is_sorted(indexed.begin(), indexed.end()));
     ASSERT_TRUE(view_.DrawPass());
 }
 
