@@ -180,6 +180,7 @@ private:
     void PreviewVertex(double x, double y);
     void EndPreview();
     void DrawPreviews();
+    void EmptyPreviewCells();
     bool MeetsPreviews(float x0, float y0, float x1, float y1) const;
     struct PreviewPiece;
     // True when window cells can be judged (the plan view with a known scale); sizes the cell grids.
@@ -291,7 +292,10 @@ private:
     std::size_t m_previewStart = 0; // the first piece of the preview being recorded
     float m_previewRestoreWidth = 1.0f;
     // Cells of a few pixels each that held-back previews may cover, row by row.
-    std::vector<std::uint8_t> m_previewCells;
+    // A cell is covered when it holds the current stamp, so that drawing the held-back previews empties
+    // every cell by taking a new stamp instead of clearing the grid.
+    std::vector<std::uint16_t> m_previewCells;
+    std::uint16_t m_previewStamp = 1;
     int m_previewColumns = 0, m_previewRows = 0;
     // For each cell, the latest group holding a piece that may cover it, valid for the current stamp only,
     // so that a new drawing of previews starts from empty cells without clearing the grid.

@@ -117,7 +117,7 @@ void CDraw::DiscardSegments() {
     m_previewStart = 0;
     m_recordingPreview = false;
     if (m_heldBackPreviews > 0)
-        std::fill(m_previewCells.begin(), m_previewCells.end(), std::uint8_t{0});
+        EmptyPreviewCells();
     m_heldBackPreviews = 0;
 }
 

@@ -122,7 +122,7 @@ void CDraw::EndPreview() {
         holdBack = PreviewPieceCells(piece, column0, row0, column1, row1);
         for (int row = row0; holdBack && row <= row1; ++row)
             std::fill_n(m_previewCells.begin() + row * m_previewColumns + column0, column1 - column0 + 1,
-                        std::uint8_t{1});
+                        m_previewStamp);
     }
     if (holdBack) {
         double* box = m_heldBackBox;
@@ -160,9 +160,9 @@ bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
                (std::max(y0, y1) - m_dView.y0) / m_dUnitY + margin, m_previewColumns, m_previewRows, range))
         return true;
     for (int row = range.row0; row <= range.row1; ++row) {
-        const std::uint8_t* cells = m_previewCells.data() + row * m_previewColumns;
+        const std::uint16_t* cells = m_previewCells.data() + row * m_previewColumns;
         for (int column = range.column0; column <= range.column1; ++column)
-            if (cells[column])
+            if (cells[column] == m_previewStamp)
                 return true;
     }
     return false;
@@ -303,8 +303,15 @@ void CDraw::DrawPreviews() {
     m_previewVertices.clear();
     m_previewStart = 0;
     if (m_heldBackPreviews > 0)
-        std::fill(m_previewCells.begin(), m_previewCells.end(), std::uint8_t{0});
+        EmptyPreviewCells();
     m_heldBackPreviews = 0;
+}
+
+void CDraw::EmptyPreviewCells() {
+    if (++m_previewStamp == 0) {
+        std::fill(m_previewCells.begin(), m_previewCells.end(), std::uint16_t{0});
+        m_previewStamp = 1;
+    }
 }
 
 } // namespace kw
