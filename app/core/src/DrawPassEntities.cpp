@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace quadrel {
@@ -269,9 +270,12 @@ public:
     }
     // Hands over what is recorded.
     void Hand() {
-        if (!chunk_ || chunk_->requests.empty())
+        if (chunk_ == &discarded_)
+            discarded_.Clear();
+        else if (chunk_ && !chunk_->requests.empty())
+            queue_.Hand(chunk_);
+        else
             return;
-        queue_.Hand(chunk_);
         chunk_ = nullptr;
     }
 
@@ -528,16 +532,23 @@ bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const WalkS
     }
     DrawRequestQueue queue;
     std::exception_ptr failure;
-    std::thread walker([&] {
-        try {
-            RecordingSink recorder(queue);
-            shown = Walk(source, recorder, buffers, setup, nullptr, nullptr);
-            recorder.Hand();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        queue.Finish();
-    });
+    std::thread walker;
+    try {
+        walker = std::thread([&] {
+            try {
+                RecordingSink recorder(queue);
+                shown = Walk(source, recorder, buffers, setup, nullptr, nullptr);
+                recorder.Hand();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            queue.Finish();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the walk draws directly.
+        shown = Walk(source, drawer, buffers, setup, nullptr, nullptr);
+        return drawer.ok;
+    }
     {
         // Also when drawing ends in an exception, the walk is released and waited for.
         struct JoinWalker {
