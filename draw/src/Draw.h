@@ -32,9 +32,11 @@ struct PlanePoint {
     double x, y;
 };
 
-// A colour as the renderer holds it: each channel divided by 255, as glColor*ub converts it.
-struct RenderColour {
-    float red, green, blue, alpha;
+// One vertex of a batch: its position and its colour's bytes, which the renderer converts as it does
+// a glColor*ub colour.
+struct BatchVertex {
+    float x, y, z;
+    std::uint8_t red, green, blue, alpha;
 };
 
 class CDraw final : public IDraw, public ISupportErrorInfo, public IConnectionPointContainer {
@@ -148,7 +150,6 @@ private:
     // segments with their colours and drawn in one vertex-array call at the next state change, instead
     // of one immediate-mode primitive each: the renderer's cost per primitive, not per pixel, is what
     // dominates a large drawing. The order of the segments is kept, so the picture is the same.
-    static RenderColour Converted(Rgb colour);
     // The colour of what is drawn next. The renderer is told only when it draws something with its
     // current colour (SendColour, before every glBegin and quadric), not for every entity: segments
     // carry their colours in the batch, and a colour change costs the renderer as much as a segment.
@@ -222,6 +223,14 @@ private:
     void Grip(double x, double y, double z, Rgb colour);
     void GuideStrip(const double* start, const double* centre, const double* end);
     void ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius);
+    // From the direction `from` counter-clockwise by sweep radians to the direction `to` (cosine and
+    // sine in x and y).
+    void ArcStrip(double cx, double cy, double z, PlanePoint from, PlanePoint to, double sweep,
+                  double radius);
+    // An arc entity (or a polyline's arc segment) turning so: its strip, and when selected its grips and
+    // guides.
+    void TurnedArc(double cx, double cy, double z, PlanePoint from, PlanePoint to, double sweep,
+                   double radius, std::int32_t bSelect, std::uint32_t nNum);
     // Spline pieces (DrawSpline.cpp).
     bool FitBasisTable(std::size_t knotCount, std::size_t degree);
     void ClearBasisSpan(std::size_t span, std::size_t degree);
@@ -268,13 +277,11 @@ private:
     bool m_picking = false;  // between PrepareSelect and GetSelected
     bool m_stippled = false; // line stipple enabled
     bool m_recordingPreview = false;
-    RenderColour m_colour = {1.0f, 1.0f, 1.0f, 1.0f}; // the current colour, as the renderer converts it
-    Rgb m_colourBytes = {255, 255, 255};
+    Rgb m_colour = {255, 255, 255}; // the current colour
     std::uint8_t m_colourAlpha = 255;
     bool m_colourSent = false; // the renderer's current colour is m_colour
-    // Interleaved x, y, z, red, green, blue, alpha per vertex, two vertices per segment.
-    static constexpr std::size_t kFloatsPerVertex = 7;
-    std::vector<float> m_segments;
+    // Two vertices per segment.
+    std::vector<BatchVertex> m_segments;
     bool m_canHandOver = false; // the context has fences (OpenGL 3.2 or ARB_sync)
     std::size_t m_verticesSinceHandOver = 0;
     bool m_runOpen = false;

@@ -20,25 +20,14 @@ constexpr std::size_t kMostVertices = 1u << 13;
 // vertices, its threads draw the first part of a large frame while the rest is still being sent.
 constexpr std::size_t kVerticesPerHandOver = 1u << 13;
 
-// As the renderer converts a glColor*ub channel.
-float Channel(std::uint8_t value) {
-    return static_cast<float>(value) / 255.0f;
-}
-
 } // namespace
-
-RenderColour CDraw::Converted(Rgb colour) {
-    return {Channel(colour.red), Channel(colour.green), Channel(colour.blue), 1.0f};
-}
 
 void CDraw::Colour(Rgb colour) {
     ColourWithAlpha(colour, 255);
 }
 
 void CDraw::ColourWithAlpha(Rgb colour, std::uint8_t alpha) {
-    m_colour = Converted(colour);
-    m_colour.alpha = Channel(alpha);
-    m_colourBytes = colour;
+    m_colour = colour;
     m_colourAlpha = alpha;
     m_colourSent = false;
 }
@@ -46,34 +35,33 @@ void CDraw::ColourWithAlpha(Rgb colour, std::uint8_t alpha) {
 void CDraw::SendColour() {
     if (m_colourSent)
         return;
-    glColor4ub(m_colourBytes.red, m_colourBytes.green, m_colourBytes.blue, m_colourAlpha);
+    glColor4ub(m_colour.red, m_colour.green, m_colour.blue, m_colourAlpha);
     m_colourSent = true;
 }
 
 void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1) {
     if (m_segments.capacity() == 0)
-        m_segments.reserve(kMostVertices * kFloatsPerVertex);
+        m_segments.reserve(kMostVertices);
     // A segment that may share a pixel with a held-back preview must come after it.
     if (m_heldBackPreviews > 0 && MeetsPreviews(x0, y0, x1, y1))
         FlushSegments();
-    const RenderColour& c = m_colour;
-    const float vertices[2 * kFloatsPerVertex] = {x0, y0, z0, c.red, c.green, c.blue, c.alpha,
-                                                  x1, y1, z1, c.red, c.green, c.blue, c.alpha};
-    m_segments.insert(m_segments.end(), vertices, vertices + 2 * kFloatsPerVertex);
-    if (m_segments.size() >= kMostVertices * kFloatsPerVertex)
+    const Rgb c = m_colour;
+    m_segments.push_back({x0, y0, z0, c.red, c.green, c.blue, m_colourAlpha});
+    m_segments.push_back({x1, y1, z1, c.red, c.green, c.blue, m_colourAlpha});
+    if (m_segments.size() >= kMostVertices)
         DrawSegments();
 }
 
 void CDraw::BindBatchArrays() {
-    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    constexpr GLsizei stride = sizeof(BatchVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, m_segments.data());
-    glColorPointer(4, GL_FLOAT, stride, m_segments.data() + 3);
+    glVertexPointer(3, GL_FLOAT, stride, &m_segments.data()->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &m_segments.data()->red);
 }
 
 void CDraw::ReleaseBatchArrays() {
-    CountSentVertices(m_segments.size() / kFloatsPerVertex);
+    CountSentVertices(m_segments.size());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     m_segments.clear();
@@ -83,7 +71,7 @@ void CDraw::DrawSegments() {
     if (m_segments.empty())
         return;
     BindBatchArrays();
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size() / kFloatsPerVertex));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size()));
     ReleaseBatchArrays();
     // A colour array leaves the renderer's current colour undefined.
     m_colourSent = false;

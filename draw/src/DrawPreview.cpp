@@ -238,10 +238,10 @@ void CDraw::DrawPreviews() {
     std::vector<std::uint32_t>& next = m_groupNext;
     if (layered) {
         next.assign(m_groupStarts.begin(), m_groupStarts.end() - 1);
-        m_segments.resize(static_cast<std::size_t>(m_groupStarts.back()) * kFloatsPerVertex);
+        m_segments.resize(m_groupStarts.back());
     }
     m_previewRuns.clear();
-    std::size_t end = m_segments.size() / kFloatsPerVertex;
+    std::size_t end = m_segments.size();
     for (std::size_t p = 0; p < m_previewPieces.size(); ++p) {
         const PreviewPiece& piece = m_previewPieces[p];
         const std::uint32_t added = PieceVertexCount(piece);
@@ -252,15 +252,13 @@ void CDraw::DrawPreviews() {
             at = next[m_pieceGroups[p]];
             next[m_pieceGroups[p]] += added;
         } else {
-            m_segments.resize(m_segments.size() + static_cast<std::size_t>(added) * kFloatsPerVertex);
+            m_segments.resize(m_segments.size() + added);
             end += added;
         }
-        const RenderColour c = Converted(piece.colour);
-        float* out = m_segments.data() + at * kFloatsPerVertex;
+        const Rgb c = piece.colour;
+        BatchVertex* out = m_segments.data() + at;
         auto add = [&](const double* v) {
-            const float vertex[kFloatsPerVertex] = {
-                static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f, c.red, c.green, c.blue, c.alpha};
-            out = std::copy(vertex, vertex + kFloatsPerVertex, out);
+            *out++ = {static_cast<float>(v[0]), static_cast<float>(v[1]), 0.0f, c.red, c.green, c.blue, 255};
         };
         const double* v = &m_previewVertices[static_cast<std::size_t>(piece.first) * 2];
         if (piece.mode == GL_LINE_STRIP) {

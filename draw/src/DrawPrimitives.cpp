@@ -28,33 +28,48 @@ double AngleStep(double step) {
     return step >= kSmallestAngleStep ? step : kSmallestAngleStep;
 }
 
-// The parameters a, a + step, ... while not past end, then end itself, each given to the vertex with
-// its cosine and sine. A sweep beyond a full turn retraces the same curve, so it is cut to one turn and
-// the vertex count stays bounded. Between the ends the cosine and sine are carried by rotating by the
-// step instead of computed per vertex: over the at most 630 steps of a turn that drifts by about
-// 1e-13 of the radius, far below a pixel, and the end is computed exactly.
+// The directions from `from`, turned counter-clockwise by 0, step, 2 step, ... while not past sweep,
+// then `to`, the direction at the sweep's end, each given to the vertex as its cosine and sine. Between
+// the ends the direction is carried by rotating by the step instead of computed per vertex: over the at
+// most 630 steps of a turn that drifts by about 1e-13 of the radius, far below a pixel.
 template <typename Vertex>
-void SweepStrip(double start, double end, double step, Vertex vertex) {
-    if (end - start > kFullTurn)
-        end = start + kFullTurn;
+void TurnStrip(PlanePoint from, PlanePoint to, double sweep, double step, Vertex vertex) {
     const auto steps = static_cast<long>(std::ceil(kFullTurn / kSmallestAngleStep)) + 1;
     // A curve small on screen has no vertex between its ends, and then no rotation to prepare.
     double cosStep = 1.0, sinStep = 0.0;
-    if (start + step <= end) {
+    if (step <= sweep) {
         cosStep = std::cos(step);
         sinStep = std::sin(step);
     }
-    double c = std::cos(start), s = std::sin(start);
+    double c = from.x, s = from.y;
     for (long k = 0; k <= steps; ++k) {
-        const double t = start + static_cast<double>(k) * step;
-        if (!(t <= end))
+        if (!(static_cast<double>(k) * step <= sweep))
             break;
         vertex(c, s);
         const double rotated = c * cosStep - s * sinStep;
         s = s * cosStep + c * sinStep;
         c = rotated;
     }
-    vertex(std::cos(end), std::sin(end));
+    vertex(to.x, to.y);
+}
+
+// The parameter range from start to end as the directions TurnStrip turns through. A sweep beyond a
+// full turn retraces the same curve, so it is cut to one turn and the vertex count stays bounded.
+struct Turn {
+    PlanePoint from, to;
+    double sweep;
+};
+
+Turn TurnOf(double start, double end) {
+    if (end - start > kFullTurn)
+        end = start + kFullTurn;
+    return {{std::cos(start), std::sin(start)}, {std::cos(end), std::sin(end)}, end - start};
+}
+
+template <typename Vertex>
+void SweepStrip(double start, double end, double step, Vertex vertex) {
+    const Turn turn = TurnOf(start, end);
+    TurnStrip(turn.from, turn.to, turn.sweep, step, vertex);
 }
 
 } // namespace
@@ -138,11 +153,36 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
 }
 
 void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius) {
+    const Turn turn = TurnOf(startDegrees / kDegrees, endDegrees / kDegrees);
+    ArcStrip(cx, cy, z, turn.from, turn.to, turn.sweep, radius);
+}
+
+void CDraw::ArcStrip(double cx, double cy, double z, PlanePoint from, PlanePoint to, double sweep,
+                     double radius) {
     const double step = AngleStep(kArcPixelsPerStep * m_dUnit / radius);
     BeginRun();
-    SweepStrip(startDegrees / kDegrees, endDegrees / kDegrees, step,
-               [&](double c, double s) { RunVertex(cx + radius * c, cy + radius * s, z); });
+    TurnStrip(from, to, sweep, step,
+              [&](double c, double s) { RunVertex(cx + radius * c, cy + radius * s, z); });
     EndRun();
+}
+
+void CDraw::TurnedArc(double cx, double cy, double z, PlanePoint from, PlanePoint to, double sweep,
+                      double radius, std::int32_t bSelect, std::uint32_t nNum) {
+    BeginSelected(bSelect);
+    PushName(nNum);
+    ArcStrip(cx, cy, z, from, to, sweep, radius);
+    PopName();
+    EndSelected(bSelect);
+    if (bSelect) {
+        const double start[3] = {cx + radius * from.x, cy + radius * from.y, z};
+        const double centre[3] = {cx, cy, z};
+        const double end[3] = {cx + radius * to.x, cy + radius * to.y, z};
+        Grip(cx, cy, z, kGripColour);
+        Grip(start[0], start[1], z, kGripColour);
+        Grip(end[0], end[1], z, kGripColour);
+        GuideStrip(start, centre, end);
+    }
+    Colour(m_crLine);
 }
 
 HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
@@ -165,22 +205,8 @@ HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, 
 
 HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEAngle, double dRadius,
                    std::int32_t bSelect, std::uint32_t nNum) {
-    BeginSelected(bSelect);
-    PushName(nNum);
-    ArcStrip(dCx, dCy, dZ, dSAngle, dEAngle, dRadius);
-    PopName();
-    EndSelected(bSelect);
-    if (bSelect) {
-        const double a = dSAngle / kDegrees, e = dEAngle / kDegrees;
-        const double start[3] = {dCx + dRadius * std::cos(a), dCy + dRadius * std::sin(a), dZ};
-        const double centre[3] = {dCx, dCy, dZ};
-        const double end[3] = {dCx + dRadius * std::cos(e), dCy + dRadius * std::sin(e), dZ};
-        Grip(dCx, dCy, dZ, kGripColour);
-        Grip(start[0], start[1], dZ, kGripColour);
-        Grip(end[0], end[1], dZ, kGripColour);
-        GuideStrip(start, centre, end);
-    }
-    Colour(m_crLine);
+    const Turn turn = TurnOf(dSAngle / kDegrees, dEAngle / kDegrees);
+    TurnedArc(dCx, dCy, dZ, turn.from, turn.to, turn.sweep, dRadius, bSelect, nNum);
     return S_OK;
 }
 
@@ -278,30 +304,22 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
             Line(px, py, pz, qx, qy, qz, bSelect, nNum);
             continue;
         }
-        const double chordAngle = std::atan2(qy - py, qx - px);
-        const double chord = std::hypot(qx - px, qy - py);
-        const double beta = 2.0 * std::atan(bulge);
-        const double halfPi = std::numbers::pi / 2.0;
-        double radius, gamma, start, end;
-        if (bulge > 0.0) {
-            // Counter-clockwise from P to Q.
-            radius = (chord / 2.0) / std::sin(beta);
-            gamma = chordAngle + (halfPi - beta);
-            start = (gamma - std::numbers::pi) * kDegrees;
-            end = (chordAngle - (halfPi - beta)) * kDegrees;
-            if (end <= start)
-                end += 360.0;
-        } else {
-            // Clockwise from P to Q: drawn counter-clockwise from Q's side to P's side.
-            radius = (-chord / 2.0) / std::sin(beta);
-            gamma = chordAngle + (-halfPi - beta);
-            start = (chordAngle - (-halfPi - beta)) * kDegrees;
-            end = (gamma - std::numbers::pi) * kDegrees;
-            if (start >= end)
-                end += 360.0;
-        }
-        Arc(px + radius * std::cos(gamma), py + radius * std::sin(gamma), pz, start, end, radius, bSelect,
-            nNum);
+        // The bulge is the tangent of a quarter of the arc's angle, counter-clockwise from P to Q when
+        // positive. The centre lies on the chord's perpendicular bisector, (1 / b - b) / 4 chords to the
+        // left of P to Q, and the radius is |1 / b + b| / 4 chords.
+        const double dx = qx - px, dy = qy - py;
+        const double chord = std::hypot(dx, dy);
+        const double toCentre = (1.0 / bulge - bulge) / 4.0;
+        const double cx = (px + qx) / 2.0 - toCentre * dy, cy = (py + qy) / 2.0 + toCentre * dx;
+        const double radius = std::fabs(chord * (1.0 / bulge + bulge) / 4.0);
+        const PlanePoint atP{(px - cx) / radius, (py - cy) / radius};
+        const PlanePoint atQ{(qx - cx) / radius, (qy - cy) / radius};
+        const double sweep = 4.0 * std::atan(std::fabs(bulge));
+        // Clockwise from P to Q is drawn counter-clockwise from Q to P.
+        if (bulge > 0.0)
+            TurnedArc(cx, cy, pz, atP, atQ, sweep, radius, bSelect, nNum);
+        else
+            TurnedArc(cx, cy, pz, atQ, atP, sweep, radius, bSelect, nNum);
     }
     if (runOpen)
         EndRun();

@@ -199,6 +199,29 @@ TEST_F(DrawRenderTest, PositiveBulgeBendsBelowAChordDrawnRightwards) {
             EXPECT_GE(vertex.y, chordY - 1e-3);
 }
 
+// A quarter turn (bulge tan 22.5°) on a chord of 40 units: radius 40 / sqrt(2), centre off the chord,
+// the strip from P to Q and, at its middle, the sagitta of 40 / sqrt(2) * (1 - cos 45°) below it.
+TEST_F(DrawRenderTest, BulgeOfAQuarterTurnRunsFromItsStartToItsEndThroughItsSagitta) {
+    const std::vector<double> x = {0, 40}, y = {25, 25}, z = {0, 0}, quarter = {std::tan(M_PI / 8), 0};
+    BeginFrame();
+    const auto strip =
+        Capture([&] { draw->LWPolyLine(x.data(), y.data(), z.data(), quarter.data(), 0, 2, 0, 1); });
+    EndFrame();
+    ASSERT_FALSE(strip.segments.empty());
+    const auto [startX, startY] = Window(0, 25);
+    const auto [endX, endY] = Window(40, 25);
+    EXPECT_NEAR(strip.segments.front()[0].x, startX, 1e-3);
+    EXPECT_NEAR(strip.segments.front()[0].y, startY, 1e-3);
+    EXPECT_NEAR(strip.segments.back()[1].x, endX, 1e-3);
+    EXPECT_NEAR(strip.segments.back()[1].y, endY, 1e-3);
+    float lowest = 1e9f;
+    for (const auto& segment : strip.segments)
+        lowest = std::min({lowest, segment[0].y, segment[1].y});
+    const double sagitta =
+        Window(0, 25).second - Window(0, 25 - 40 / std::sqrt(2.0) * (1 - std::sqrt(0.5))).second;
+    EXPECT_NEAR(startY - lowest, sagitta, 0.4);
+}
+
 struct Spline {
     std::vector<double> degree, knotCount, knots, weights, controlCount, x, y, z, fitCount, fitX, fitY, fitZ;
 };
