@@ -265,8 +265,10 @@ public:
         for (unsigned i = 0; i < arrays; ++i)
             chunk_->values.insert(chunk_->values.end(), b.a(static_cast<int>(i)),
                                   b.a(static_cast<int>(i)) + stride);
-        if (chunk_->Full())
+        if (chunk_->Full(handOverAt_)) {
             Hand();
+            handOverAt_ = std::min(2 * handOverAt_, DrawRequestChunk::kRequests);
+        }
     }
     // Hands over what is recorded.
     void Hand() {
@@ -288,7 +290,7 @@ private:
             if (!chunk_)
                 chunk_ = &discarded_;
         }
-        if (chunk_ == &discarded_ && discarded_.Full())
+        if (chunk_ == &discarded_ && discarded_.Full(DrawRequestChunk::kRequests))
             discarded_.Clear();
         DrawRequest& request = chunk_->requests.emplace_back();
         request.kind = kind;
@@ -298,6 +300,8 @@ private:
     DrawRequestQueue& queue_;
     DrawRequestChunk* chunk_ = nullptr;
     DrawRequestChunk discarded_;
+    // The first chunks are handed over small, so that the drawing thread starts soon after the walk.
+    std::size_t handOverAt_ = 32;
 };
 
 // One walk over a drawing or an NC program; both answer the same queries. What it draws goes to the
@@ -519,25 +523,29 @@ unsigned long Walk(Source& source, Sink& sink, ValueBuffers& buffers, const Walk
     return walk.chosen ? walk.shown : 0;
 }
 
-// A walk over every entity runs on a thread of its own, reading and decoding entities while this
-// thread issues what it has recorded; a walk over a few candidates is not worth the hand-over.
+// A walk over many entities runs on a thread of its own, reading and decoding entities while this
+// thread issues what it has recorded; a walk over fewer is not worth starting a thread.
+constexpr std::size_t kWalkBesideFrom = 256;
+
 template <class Source>
-bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const WalkSetup& setup,
-             unsigned long& shown, const std::vector<std::uint32_t>* candidates,
+bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, DrawRequestQueue& queue,
+             const WalkSetup& setup, std::size_t entities, unsigned long& shown,
+             const std::vector<std::uint32_t>* candidates,
              const std::vector<CKwDxf::EntityPosition>* cursors) {
     DirectSink drawer(draw);
-    if (candidates || std::thread::hardware_concurrency() < 2) {
+    const std::size_t visits = candidates ? candidates->size() : entities;
+    if (visits < kWalkBesideFrom || std::thread::hardware_concurrency() < 2) {
         shown = Walk(source, drawer, buffers, setup, candidates, cursors);
         return drawer.ok;
     }
-    DrawRequestQueue queue;
+    queue.Reset();
     std::exception_ptr failure;
     std::thread walker;
     try {
         walker = std::thread([&] {
             try {
                 RecordingSink recorder(queue);
-                shown = Walk(source, recorder, buffers, setup, nullptr, nullptr);
+                shown = Walk(source, recorder, buffers, setup, candidates, cursors);
                 recorder.Hand();
             } catch (...) {
                 failure = std::current_exception();
@@ -546,7 +554,7 @@ bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, const WalkS
         });
     } catch (const std::system_error&) {
         // No thread to be had: the walk draws directly.
-        shown = Walk(source, drawer, buffers, setup, nullptr, nullptr);
+        shown = Walk(source, drawer, buffers, setup, candidates, cursors);
         return drawer.ok;
     }
     {
@@ -583,10 +591,13 @@ bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
             ? &pickIndex_->cursors
             : nullptr;
     const WalkSetup setup = SetUpWalk(*control_, fit_, fitValid_, hovered_, selectionCount_);
+    const auto entities = static_cast<std::size_t>(std::max(document_->EntityCount(), 0));
     if (document_->Kind() == kDocumentDxf)
-        ok = RunWalk(document_->Drawing(), *control_, *buffers_, setup, shown, candidates, cursors);
+        ok = RunWalk(document_->Drawing(), *control_, *buffers_, *requests_, setup, entities, shown,
+                     candidates, cursors);
     else if (document_->Kind() == kDocumentNc)
-        ok = RunWalk(document_->Program(), *control_, *buffers_, setup, shown, candidates, nullptr);
+        ok = RunWalk(document_->Program(), *control_, *buffers_, *requests_, setup, entities, shown,
+                     candidates, nullptr);
     if (!candidates)
         shown_ = shown;
     if (snap_.shown) {

@@ -11,6 +11,18 @@ DrawRequestQueue::DrawRequestQueue(std::size_t chunks) {
     }
 }
 
+void DrawRequestQueue::Reset() {
+    std::lock_guard lock(mutex_);
+    empty_.clear();
+    for (const auto& chunk : storage_) {
+        chunk->Clear();
+        empty_.push_back(chunk.get());
+    }
+    filled_.clear();
+    finished_ = false;
+    abandoned_ = false;
+}
+
 DrawRequestChunk* DrawRequestQueue::TakeEmpty() {
     std::unique_lock lock(mutex_);
     emptyReady_.wait(lock, [&] { return !empty_.empty() || abandoned_; });

@@ -28,15 +28,17 @@ struct DrawRequest {
 };
 
 struct DrawRequestChunk {
-    // A chunk is handed over when it holds this many requests or values, so the drawing thread starts
-    // early and a chunk stays small enough to be still in cache when it is drawn.
+    // A chunk is handed over when it holds at most this many requests or values, so that it is still
+    // in cache when it is drawn.
     static constexpr std::size_t kRequests = 1024;
     static constexpr std::size_t kValues = 16384;
 
     std::vector<DrawRequest> requests;
     std::vector<double> values;
 
-    bool Full() const { return requests.size() >= kRequests || values.size() >= kValues; }
+    bool Full(std::size_t mostRequests) const {
+        return requests.size() >= mostRequests || values.size() >= kValues;
+    }
     void Clear() {
         requests.clear();
         values.clear();
@@ -48,6 +50,9 @@ struct DrawRequestChunk {
 class DrawRequestQueue {
 public:
     explicit DrawRequestQueue(std::size_t chunks = 4);
+
+    // Makes every chunk empty and free for a new walk; only while no walk runs.
+    void Reset();
 
     // Walking side. TakeEmpty waits for a free chunk; null once the drawing side has abandoned the walk.
     DrawRequestChunk* TakeEmpty();

@@ -1,6 +1,7 @@
 // The Draw control's life in a drawing view, the paint pass and the first fit of the view.
 #include "DrawPassBuffers.h"
 #include "DrawPassIndex.h"
+#include "DrawPassRequests.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -51,7 +52,8 @@ int QueryDrawingSize(Source& source, double (&size)[6]) {
 
 } // namespace
 
-DrawingView::DrawingView() : buffers_(std::make_unique<ValueBuffers>()) {}
+DrawingView::DrawingView()
+    : buffers_(std::make_unique<ValueBuffers>()), requests_(std::make_unique<DrawRequestQueue>()) {}
 
 DrawingView::~DrawingView() {
     OnDestroy();

@@ -17,6 +17,7 @@ class IDraw;
 namespace quadrel {
 
 class CQuadrelDoc;
+class DrawRequestQueue;
 class PickIndex;
 struct ValueBuffers;
 
@@ -110,6 +111,8 @@ private:
     bool rubberBand_ = false;
     double rubberBandPoints_[4] = {};
     std::unique_ptr<ValueBuffers> buffers_;
+    // Carries a walk's draw requests from its thread to this one; kept for the next walk.
+    std::unique_ptr<DrawRequestQueue> requests_;
     std::unique_ptr<PickIndex> pickIndex_;
     std::vector<std::uint32_t> pickBuffer_;
 };
