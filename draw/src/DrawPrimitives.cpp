@@ -308,7 +308,7 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         // positive. The centre lies on the chord's perpendicular bisector, (1 / b - b) / 4 chords to the
         // left of P to Q, and the radius is |1 / b + b| / 4 chords.
         const double dx = qx - px, dy = qy - py;
-        const double chord = std::hypot(dx, dy);
+        const double chord = std::sqrt(dx * dx + dy * dy);
         const double toCentre = (1.0 / bulge - bulge) / 4.0;
         const double cx = (px + qx) / 2.0 - toCentre * dy, cy = (py + qy) / 2.0 + toCentre * dx;
         const double radius = std::fabs(chord * (1.0 / bulge + bulge) / 4.0);
