@@ -30,7 +30,8 @@ struct CellRange {
 
 // The cells a window-pixel rectangle touches, clamped to the grid; false when a corner is not finite.
 // Inline: every batched segment is tested while previews are held back.
-[[gnu::always_inline]] inline bool Cells(double x0, double y0, double x1, double y1, int columns, int rows, CellRange& range) {
+[[gnu::always_inline]] inline bool Cells(double x0, double y0, double x1, double y1, int columns, int rows,
+                                         CellRange& range) {
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
         return false;
     // Clamped first, then truncated: the same cell as rounding down, without a library call.
