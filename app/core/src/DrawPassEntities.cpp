@@ -412,16 +412,26 @@ private:
 
     void Highlight(unsigned long id, bool selected) {
         if (hovered != 0 && id == hovered) {
-            sink_.Style(true);
+            Style(true);
             shown = id;
             chosen = true;
             return;
         }
-        sink_.Style(false);
+        Style(false);
         if (hovered == 0 && selectionCount == 1 && !chosen && selected) {
             shown = id;
             chosen = true;
         }
+    }
+
+    // Nothing but the walk sets the line width and point size while it runs, so they are set only when
+    // they change (and for the first entity, as the control's are not known before).
+    void Style(bool highlighted) {
+        const int style = highlighted ? 1 : 0;
+        if (style == style_)
+            return;
+        sink_.Style(highlighted);
+        style_ = style;
     }
 
     void DrawBlock(bool nested, Offset offset, bool selected, std::uint32_t id, int depth) {
@@ -482,6 +492,7 @@ private:
     Source& source_;
     Sink& sink_;
     ValueBuffers& b_;
+    int style_ = -1; // the last style set: 0 plain, 1 highlighted, -1 none yet
 };
 
 // Where the walk starts: the visible window, and whether anything can lie outside it.
