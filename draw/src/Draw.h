@@ -282,6 +282,9 @@ private:
     bool m_colourSent = false; // the renderer's current colour is m_colour
     // Two vertices per segment.
     std::vector<BatchVertex> m_segments;
+    // A run's vertices in a pick pass, drawn as one array: the renderer's selection mode loses memory
+    // for every immediate-mode primitive (about 48 bytes an entity, 47 MB a pass over a million).
+    std::vector<double> m_pickRun;
     bool m_canHandOver = false; // the context has fences (OpenGL 3.2 or ARB_sync)
     std::size_t m_verticesSinceHandOver = 0;
     bool m_runOpen = false;
@@ -294,6 +297,12 @@ private:
         std::uint32_t first, count; // vertices in m_previewVertices, two values each
     };
     std::vector<PreviewPiece> m_previewPieces;
+    // The cells of each held-back piece, found when it was held back and used again to group the pieces.
+    struct PieceCells {
+        int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
+        bool known = false;
+    };
+    std::vector<PieceCells> m_pieceCells;
     std::vector<PreviewPiece> m_previewRuns; // runs of one mode while drawing previews
     std::vector<double> m_previewVertices;
     std::size_t m_previewStart = 0; // the first piece of the preview being recorded

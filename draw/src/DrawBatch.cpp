@@ -101,6 +101,7 @@ void CDraw::FlushSegments() {
 void CDraw::DiscardSegments() {
     m_segments.clear();
     m_previewPieces.clear();
+    m_pieceCells.clear();
     m_previewVertices.clear();
     m_previewStart = 0;
     m_recordingPreview = false;
@@ -118,7 +119,10 @@ void CDraw::BeginRun() {
     if (m_runImmediate) {
         FlushSegments();
         SendColour();
-        glBegin(GL_LINE_STRIP);
+        if (m_picking)
+            m_pickRun.clear();
+        else
+            glBegin(GL_LINE_STRIP);
     }
 }
 
@@ -128,7 +132,10 @@ void CDraw::RunVertex(double x, double y, double z) {
         return;
     }
     if (m_runImmediate) {
-        glVertex3d(x, y, z);
+        if (m_picking)
+            m_pickRun.insert(m_pickRun.end(), {x, y, z});
+        else
+            glVertex3d(x, y, z);
         return;
     }
     const float vertex[3] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
@@ -143,8 +150,16 @@ void CDraw::RunVertex(double x, double y, double z) {
 void CDraw::EndRun() {
     if (m_recordingPreview)
         return;
-    if (m_runOpen && m_runImmediate)
-        glEnd();
+    if (m_runOpen && m_runImmediate) {
+        if (m_picking) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(3, GL_DOUBLE, 0, m_pickRun.data());
+            glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(m_pickRun.size() / 3));
+            glDisableClientState(GL_VERTEX_ARRAY);
+        } else {
+            glEnd();
+        }
+    }
     m_runOpen = false;
     m_runHasVertex = false;
 }

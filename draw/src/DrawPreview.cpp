@@ -116,15 +116,17 @@ void CDraw::EndPreview() {
     // it returns to is the one in use, so that nothing drawn meanwhile depends on the order.
     bool holdBack = m_appliedLineWidth == m_previewRestoreWidth &&
                     m_previewVertices.size() <= kMostPreviewValues && PreviewCellsKnown();
+    m_pieceCells.resize(m_previewPieces.size());
     for (std::size_t p = m_previewStart; p < m_previewPieces.size() && holdBack; ++p) {
         const PreviewPiece& piece = m_previewPieces[p];
         if (piece.count == 0)
             continue;
-        int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
-        holdBack = PreviewPieceCells(piece, column0, row0, column1, row1);
-        for (int row = row0; holdBack && row <= row1; ++row)
-            std::fill_n(m_previewCells.begin() + row * m_previewColumns + column0, column1 - column0 + 1,
-                        m_previewStamp);
+        PieceCells& cells = m_pieceCells[p];
+        cells.known = holdBack =
+            PreviewPieceCells(piece, cells.column0, cells.row0, cells.column1, cells.row1);
+        for (int row = cells.row0; holdBack && row <= cells.row1; ++row)
+            std::fill_n(m_previewCells.begin() + row * m_previewColumns + cells.column0,
+                        cells.column1 - cells.column0 + 1, m_previewStamp);
     }
     if (holdBack) {
         double* box = m_heldBackBox;
@@ -185,8 +187,15 @@ bool CDraw::LayerPreviewPieces() {
         if (piece.count == 0)
             continue;
         int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
-        if (!PreviewPieceCells(piece, column0, row0, column1, row1))
+        if (p < m_pieceCells.size() && m_pieceCells[p].known) {
+            const PieceCells& cells = m_pieceCells[p];
+            column0 = cells.column0;
+            row0 = cells.row0;
+            column1 = cells.column1;
+            row1 = cells.row1;
+        } else if (!PreviewPieceCells(piece, column0, row0, column1, row1)) {
             return false;
+        }
         // Group 2 * layer holds lines, 2 * layer + 1 points. A piece goes into the first group that is
         // not drawn before any group holding an earlier piece it may share a pixel with.
         const std::uint32_t kind = piece.mode == GL_POINTS ? 1 : 0;
@@ -300,6 +309,7 @@ void CDraw::DrawPreviews() {
     ReleaseBatchArrays();
     ApplyRendererLineWidth(m_previewRestoreWidth);
     m_previewPieces.clear();
+    m_pieceCells.clear();
     m_previewVertices.clear();
     m_previewStart = 0;
     if (m_heldBackPreviews > 0)

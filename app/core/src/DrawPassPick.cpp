@@ -22,9 +22,10 @@ constexpr unsigned kFirstDrawnType = 1;
 constexpr unsigned kLastDrawnType = 11;
 constexpr int kMaximumBlockNesting = 16;
 constexpr std::size_t kNameSize = 260;
-// Pixels added around the pick region: curve vertices lie on the curve and so inside its box, and
-// this covers rounding in the boxes and the pick matrix.
-constexpr double kMarginPixels = 2.0;
+// Pixels added around the pick region: curve vertices lie on the curve and so inside its box, a pick
+// pass clips primitives by their geometry (not by line width or point size), and this covers rounding
+// in the boxes and the pick matrix.
+constexpr double kMarginPixels = 0.5;
 constexpr std::size_t kWordsPerEntity = 6;
 constexpr int kBufferGrowths = 6;
 
