@@ -39,7 +39,9 @@ void CDraw::SendColour() {
     m_colourSent = true;
 }
 
-void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1, float z1) {
+// Inline in RunVertex, its only caller: it runs for every batched segment.
+[[gnu::always_inline]] inline void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1,
+                                                       float z1) {
     if (m_segments.capacity() == 0)
         m_segments.reserve(kMostVertices);
     // A segment that may share a pixel with a held-back preview must come after it.
