@@ -312,6 +312,11 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
         const double toCentre = (1.0 / bulge - bulge) / 4.0;
         const double cx = (px + qx) / 2.0 - toCentre * dy, cy = (py + qy) / 2.0 + toCentre * dx;
         const double radius = std::fabs(chord * (1.0 / bulge + bulge) / 4.0);
+        // Coincident ends, or a bulge so near zero that the centre is out of range: the straight segment.
+        if (!(radius > 0.0 && std::isfinite(radius) && std::isfinite(cx) && std::isfinite(cy))) {
+            Line(px, py, pz, qx, qy, qz, bSelect, nNum);
+            continue;
+        }
         const PlanePoint atP{(px - cx) / radius, (py - cy) / radius};
         const PlanePoint atQ{(qx - cx) / radius, (qy - cy) / radius};
         const double sweep = 4.0 * std::atan(std::fabs(bulge));

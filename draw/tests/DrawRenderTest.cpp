@@ -222,6 +222,23 @@ TEST_F(DrawRenderTest, BulgeOfAQuarterTurnRunsFromItsStartToItsEndThroughItsSagi
     EXPECT_NEAR(startY - lowest, sagitta, 0.4);
 }
 
+// A bulge on coincident ends, one too small for its centre to be represented and an infinite one draw
+// finite vertices only.
+TEST_F(DrawRenderTest, BulgeWithoutARepresentableCentreDrawsFiniteVertices) {
+    const std::vector<double> x = {10, 10, 40, 60}, y = {25, 25, 25, 30}, z = {0, 0, 0, 0};
+    const std::vector<double> bulge = {1, 1e-320, std::numeric_limits<double>::infinity(), 0};
+    BeginFrame();
+    const auto strip =
+        Capture([&] { draw->LWPolyLine(x.data(), y.data(), z.data(), bulge.data(), 0, 4, 0, 1); });
+    EndFrame();
+    ASSERT_FALSE(strip.segments.empty());
+    for (const auto& segment : strip.segments)
+        for (const auto& vertex : segment) {
+            EXPECT_TRUE(std::isfinite(vertex.x));
+            EXPECT_TRUE(std::isfinite(vertex.y));
+        }
+}
+
 struct Spline {
     std::vector<double> degree, knotCount, knots, weights, controlCount, x, y, z, fitCount, fitX, fitY, fitZ;
 };
