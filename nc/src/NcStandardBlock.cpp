@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace kw::nc {
 
@@ -108,7 +109,9 @@ bool ReadNumber(std::string_view text, std::size_t& i, double& value) {
 
 int CodeInTenths(double value) {
     double tenths = std::round(value * 10.0);
-    if (std::fabs(value * 10.0 - tenths) > 1e-6 || tenths < 0.0)
+    // No machine has a code beyond the int range; such a number is no code either.
+    if (std::fabs(value * 10.0 - tenths) > 1e-6 || tenths < 0.0 ||
+        tenths > static_cast<double>(std::numeric_limits<int>::max()))
         return kUnknownCode;
     return static_cast<int>(tenths);
 }

@@ -153,6 +153,7 @@ const Case kRules[] = {
      {Line(0, 0, 5, 0), Line(5, 0, 5, 5), Line(5, 5, 0, 5)}},
     {"a line without its line end", "G1 X5", {Line(0, 0, 5, 0)}},
     {"a number beyond any machine is not read", "G1 X1e5\nG1 X10000000000 Y1\n", {Line(0, 0, 1, 0)}},
+    {"a code beyond any machine is no code", "G1 X5\nG330000000 X7\n", {Line(0, 0, 5, 0), Line(5, 0, 7, 0)}},
     // Bad arcs: a straight line to the end, counted.
     {"radius form whose end is its start", "G2 X0 Y0 R5\n", {Line(0, 0, 0, 0)}, 1},
     {"radius too short to reach the end", "G2 X10 Y0 R4\n", {Line(0, 0, 10, 0)}, 1},
