@@ -31,6 +31,16 @@ protected:
     static std::pair<double, double> Window(double x, double y) {
         return {(x + 50.2) / 1.002, (y + 25.1) / 1.002};
     }
+    // The strip starts at the drawing point (x0, y0) and ends at (x1, y1).
+    static void ExpectStripEnds(const drawtest::Feedback& strip, double x0, double y0, double x1, double y1) {
+        ASSERT_FALSE(strip.segments.empty());
+        const auto [startX, startY] = Window(x0, y0);
+        const auto [endX, endY] = Window(x1, y1);
+        EXPECT_NEAR(strip.segments.front()[0].x, startX, 1e-3);
+        EXPECT_NEAR(strip.segments.front()[0].y, startY, 1e-3);
+        EXPECT_NEAR(strip.segments.back()[1].x, endX, 1e-3);
+        EXPECT_NEAR(strip.segments.back()[1].y, endY, 1e-3);
+    }
 };
 
 TEST_F(DrawRenderTest, BackgroundIsAVerticalGradientBetweenTheTwoColours) {
@@ -207,18 +217,13 @@ TEST_F(DrawRenderTest, BulgeOfAQuarterTurnRunsFromItsStartToItsEndThroughItsSagi
     const auto strip =
         Capture([&] { draw->LWPolyLine(x.data(), y.data(), z.data(), quarter.data(), 0, 2, 0, 1); });
     EndFrame();
+    ExpectStripEnds(strip, 0, 25, 40, 25);
     ASSERT_FALSE(strip.segments.empty());
-    const auto [startX, startY] = Window(0, 25);
-    const auto [endX, endY] = Window(40, 25);
-    EXPECT_NEAR(strip.segments.front()[0].x, startX, 1e-3);
-    EXPECT_NEAR(strip.segments.front()[0].y, startY, 1e-3);
-    EXPECT_NEAR(strip.segments.back()[1].x, endX, 1e-3);
-    EXPECT_NEAR(strip.segments.back()[1].y, endY, 1e-3);
+    const double startY = Window(0, 25).second;
     float lowest = 1e9f;
     for (const auto& segment : strip.segments)
         lowest = std::min({lowest, segment[0].y, segment[1].y});
-    const double sagitta =
-        Window(0, 25).second - Window(0, 25 - 40 / std::sqrt(2.0) * (1 - std::sqrt(0.5))).second;
+    const double sagitta = startY - Window(0, 25 - 40 / std::sqrt(2.0) * (1 - std::sqrt(0.5))).second;
     EXPECT_NEAR(startY - lowest, sagitta, 0.4);
 }
 
@@ -270,13 +275,7 @@ TEST_F(DrawRenderTest, ClampedBezierStripStartsAndEndsOnItsEndControlPoints) {
     BeginFrame();
     const auto strip = Capture([&] { DrawSpline(draw, bezier); });
     EndFrame();
-    ASSERT_FALSE(strip.segments.empty());
-    const auto [startX, startY] = Window(0, 0);
-    const auto [endX, endY] = Window(50, 0);
-    EXPECT_NEAR(strip.segments.front()[0].x, startX, 1e-3);
-    EXPECT_NEAR(strip.segments.front()[0].y, startY, 1e-3);
-    EXPECT_NEAR(strip.segments.back()[1].x, endX, 1e-3);
-    EXPECT_NEAR(strip.segments.back()[1].y, endY, 1e-3);
+    ExpectStripEnds(strip, 0, 0, 50, 0);
     // The curve's highest point is at three quarters of the control polygon's height (t = 1/2).
     float highest = 0;
     for (const auto& segment : strip.segments)

@@ -304,28 +304,31 @@ private:
     std::size_t handOverAt_ = 32;
 };
 
+// Where the walk starts: the visible window, and whether anything can lie outside it.
+struct WalkSetup {
+    bool culling = false;
+    IntegerRectangle visible{};
+    unsigned long hovered = 0;
+    int selectionCount = 0;
+};
+
 // One walk over a drawing or an NC program; both answer the same queries. What it draws goes to the
 // sink: straight to the control, or recorded for the thread that holds it.
 template <class Source, class Sink>
 class EntityWalk {
 public:
-    EntityWalk(Source& source, Sink& sink, ValueBuffers& buffers)
-        : source_(source), sink_(sink), b_(buffers) {}
+    EntityWalk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup)
+        : source_(source), sink_(sink), b_(buffers), setup_(setup) {}
 
-    bool culling = false;
-    IntegerRectangle visible{};
-    unsigned long hovered = 0;
-    int selectionCount = 0;
-    unsigned long shownBefore = 0;
     unsigned long shown = 0;
     bool chosen = false;
 
     bool OutsideView(int result, double minX, double minY, double maxX, double maxY) const {
-        if (!culling || result != 0)
+        if (!setup_.culling || result != 0)
             return false;
         const IntegerRectangle box{Thousandths(minX), Thousandths(minY), Thousandths(maxX),
                                    Thousandths(maxY)};
-        return !Touches(box, visible);
+        return !Touches(box, setup_.visible);
     }
 
     void Walk(const std::vector<std::uint32_t>* candidates,
@@ -361,7 +364,7 @@ public:
 
 private:
     void DrawCurrent() {
-        if (culling) {
+        if (setup_.culling) {
             double box[6] = {};
             const int result = source_.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
             if (OutsideView(result, box[0], box[1], box[3], box[4]))
@@ -411,14 +414,14 @@ private:
     }
 
     void Highlight(unsigned long id, bool selected) {
-        if (hovered != 0 && id == hovered) {
+        if (setup_.hovered != 0 && id == setup_.hovered) {
             Style(true);
             shown = id;
             chosen = true;
             return;
         }
         Style(false);
-        if (hovered == 0 && selectionCount == 1 && !chosen && selected) {
+        if (setup_.hovered == 0 && setup_.selectionCount == 1 && !chosen && selected) {
             shown = id;
             chosen = true;
         }
@@ -483,7 +486,8 @@ private:
         // A member is culled by the box of what it draws where it is drawn; the extents the drawing
         // keeps for block members do not follow every insertion of the block.
         PickBox box{};
-        if (culling && DrawnBox(type, count, b_, box) && OutsideView(0, box.x0, box.y0, box.x1, box.y1))
+        if (setup_.culling && DrawnBox(type, count, b_, box) &&
+            OutsideView(0, box.x0, box.y0, box.x1, box.y1))
             return;
         sink_.Colour(colour);
         sink_.Values(type, count, b_, selected ? 1 : 0, id);
@@ -492,15 +496,8 @@ private:
     Source& source_;
     Sink& sink_;
     ValueBuffers& b_;
+    const WalkSetup& setup_;
     int style_ = -1; // the last style set: 0 plain, 1 highlighted, -1 none yet
-};
-
-// Where the walk starts: the visible window, and whether anything can lie outside it.
-struct WalkSetup {
-    bool culling = false;
-    IntegerRectangle visible{};
-    unsigned long hovered = 0;
-    int selectionCount = 0;
 };
 
 WalkSetup SetUpWalk(kw::IDraw& draw, const FitRectangle& fit, bool fitValid, unsigned long hovered,
@@ -525,11 +522,7 @@ template <class Source, class Sink>
 unsigned long Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup,
                    const std::vector<std::uint32_t>* candidates,
                    const std::vector<CKwDxf::EntityPosition>* cursors) {
-    EntityWalk<Source, Sink> walk(source, sink, buffers);
-    walk.culling = setup.culling;
-    walk.visible = setup.visible;
-    walk.hovered = setup.hovered;
-    walk.selectionCount = setup.selectionCount;
+    EntityWalk<Source, Sink> walk(source, sink, buffers, setup);
     walk.Walk(candidates, cursors);
     return walk.chosen ? walk.shown : 0;
 }
