@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -63,8 +64,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return std::fflush(file.get()) == 0;
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 int RunRender(const cli::Arguments& arguments) {
-    arguments.AllowOnly({"size", "ids"});
+    arguments.AllowOnly({"size", "ids", "timing"});
     const std::string input = arguments.Positional(0, "input drawing");
     const std::string output = arguments.Positional(1, "output PNG file");
     if (arguments.PositionalCount() > 2)
@@ -74,9 +79,12 @@ int RunRender(const cli::Arguments& arguments) {
     const std::vector<unsigned long> ids =
         arguments.Has("ids") ? arguments.OptionIds("ids") : std::vector<unsigned long>{};
 
+    const auto openStart = std::chrono::steady_clock::now();
     quadrel::CQuadrelDoc document;
     std::string message;
-    if (!document.OnOpenDocument(input, &message))
+    const bool opened = document.OnOpenDocument(input, &message);
+    const double openMilliseconds = MillisecondsSince(openStart);
+    if (!opened)
         throw cli::UsageError(message.empty() ? "cannot read " + input : message);
     for (unsigned long id : ids) {
         if (document.Kind() == quadrel::kDocumentDxf)
@@ -96,8 +104,20 @@ int RunRender(const cli::Arguments& arguments) {
     view.OnSize(width, height);
     view.SetSelectionCount(static_cast<int>(ids.size()));
     view.FitView();
+    const auto frameStart = std::chrono::steady_clock::now();
     const bool drawn = view.DrawPass();
+    const double frameMilliseconds = MillisecondsSince(frameStart);
+    // A second frame with the drawing's values already decoded: what a repaint of a view costs.
+    double repaintMilliseconds = 0;
+    if (drawn && arguments.Has("timing")) {
+        const auto repaintStart = std::chrono::steady_clock::now();
+        view.DrawPass();
+        repaintMilliseconds = MillisecondsSince(repaintStart);
+    }
     view.OnDestroy();
+    if (arguments.Has("timing"))
+        std::fprintf(stderr, "{\"open_ms\": %.1f, \"frame_ms\": %.1f, \"repaint_ms\": %.1f}\n",
+                     openMilliseconds, frameMilliseconds, repaintMilliseconds);
     if (!drawn) {
         std::fprintf(stderr, "render: the Draw control reported a failure\n");
         return cli::kExitLibraryFailure;
@@ -113,4 +133,4 @@ int RunRender(const cli::Arguments& arguments) {
 
 KW_IGNORE_RENDERER_LEAKS()
 
-KW_CLI_COMMAND("render", {"IN OUT.png [--size WxH] [--ids 1,2,...]", {}, RunRender});
+KW_CLI_COMMAND("render", {"IN OUT.png [--size WxH] [--ids 1,2,...] [--timing]", {"timing"}, RunRender});

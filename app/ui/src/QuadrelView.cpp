@@ -19,7 +19,6 @@
 #include <KwDxf.h>
 #include <KwNC.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <wx/dcclient.h>
 
@@ -297,6 +296,7 @@ void CQuadrelView::SetCursorResource(int resource) {
 }
 
 void CQuadrelView::RequestRepaint() {
+    repaintRequested_ = true;
     Refresh(false);
 }
 
@@ -318,6 +318,7 @@ void CQuadrelView::SelectionCountChanged(int count) {
 
 void CQuadrelView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    repaintRequested_ = false;
     if (EnsureDrawControl()) {
         drawing_->DrawPass();
         SideBarManager().OnViewPainted(this);
@@ -326,37 +327,6 @@ void CQuadrelView::OnPaint(wxPaintEvent&) {
     wxGetApp().OnViewPainted();
     if (paintCount_ == 1 && controlReady_ && wxGetApp().ReportTiming())
         ReportTimings();
-}
-
-// For measurements: one more paint pass, a hover pick and a click pick at the centre of the view,
-// each timed on its own; the click's selection is cleared again.
-void CQuadrelView::ReportTimings() {
-    using Clock = std::chrono::steady_clock;
-    auto milliseconds = [](Clock::time_point since) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-    };
-    wxSize size = GetClientSize();
-    int x = size.x / 2, y = size.y / 2;
-    Clock::time_point start = Clock::now();
-    drawing_->DrawPass();
-    double paint = milliseconds(start);
-    interaction_->MouseMove(x, y, false);
-    start = Clock::now();
-    interaction_->MouseMove(x + 1, y, false);
-    double firstHover = milliseconds(start);
-    start = Clock::now();
-    interaction_->MouseMove(x + 2, y, false);
-    double hover = milliseconds(start);
-    start = Clock::now();
-    interaction_->LeftDown(x, y);
-    interaction_->LeftUp(x, y);
-    double click = milliseconds(start);
-    interaction_->SelectAt(-1);
-    std::fprintf(
-        stderr,
-        "quadrel: %d entities: repaint %.1f ms, first hover pick %.1f ms, hover pick %.1f ms, click pick "
-        "%.1f ms\n",
-        document_ ? document_->EntityCount() : 0, paint, firstHover, hover, click);
 }
 
 void CQuadrelView::OnSize(wxSizeEvent& event) {

@@ -5,6 +5,7 @@
 #include "quadrel/ViewInteraction.h"
 #include "quadrel/ViewNotify.h"
 
+#include <functional>
 #include <memory>
 #include <wx/glcanvas.h>
 
@@ -66,7 +67,10 @@ private:
     bool EnsureDrawControl();
     void ApplyBackground();
     kw::IDraw* Control() const;
+    // For measurements (--report-timing): the view's paint and interactions, each timed on its own.
     void ReportTimings();
+    // Times one interaction and the paint it asked for.
+    double TimeWithPaint(const std::function<void()>& action);
     // This view's interpreter while the view is the active one, else none.
     CCommandManager* Interpreter() const;
     void StartCommand(int id);
@@ -93,6 +97,7 @@ private:
     bool controlTried_ = false;
     bool controlReady_ = false;
     bool fitPending_ = false;
+    bool repaintRequested_ = false;
     int paintCount_ = 0;
 };
 
