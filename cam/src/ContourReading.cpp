@@ -1,0 +1,219 @@
+// The contours of a drawing: its closed entities as they are, and its open pieces chained end to end.
+#include "ContourChain.h"
+#include "PathGeometry.h"
+
+#include <KwDxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace kw::cam {
+
+namespace {
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// Splines and block references nest at most this deep before the expansion stops trying.
+constexpr int kMaxExpansionRounds = 16;
+// An ellipse is never cut into more chords than this.
+constexpr int kMaxEllipseChords = 1 << 16;
+
+using Vertex = kw::offset::PolylineVertex;
+
+// The drawing's top-level entity values, with buffers that grow to the largest entity met.
+class EntityValues {
+public:
+    double* const* Read(CKwDxf& drawing, unsigned int type, unsigned int count) {
+        const std::size_t need = std::max<std::size_t>(count, 1) + 1;
+        if (need > capacity_) {
+            for (int i = 0; i < 13; ++i) {
+                storage_[i].assign(need, 0.0);
+                pointers_[i] = storage_[i].data();
+            }
+            capacity_ = need;
+        }
+        unsigned int colour = 0;
+        char* texts[1] = {text_};
+        drawing.GetDataValue(type, &colour, pointers_[0], pointers_[1], pointers_[2], pointers_[3],
+                             pointers_[4], pointers_[5], pointers_[6], pointers_[7], pointers_[8],
+                             pointers_[9], pointers_[10], pointers_[11], pointers_[12], texts);
+        return pointers_;
+    }
+
+private:
+    std::vector<double> storage_[13];
+    double* pointers_[13] = {};
+    std::size_t capacity_ = 0;
+    char text_[512] = {};
+};
+
+bool OnChosenLayer(CKwDxf& drawing, const ContourOptions& options) {
+    if (options.layers.empty())
+        return true;
+    char layer[512] = {};
+    if (drawing.GetEntitiesLayerName(layer) != 1)
+        layer[0] = '\0';
+    return std::find(options.layers.begin(), options.layers.end(), std::string(layer)) !=
+           options.layers.end();
+}
+
+// Explodes every block reference and spline until none is left, so that the walk below sees only
+// lines, arcs, circles, ellipses and polylines.
+void ExpandBlocksAndSplines(CKwDxf& drawing, const ContourOptions& options) {
+    for (int round = 0; round < kMaxExpansionRounds; ++round) {
+        drawing.SetDataUnSelectedAll();
+        bool any = false;
+        drawing.SetDataHeadPosition();
+        while (drawing.IsDataAvailable()) {
+            drawing.SetDataNextPosition();
+            char layer[512] = {};
+            unsigned int type = 0, count = 0;
+            unsigned long id = 0;
+            bool selected = false;
+            drawing.GetDataParams(*layer, type, id, count, selected);
+            if (type == kw::dxf::kTypeInsert || type == kw::dxf::kTypeSpline) {
+                drawing.SetDataSelected(id);
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+        drawing.ModifyExplode(options.splineTolerance, options.lineTolerance, options.radiusTolerance, 0);
+    }
+    drawing.SetDataUnSelectedAll();
+}
+
+Path ArcPiece(double cx, double cy, double radius, double startDegrees, double endDegrees) {
+    double sweep = std::fmod(endDegrees - startDegrees, 360.0);
+    if (sweep <= 0.0)
+        sweep += 360.0;
+    const double a = startDegrees * kRadiansPerDegree;
+    const double b = (startDegrees + sweep) * kRadiansPerDegree;
+    Path path;
+    if (sweep >= 360.0 - 1e-9) {
+        // A whole turn: two half circles.
+        path.closed = true;
+        path.vertices = {{cx + radius * std::cos(a), cy + radius * std::sin(a), 1.0},
+                         {cx - radius * std::cos(a), cy - radius * std::sin(a), 1.0}};
+        return path;
+    }
+    path.vertices = {
+        {cx + radius * std::cos(a), cy + radius * std::sin(a), std::tan(sweep * kRadiansPerDegree / 4.0)},
+        {cx + radius * std::cos(b), cy + radius * std::sin(b), 0.0}};
+    return path;
+}
+
+// An ellipse as chords whose sagitta stays within the tolerance.
+Path EllipsePiece(double* const* a, double tolerance) {
+    const double cx = a[0][0], cy = a[1][0], mx = a[3][0], my = a[4][0], ratio = a[6][0];
+    double start = a[7][0], end = a[8][0];
+    while (end <= start)
+        end += 2.0 * std::numbers::pi;
+    const double major = std::hypot(mx, my);
+    Path path;
+    if (!(major > 0.0) || !std::isfinite(major) || !std::isfinite(ratio))
+        return path;
+    // The sagitta of a chord of angle step s on a circle of the major radius bounds the ellipse's.
+    const double step = 2.0 * std::acos(std::clamp(1.0 - std::max(tolerance, 1e-9) / major, -1.0, 1.0));
+    const int chords =
+        std::clamp(static_cast<int>(std::ceil((end - start) / std::max(step, 1e-9))), 4, kMaxEllipseChords);
+    const bool whole = end - start >= 2.0 * std::numbers::pi - 1e-9;
+    for (int i = 0; i <= chords; ++i) {
+        if (whole && i == chords)
+            break;
+        const double t = start + (end - start) * i / chords;
+        const double u = std::cos(t), v = std::sin(t) * ratio;
+        path.vertices.push_back({cx + u * mx - v * my, cy + u * my + v * mx, 0.0});
+    }
+    path.closed = whole;
+    return path;
+}
+
+Path PolylinePiece(double* const* a, unsigned int count) {
+    Path path;
+    const auto vertices = static_cast<std::size_t>(std::min<double>(count, std::max(a[5][0], 0.0)));
+    for (std::size_t i = 0; i < vertices; ++i)
+        path.vertices.push_back({a[0][i], a[1][i], std::isfinite(a[3][i]) ? a[3][i] : 0.0});
+    path.closed = (static_cast<long long>(a[4][0]) & 1) != 0;
+    // A closed polyline that repeats its first vertex at the end has one segment of no length.
+    if (path.closed && path.vertices.size() > 2 &&
+        Distance(VertexPoint(path.vertices.front()), VertexPoint(path.vertices.back())) == 0.0)
+        path.vertices.pop_back();
+    if (!path.closed && !path.vertices.empty())
+        path.vertices.back().bulge = 0.0;
+    return path;
+}
+
+bool IsFinite(const Path& path) {
+    return std::all_of(path.vertices.begin(), path.vertices.end(), [](const Vertex& vertex) {
+        return std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.bulge);
+    });
+}
+
+} // namespace
+
+std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options) {
+    ExpandBlocksAndSplines(drawing, options);
+    std::vector<Contour> closed;
+    std::vector<Path> open;
+    EntityValues values;
+    drawing.SetDataHeadPosition();
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        char layer[512] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        drawing.GetDataParams(*layer, type, id, count, selected);
+        if (count == 0 || !OnChosenLayer(drawing, options))
+            continue;
+        Contour contour;
+        switch (type) {
+        case kw::dxf::kTypeLine: {
+            double* const* a = values.Read(drawing, type, count);
+            contour.path.vertices = {{a[0][0], a[1][0], 0.0}, {a[3][0], a[4][0], 0.0}};
+            break;
+        }
+        case kw::dxf::kTypeArc:
+        case kw::dxf::kTypeCircle: {
+            double* const* a = values.Read(drawing, type, count);
+            if (!(a[6][0] > 0.0))
+                continue;
+            contour.path = type == kw::dxf::kTypeCircle
+                               ? ArcPiece(a[0][0], a[1][0], a[6][0], 0.0, 360.0)
+                               : ArcPiece(a[0][0], a[1][0], a[6][0], a[3][0], a[4][0]);
+            contour.circle = contour.path.closed;
+            break;
+        }
+        case kw::dxf::kTypeEllipse:
+            contour.path = EllipsePiece(values.Read(drawing, type, count), options.splineTolerance);
+            break;
+        case kw::dxf::kTypeLWPolyLine:
+        case kw::dxf::kTypePolyLine:
+            contour.path = PolylinePiece(values.Read(drawing, type, count), count);
+            break;
+        default:
+            continue;
+        }
+        if (contour.path.vertices.size() < 2 || !IsFinite(contour.path))
+            continue;
+        if (contour.path.closed)
+            closed.push_back(std::move(contour));
+        else
+            open.push_back(std::move(contour.path));
+    }
+    std::vector<Path> chains = ChainPieces(std::move(open), options.joinTolerance);
+    std::vector<Contour> contours = std::move(closed);
+    for (Path& chain : chains)
+        contours.push_back({std::move(chain), false, 0});
+    // Closed contours first, the longest first; open paths after them in the order found.
+    std::stable_sort(contours.begin(), contours.end(), [](const Contour& a, const Contour& b) {
+        if (a.path.closed != b.path.closed)
+            return a.path.closed;
+        return a.path.closed && PathLength(a.path) > PathLength(b.path);
+    });
+    return contours;
+}
+
+} // namespace kw::cam

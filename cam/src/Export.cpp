@@ -1,0 +1,60 @@
+// A drawing file in, a program file out.
+#include <kw/Cam.h>
+
+#include <KwDxf.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace kw::cam {
+
+namespace {
+
+// Writes the text to a fresh file beside path and renames it over path, so that a failed write
+// leaves what was there.
+bool WriteFileWhole(const char* path, const std::string& text, std::string& message) {
+    const std::string temporary = std::string(path) + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        message = std::string("cannot write ") + path;
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (!written || !closed) {
+        std::filesystem::remove(temporary, error);
+        message = std::string("cannot write ") + path;
+        return false;
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        message = std::string("cannot write ") + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions& contourOptions,
+                  ProgramOptions programOptions, ExportSummary& summary, std::string& message) {
+    CKwDxf drawing;
+    if (drawing.Open(dxfPath) != 0) {
+        message = std::string("cannot read ") + dxfPath;
+        return -1;
+    }
+    std::string units;
+    drawing.GetUnits(units);
+    programOptions.inches = units == "Inches";
+    if (programOptions.source.empty())
+        programOptions.source = std::filesystem::path(dxfPath).filename().string();
+    const std::vector<Contour> contours = ReadContours(drawing, contourOptions);
+    summary = ExportSummary{};
+    const std::vector<Cut> cuts = PlanCuts(contours, programOptions, summary);
+    return WriteFileWhole(ncPath, WriteProgram(cuts, programOptions), message) ? 0 : -1;
+}
+
+} // namespace kw::cam

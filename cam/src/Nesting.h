@@ -1,0 +1,20 @@
+// Which closed contours hold which: found through a grid of the contours' boxes, so that each
+// contour is tested only against the contours whose box holds a point of it.
+#pragma once
+
+#include <kw/Cam.h>
+
+#include <vector>
+
+namespace kw::cam {
+
+struct Nesting {
+    // How many closed contours hold contour i.
+    std::vector<int> holders;
+    // The innermost closed contour that holds contour i, or -1.
+    std::vector<int> parent;
+};
+
+Nesting FindNesting(const std::vector<Contour>& contours);
+
+} // namespace kw::cam

@@ -1,0 +1,189 @@
+// The program text of the cuts, in the machine dialect (every block starts with its two-digit G word,
+// no other words) or the standard one (G0/G1/G2/G3 with spaced words, units, a comment header and
+// the program end).
+#include "PathGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace kw::cam {
+
+namespace {
+
+// Numbers as written: rounded to the decimals, with no negative zero.
+class NumberFormat {
+public:
+    explicit NumberFormat(int decimals)
+        : decimals_(std::clamp(decimals, 0, 9)), scale_(std::pow(10.0, decimals_)) {}
+
+    double Unit() const { return 1.0 / scale_; }
+    double Rounded(double value) const {
+        const double rounded = std::round(value * scale_) / scale_;
+        return rounded == 0.0 ? 0.0 : rounded;
+    }
+    std::string Text(double value) const {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", decimals_, Rounded(value));
+        return text;
+    }
+
+private:
+    int decimals_;
+    double scale_;
+};
+
+class ProgramWriter {
+public:
+    explicit ProgramWriter(const ProgramOptions& options) : options_(options), number_(options.decimals) {}
+
+    std::string Write(const std::vector<Cut>& cuts) {
+        Header();
+        for (const Cut& cut : cuts)
+            WriteCut(cut.path);
+        Footer();
+        return text_;
+    }
+
+private:
+    bool Standard() const { return options_.dialect == Dialect::Standard; }
+
+    void Header() {
+        if (Standard()) {
+            Line("%");
+            Line("(" + CommentText("quadrel-cli dxf2nc " + options_.source) + ")");
+            char settings[256];
+            std::snprintf(settings, sizeof settings, "(tool radius %g, lead %g, decimals %d)",
+                          options_.toolRadius, options_.lead, options_.decimals);
+            Line(settings);
+            Line("G90");
+            Line(options_.inches ? "G20" : "G21");
+        } else {
+            Line("G90");
+        }
+    }
+
+    void Footer() {
+        if (Standard()) {
+            Line("M30");
+            Line("%");
+        }
+    }
+
+    // A comment cannot hold parentheses or line ends.
+    static std::string CommentText(std::string text) {
+        for (char& c : text)
+            if (c == '(' || c == ')' || c == '\n' || c == '\r' || c == ';')
+                c = ' ';
+        return text;
+    }
+
+    void WriteCut(const Path& path) {
+        const Point start = VertexPoint(path.vertices.front());
+        Move(Standard() ? "G0" : "G00", start, false);
+        for (std::size_t i = 0; i < SegmentCount(path); ++i) {
+            const double bulge = path.vertices[i].bulge;
+            if (std::fabs(bulge) <= 1.0) {
+                Segment(SegmentEnd(path, i), bulge);
+                continue;
+            }
+            // An arc over half a turn is written as its two halves: its short chord would otherwise
+            // let the rounding of its ends move its far side by many times the written precision.
+            const double half = std::tan(std::atan(bulge) / 2.0);
+            Segment(SegmentMidpoint(path, i), half);
+            Segment(SegmentEnd(path, i), half);
+        }
+    }
+
+    void Segment(Point end, double bulge) {
+        const Point from{number_.Rounded(at_.x), number_.Rounded(at_.y)};
+        const Point to{number_.Rounded(end.x), number_.Rounded(end.y)};
+        // A move that the written precision cannot tell from standing still is left out: an arc
+        // with equal ends would be read as a whole circle.
+        if (from.x == to.x && from.y == to.y)
+            return;
+        Point centre;
+        double radius;
+        // An arc that the written precision cannot tell from its chord is written as the chord.
+        const double sagitta = std::fabs(bulge) * Distance(from, to) / 2.0;
+        if (sagitta < number_.Unit() / 2.0 || !SegmentArc(from, to, bulge, centre, radius)) {
+            Move(Standard() ? "G1" : "G01", end, true);
+            return;
+        }
+        const Point offset = CentreOffset(from, to, centre);
+        const bool clockwise = bulge < 0;
+        std::string block = Standard() ? (clockwise ? "G2" : "G3") : (clockwise ? "G02" : "G03");
+        block += Word('X', end.x) + Word('Y', end.y) + Word('I', offset.x) + Word('J', offset.y);
+        Cutting(block);
+        at_ = end;
+    }
+
+    // The written centre offset (I, J) from the written start: of the written numbers around the true
+    // offset, the one that puts the written end closest to the radius the offset states, so that a
+    // reader finds the same radius at both ends.
+    Point CentreOffset(Point from, Point to, Point centre) const {
+        const double unit = number_.Unit();
+        const Point rounded{number_.Rounded(centre.x - from.x), number_.Rounded(centre.y - from.y)};
+        Point best = rounded;
+        double bestMismatch = std::numeric_limits<double>::infinity();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const Point offset{number_.Rounded(rounded.x + dx * unit),
+                                   number_.Rounded(rounded.y + dy * unit)};
+                const Point written{from.x + offset.x, from.y + offset.y};
+                const double mismatch = std::fabs(std::hypot(offset.x, offset.y) - Distance(written, to)) +
+                                        Distance(written, centre);
+                if (mismatch < bestMismatch) {
+                    bestMismatch = mismatch;
+                    best = offset;
+                }
+            }
+        return best;
+    }
+
+    void Move(const char* code, Point to, bool cutting) {
+        std::string block = code;
+        block += Word('X', to.x) + Word('Y', to.y);
+        if (cutting)
+            Cutting(block);
+        else
+            Line(block);
+        at_ = to;
+    }
+
+    void Cutting(std::string block) {
+        if (Standard() && options_.feed > 0.0 && !feedWritten_) {
+            char feed[64];
+            std::snprintf(feed, sizeof feed, " F%g", options_.feed);
+            block += feed;
+            feedWritten_ = true;
+        }
+        Line(block);
+    }
+
+    std::string Word(char letter, double value) const {
+        std::string word = Standard() ? std::string(" ") + letter : std::string(1, letter);
+        return word + number_.Text(value);
+    }
+
+    void Line(const std::string& line) {
+        text_ += line;
+        text_ += '\n';
+    }
+
+    const ProgramOptions& options_;
+    NumberFormat number_;
+    std::string text_;
+    Point at_{0.0, 0.0};
+    bool feedWritten_ = false;
+};
+
+} // namespace
+
+std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& options) {
+    return ProgramWriter(options).Write(cuts);
+}
+
+} // namespace kw::cam

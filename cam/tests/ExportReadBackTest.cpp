@@ -1,0 +1,227 @@
+// Programs written from drawings are read back with the NC reader in the dialect they were written
+// in: the tool path it sees must be the planned cuts, segment for segment, within the written
+// precision, with no arc the reader finds bad.
+#include <kw/Cam.h>
+
+#include <KwDxf.h>
+#include <KwNC.h>
+#include <kw/MessageBox.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using kw::cam::Cut;
+using kw::cam::Dialect;
+using kw::cam::Path;
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+// Four decimals are written. A written point lies within 0.71 units of the last place of the planned
+// one; an arc read back runs about a written centre (0.71 units off) with the radius of the written
+// offset, so its points may lie up to about 2.1 units off.
+constexpr double kPointTolerance = 2.5e-4;
+
+struct Point {
+    double x, y;
+};
+
+double Distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// A segment as the reader's entities describe it: start, end and the point halfway along.
+struct Travel {
+    Point start, middle, end;
+};
+
+Point ArcPoint(Point centre, double radius, double degrees) {
+    return {centre.x + radius * std::cos(degrees * kRadiansPerDegree),
+            centre.y + radius * std::sin(degrees * kRadiansPerDegree)};
+}
+
+std::string Text(const Travel& travel) {
+    std::ostringstream text;
+    text.precision(9);
+    text << "(" << travel.start.x << ", " << travel.start.y << ") via (" << travel.middle.x << ", "
+         << travel.middle.y << ") to (" << travel.end.x << ", " << travel.end.y << ")";
+    return text.str();
+}
+
+std::vector<Travel> ReadBack(const std::string& path, Dialect dialect, int& badArcs) {
+    CKwNC program;
+    program.OpenWithDialect(path.c_str(),
+                            dialect == Dialect::Machine ? kKwNcDialectMachine : kKwNcDialectStandard);
+    badArcs = program.GetBadArcCount();
+    std::vector<Travel> travels;
+    program.SetDataHeadPosition();
+    while (program.IsDataAvailable()) {
+        program.SetDataNextPosition();
+        char name[64];
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        program.GetDataParams(*name, type, id, count, selected);
+        double a[13] = {};
+        program.GetDataValue(type, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], nullptr, nullptr,
+                             nullptr, nullptr, nullptr);
+        if (type == 1) {
+            const Point start{a[0], a[1]}, end{a[3], a[4]};
+            travels.push_back({start, {(start.x + end.x) / 2, (start.y + end.y) / 2}, end});
+            continue;
+        }
+        const Point centre{a[0], a[1]};
+        double from = a[3], to = a[4];
+        while (to <= from)
+            to += 360.0;
+        Travel travel{ArcPoint(centre, a[6], from), ArcPoint(centre, a[6], (from + to) / 2),
+                      ArcPoint(centre, a[6], to)};
+        if (program.IsCurrentDataClockwise())
+            std::swap(travel.start, travel.end);
+        travels.push_back(travel);
+    }
+    return travels;
+}
+
+// The arc's middle lies the sagitta (bulge times half the chord) right of the chord's middle.
+Point ArcMiddle(Point a, Point b, double bulge) {
+    return {(a.x + b.x) / 2 + bulge * (b.y - a.y) / 2, (a.y + b.y) / 2 - bulge * (b.x - a.x) / 2};
+}
+
+// The planned cuts as travels, leaving out moves shorter than the written precision; an arc over half
+// a turn is written as its two halves.
+std::vector<Travel> Planned(const std::vector<Cut>& cuts) {
+    std::vector<Travel> travels;
+    for (const Cut& cut : cuts) {
+        const auto& v = cut.path.vertices;
+        const std::size_t segments = cut.path.closed ? v.size() : v.size() - 1;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Point a{v[i].x, v[i].y};
+            const Point b{v[(i + 1) % v.size()].x, v[(i + 1) % v.size()].y};
+            if (std::round(a.x * 1e4) == std::round(b.x * 1e4) &&
+                std::round(a.y * 1e4) == std::round(b.y * 1e4))
+                continue;
+            const double bulge = v[i].bulge;
+            const Point middle = ArcMiddle(a, b, bulge);
+            if (std::fabs(bulge) <= 1.0) {
+                travels.push_back({a, middle, b});
+                continue;
+            }
+            const double half = std::tan(std::atan(bulge) / 2.0);
+            travels.push_back({a, ArcMiddle(a, middle, half), middle});
+            travels.push_back({middle, ArcMiddle(middle, b, half), b});
+        }
+    }
+    return travels;
+}
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        char pattern[] = "/tmp/kwcam-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TemporaryFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Export {
+    std::vector<Cut> cuts;
+    kw::cam::ExportSummary summary;
+};
+
+Export Plan(const std::string& drawingPath, double toolRadius) {
+    CKwDxf drawing;
+    drawing.Open(drawingPath.c_str());
+    kw::cam::ProgramOptions options;
+    options.toolRadius = toolRadius;
+    Export result;
+    result.cuts = kw::cam::PlanCuts(kw::cam::ReadContours(drawing, {}), options, result.summary);
+    return result;
+}
+
+// Writes the cuts in the dialect, reads them back and compares; returns the number of travels.
+std::size_t CheckReadBack(const std::vector<Cut>& cuts, Dialect dialect, const TemporaryFolder& folder,
+                          const std::string& what) {
+    kw::cam::ProgramOptions options;
+    options.dialect = dialect;
+    options.feed = dialect == Dialect::Standard ? 1200 : 0;
+    const std::string path = folder.File("program.nc");
+    std::ofstream(path) << kw::cam::WriteProgram(cuts, options);
+    int badArcs = 0;
+    const std::vector<Travel> read = ReadBack(path, dialect, badArcs);
+    const std::vector<Travel> planned = Planned(cuts);
+    EXPECT_EQ(badArcs, 0) << what;
+    EXPECT_EQ(read.size(), planned.size()) << what;
+    for (std::size_t i = 0; i < std::min(read.size(), planned.size()); ++i) {
+        const double off =
+            std::max({Distance(read[i].start, planned[i].start), Distance(read[i].end, planned[i].end),
+                      Distance(read[i].middle, planned[i].middle)});
+        if (off > kPointTolerance) {
+            ADD_FAILURE() << what << ": travel " << i << " of " << planned.size() << " is " << off
+                          << " off: planned " << Text(planned[i]) << ", read " << Text(read[i]);
+            break;
+        }
+    }
+    // Rapid moves only between cuts: within a cut every travel starts where the last one ended.
+    std::size_t jumps = 0;
+    for (std::size_t i = 1; i < read.size(); ++i)
+        jumps += Distance(read[i - 1].end, read[i].start) > kPointTolerance;
+    EXPECT_LT(jumps, std::max<std::size_t>(cuts.size(), 1)) << what;
+    return read.size();
+}
+
+std::vector<std::filesystem::path> CorpusDrawings() {
+    std::vector<std::filesystem::path> drawings;
+    const std::filesystem::path root = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error))
+        return drawings;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (entry.is_regular_file() && extension == ".dxf")
+            drawings.push_back(entry.path());
+    }
+    std::sort(drawings.begin(), drawings.end());
+    return drawings;
+}
+
+TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
+    kw::SetMessageHandler([](const std::string&) {});
+    const auto drawings = CorpusDrawings();
+    if (drawings.empty())
+        GTEST_SKIP() << "the shared corpus is not beside the repository";
+    const TemporaryFolder folder;
+    std::size_t withContours = 0, compensatedAway = 0;
+    for (const auto& drawing : drawings) {
+        // Cut as drawn, and with a tool that is wide compared with small holes.
+        for (double radius : {0.0, 1.5}) {
+            const Export plan = Plan(drawing.string(), radius);
+            if (plan.cuts.empty())
+                continue;
+            withContours += radius == 0.0;
+            compensatedAway += radius > 0.0 && plan.summary.skipped > 0;
+            const std::string what = drawing.filename().string() + " r=" + std::to_string(radius);
+            CheckReadBack(plan.cuts, Dialect::Machine, folder, what + " machine");
+            CheckReadBack(plan.cuts, Dialect::Standard, folder, what + " standard");
+        }
+    }
+    EXPECT_GT(withContours, 40u);
+    EXPECT_GT(compensatedAway, 0u);
+}
+
+} // namespace

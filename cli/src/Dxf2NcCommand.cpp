@@ -1,0 +1,103 @@
+// quadrel-cli dxf2nc IN OUT: the closed contours of a drawing (and, unless --closed-only, its open
+// paths) cut as an NC program, compensated for the tool radius on the waste side.
+#include "CliCommand.h"
+
+#include <kw/Cam.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!item.empty())
+            items.push_back(item);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+kw::cam::Side ParseSide(const std::string& text) {
+    if (text == "auto")
+        return kw::cam::Side::Auto;
+    if (text == "outside")
+        return kw::cam::Side::Outside;
+    if (text == "inside")
+        return kw::cam::Side::Inside;
+    if (text == "on")
+        return kw::cam::Side::On;
+    throw cli::UsageError("--side: expected auto, outside, inside or on, not " + text);
+}
+
+kw::cam::Dialect ParseDialect(const std::string& text) {
+    if (text == "machine")
+        return kw::cam::Dialect::Machine;
+    if (text == "standard")
+        return kw::cam::Dialect::Standard;
+    throw cli::UsageError("--dialect: expected machine or standard, not " + text);
+}
+
+double NonNegative(const cli::Arguments& arguments, const char* name, double fallback) {
+    const double value = arguments.OptionDouble(name, fallback);
+    if (!(value >= 0.0))
+        throw cli::UsageError(std::string("--") + name + " must not be negative");
+    return value;
+}
+
+int RunDxf2Nc(const cli::Arguments& arguments) {
+    arguments.AllowOnly({"dialect", "tool-radius", "side", "layers", "join-tolerance", "closed-only", "lead",
+                         "decimals", "feed"});
+    if (arguments.PositionalCount() > 2)
+        throw cli::UsageError("expected IN and OUT only");
+    const std::string& input = arguments.Positional(0, "IN");
+    const std::string& output = arguments.Positional(1, "OUT");
+    kw::cam::ContourOptions contourOptions;
+    contourOptions.joinTolerance = NonNegative(arguments, "join-tolerance", contourOptions.joinTolerance);
+    if (auto layers = arguments.Option("layers"))
+        contourOptions.layers = SplitList(*layers);
+    kw::cam::ProgramOptions programOptions;
+    programOptions.dialect = ParseDialect(arguments.Option("dialect").value_or("machine"));
+    programOptions.toolRadius = NonNegative(arguments, "tool-radius", 0.0);
+    programOptions.side = ParseSide(arguments.Option("side").value_or("auto"));
+    programOptions.closedOnly = arguments.Has("closed-only");
+    programOptions.lead = NonNegative(arguments, "lead", 0.0);
+    programOptions.feed = NonNegative(arguments, "feed", 0.0);
+    const double decimals = arguments.OptionDouble("decimals", 4);
+    if (!(decimals >= 0 && decimals <= 9) || decimals != static_cast<int>(decimals))
+        throw cli::UsageError("--decimals: expected a whole number from 0 to 9");
+    programOptions.decimals = static_cast<int>(decimals);
+
+    kw::cam::ExportSummary summary;
+    std::string message;
+    if (kw::cam::ExportProgram(input.c_str(), output.c_str(), contourOptions, programOptions, summary,
+                               message) != 0)
+        throw cli::UsageError(message);
+    for (const std::string& reason : summary.skippedReasons)
+        std::fprintf(stderr, "skipped %s\n", reason.c_str());
+    nlohmann::json result;
+    result["contours"] = summary.contours;
+    result["cut"] = summary.cut;
+    result["skipped"] = summary.skipped;
+    result["rapid_length"] = summary.rapidLength;
+    result["cut_length"] = summary.cutLength;
+    std::printf("%s\n", result.dump().c_str());
+    return cli::kExitSuccess;
+}
+
+} // namespace
+
+KW_CLI_COMMAND("dxf2nc",
+               {"IN OUT [--dialect machine|standard] [--tool-radius R] [--side auto|outside|inside|on] "
+                "[--layers A,B] [--join-tolerance T] [--closed-only] [--lead L] [--decimals N] [--feed F]",
+                {"closed-only"},
+                RunDxf2Nc});
