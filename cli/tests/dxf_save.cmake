@@ -1,5 +1,6 @@
 # quadrel-cli save: exit codes of the command-line contract, byte-identical second saves, and the
-# ezdxf oracle over the whole corpus (skipped when python3-ezdxf or the corpus is missing).
+# ezdxf oracle comparing every corpus drawing with its saved copy (skipped when python3-ezdxf or the
+# corpus is missing).
 if(TARGET KwDxf)
     set(KW_SAVE_WORK ${CMAKE_CURRENT_BINARY_DIR}/dxf_save)
     file(MAKE_DIRECTORY ${KW_SAVE_WORK})
@@ -18,8 +19,15 @@ if(TARGET KwDxf)
         COMMAND sh -c "printf '  0\\r\\nEOF\\r\\n' > \"$1/in.dxf\"; \"$0\" save \"$1/in.dxf\" \"$1/no-such-folder/out.dxf\"; [ $? -eq 1 ]"
             $<TARGET_FILE:quadrel-cli> ${KW_SAVE_WORK})
 
-    add_test(NAME cli_save_ezdxf_reads_every_saved_drawing
-        COMMAND ${CMAKE_SOURCE_DIR}/tools/ezdxf-check --cli $<TARGET_FILE:quadrel-cli>
-            --corpus ${KW_CORPUS_DIR}/dxf --work ${KW_SAVE_WORK}/ezdxf)
-    set_tests_properties(cli_save_ezdxf_reads_every_saved_drawing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+    # ezdxf must see in every saved drawing what it sees in the source, but for the differences the
+    # list still holds; and the check itself must pass a byte-for-byte copy of every drawing.
+    add_test(NAME cli_save_ezdxf_sees_what_the_source_holds
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/ezdxf-check --corpus ${KW_CORPUS_DIR}/dxf --work ${KW_SAVE_WORK}/ezdxf
+            --jobs 4 --expected ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_save_differences.tsv
+            --cli $<TARGET_FILE:quadrel-cli> -- $<TARGET_FILE:quadrel-cli> save)
+    add_test(NAME cli_save_ezdxf_check_passes_a_byte_copy
+        COMMAND ${CMAKE_SOURCE_DIR}/tools/ezdxf-check --corpus ${KW_CORPUS_DIR}/dxf --work ${KW_SAVE_WORK}/ezdxf-copy
+            --jobs 4 -- cp)
+    set_tests_properties(cli_save_ezdxf_sees_what_the_source_holds cli_save_ezdxf_check_passes_a_byte_copy
+        PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 4)
 endif()
