@@ -208,12 +208,21 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
     for (Path& chain : chains)
         contours.push_back({std::move(chain), false, 0});
     // Closed contours first, the longest first; open paths after them in the order found.
-    std::stable_sort(contours.begin(), contours.end(), [](const Contour& a, const Contour& b) {
-        if (a.path.closed != b.path.closed)
-            return a.path.closed;
-        return a.path.closed && PathLength(a.path) > PathLength(b.path);
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i)
+        order.push_back({contours[i].path.closed ? -PathLength(contours[i].path) : 0.0, i});
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        const bool aClosed = contours[a.second].path.closed, bClosed = contours[b.second].path.closed;
+        if (aClosed != bClosed)
+            return aClosed;
+        return a.first < b.first;
     });
-    return contours;
+    std::vector<Contour> sorted;
+    sorted.reserve(contours.size());
+    for (const auto& [length, index] : order)
+        sorted.push_back(std::move(contours[index]));
+    return sorted;
 }
 
 } // namespace kw::cam

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace kw::cam {
@@ -50,7 +51,7 @@ std::size_t LongestSegment(const Path& path) {
 }
 
 // The tool paths of a closed contour offset by the radius to one side (+1 outside, -1 inside).
-std::vector<Path> Compensated(const Contour& contour, int side, double radius) {
+std::vector<Path> Compensated(const Contour& contour, double signedArea, int side, double radius) {
     const Path& path = contour.path;
     const std::size_t segment = LongestSegment(path);
     const Point mid = SegmentMidpoint(path, segment);
@@ -62,7 +63,7 @@ std::vector<Path> Compensated(const Contour& contour, int side, double radius) {
         tangent = {(b.x - a.x) / chord, (b.y - a.y) / chord};
     }
     // Outside lies right of the travel of a counter-clockwise contour.
-    const double orientation = SignedArea(path) >= 0.0 ? 1.0 : -1.0;
+    const double orientation = signedArea >= 0.0 ? 1.0 : -1.0;
     const double away = side * orientation * kSidePointFraction *
                         SegmentLength(VertexPoint(path.vertices[segment]), SegmentEnd(path, segment),
                                       path.vertices[segment].bulge);
@@ -146,8 +147,7 @@ void AddLeads(Path& cut, int wasteSide, double lead) {
 }
 
 // The possible starts of the ready candidates in a grid, so that the candidate whose start is
-// nearest the tool is found among the cells around it. A taken candidate's starts stay in their cells
-// and are passed over.
+// nearest the tool is found among the cells around it; a taken candidate's starts leave the grid.
 class StartGrid {
 public:
     StartGrid(const std::vector<Candidate>& candidates) {
@@ -170,56 +170,59 @@ public:
         cells_.resize(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_));
     }
 
-    // Makes a candidate's starts findable: every vertex of a path, and points around a circle.
+    // Makes a candidate's starts findable.
     void Add(const Candidate& candidate, std::size_t id) {
-        if (candidate.circle) {
-            const Point a = VertexPoint(candidate.path.vertices[0]),
-                        b = VertexPoint(candidate.path.vertices[1]);
-            const Point centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-            const double r = Distance(centre, a);
-            for (int k = 0; k < kCirclePoints; ++k) {
-                const double angle = 2.0 * 3.141592653589793 * k / kCirclePoints;
-                Insert({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)}, id);
-            }
-            return;
-        }
-        const auto& vertices = candidate.path.vertices;
-        if (!candidate.path.closed) {
-            Insert(VertexPoint(vertices.front()), id);
-            Insert(VertexPoint(vertices.back()), id);
-            return;
-        }
-        for (const auto& vertex : vertices)
-            Insert(VertexPoint(vertex), id);
+        ForEachStart(candidate, [&](Point point) {
+            cells_[Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0))].push_back({id, point});
+        });
+        ++live_;
     }
 
-    // The live candidate with a start nearest point, or -1 when none is left.
-    template <class IsLive>
-    long long Nearest(Point point, IsLive isLive) const {
+    // The candidate with a start nearest point, or -1 when none is left.
+    long long Nearest(Point point) const {
         const int cx = Cell(point.x, area_.x0), cy = Cell(point.y, area_.y0);
         long long best = -1;
         double bestDistance = std::numeric_limits<double>::infinity();
-        for (int ring = 0; ring <= side_; ++ring) {
-            for (int y = cy - ring; y <= cy + ring; ++y)
-                for (int x = cx - ring; x <= cx + ring; ++x) {
-                    if (std::max(std::abs(x - cx), std::abs(y - cy)) != ring || x < 0 || y < 0 ||
-                        x >= side_ || y >= side_)
-                        continue;
-                    for (const auto& [id, at] : cells_[Index(x, y)]) {
-                        if (!isLive(id))
-                            continue;
-                        const double d = Distance(point, at);
-                        if (d < bestDistance) {
-                            bestDistance = d;
-                            best = static_cast<long long>(id);
-                        }
-                    }
+        auto visit = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= side_ || y >= side_)
+                return;
+            for (const auto& [id, at] : cells_[Index(x, y)]) {
+                const double d = Distance(point, at);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = static_cast<long long>(id);
                 }
+            }
+        };
+        for (int ring = 0; ring <= side_ && live_ > 0; ++ring) {
+            if (ring == 0)
+                visit(cx, cy);
+            for (int k = -ring; k < ring; ++k) {
+                // The ring's four sides, each from one corner up to the next.
+                visit(cx + k, cy - ring);
+                visit(cx + ring, cy + k);
+                visit(cx - k, cy + ring);
+                visit(cx - ring, cy - k);
+            }
             // Every start beyond this ring is at least ring cells away.
             if (best >= 0 && bestDistance <= ring * cell_)
                 break;
         }
         return best;
+    }
+
+    // Takes a candidate's starts out of the grid.
+    void Remove(const Candidate& candidate, std::size_t id) {
+        ForEachStart(candidate, [&](Point point) {
+            auto& cell = cells_[Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0))];
+            for (std::size_t i = 0; i < cell.size(); ++i)
+                if (cell[i].first == id) {
+                    cell[i] = cell.back();
+                    cell.pop_back();
+                    break;
+                }
+        });
+        --live_;
     }
 
 private:
@@ -232,13 +235,32 @@ private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * side_ + static_cast<std::size_t>(x);
     }
-    void Insert(Point point, std::size_t id) {
-        cells_[Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0))].push_back({id, point});
+    // Where a cut of the candidate may start: every vertex of a closed path, both ends of an open
+    // one, and points all around a circle.
+    template <class Visit>
+    static void ForEachStart(const Candidate& candidate, Visit visit) {
+        const auto& vertices = candidate.path.vertices;
+        if (candidate.circle) {
+            const Point a = VertexPoint(vertices[0]), b = VertexPoint(vertices[1]);
+            const Point centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+            const double r = Distance(centre, a);
+            for (int k = 0; k < kCirclePoints; ++k) {
+                const double angle = 2.0 * std::numbers::pi * k / kCirclePoints;
+                visit(Point{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
+            }
+        } else if (!candidate.path.closed) {
+            visit(VertexPoint(vertices.front()));
+            visit(VertexPoint(vertices.back()));
+        } else {
+            for (const auto& vertex : vertices)
+                visit(VertexPoint(vertex));
+        }
     }
 
     Box area_;
     int side_ = 1;
     double cell_ = 1.0;
+    std::size_t live_ = 0;
     std::vector<std::vector<std::pair<std::size_t, Point>>> cells_;
 };
 
@@ -266,7 +288,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         if (side == 0)
             paths.push_back(contour.path);
         else
-            paths = Compensated(contour, side, options.toolRadius);
+            paths = Compensated(contour, nesting.signedArea[i], side, options.toolRadius);
         if (paths.empty()) {
             ++summary.skipped;
             summary.skippedReasons.push_back("contour " + std::to_string(i) +
@@ -278,7 +300,6 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         }
     }
     StartGrid grid(candidates);
-    std::vector<bool> taken(candidates.size(), false);
     std::vector<std::size_t> uncut(contours.size(), 0);
     // A ready contour's candidates join the grid; one without any is done at once and may make its
     // holder ready in turn.
@@ -305,12 +326,12 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
     std::vector<Cut> cuts;
     Point tool{0.0, 0.0};
     for (;;) {
-        const long long next = grid.Nearest(tool, [&](std::size_t id) { return !taken[id]; });
+        const long long next = grid.Nearest(tool);
         if (next < 0)
             break;
         const auto id = static_cast<std::size_t>(next);
-        taken[id] = true;
         const Candidate& candidate = candidates[id];
+        grid.Remove(candidate, id);
         double distance;
         Cut cut{StartedNearest(candidate, tool, distance), candidate.contour};
         AddLeads(cut.path, candidate.wasteSide, options.lead);

@@ -63,14 +63,15 @@ private:
 
 Nesting FindNesting(const std::vector<Contour>& contours) {
     const std::size_t count = contours.size();
-    Nesting nesting{std::vector<int>(count, 0), std::vector<int>(count, -1)};
+    Nesting nesting{std::vector<int>(count, 0), std::vector<int>(count, -1), std::vector<double>(count, 0.0)};
     std::vector<Box> boxes(count);
     std::vector<double> areas(count, 0.0);
     std::vector<int> closed;
     for (std::size_t i = 0; i < count; ++i) {
         boxes[i] = PathBox(contours[i].path);
         if (contours[i].path.closed) {
-            areas[i] = std::fabs(SignedArea(contours[i].path));
+            nesting.signedArea[i] = SignedArea(contours[i].path);
+            areas[i] = std::fabs(nesting.signedArea[i]);
             closed.push_back(static_cast<int>(i));
         }
     }

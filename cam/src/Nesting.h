@@ -13,6 +13,8 @@ struct Nesting {
     std::vector<int> holders;
     // The innermost closed contour that holds contour i, or -1.
     std::vector<int> parent;
+    // The area contour i encloses, positive when it runs counter-clockwise; 0 for an open path.
+    std::vector<double> signedArea;
 };
 
 Nesting FindNesting(const std::vector<Contour>& contours);

@@ -5,8 +5,11 @@
 
 namespace kw::cam {
 
+// Drawing coordinates stay far from where the squares could overflow, so the plain root serves; it is
+// several times quicker than hypot.
 double Distance(Point a, Point b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& radius) {

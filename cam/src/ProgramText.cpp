@@ -4,6 +4,7 @@
 #include "PathGeometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -24,10 +25,11 @@ public:
         const double rounded = std::round(value * scale_) / scale_;
         return rounded == 0.0 ? 0.0 : rounded;
     }
-    std::string Text(double value) const {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals_, Rounded(value));
-        return text;
+    void Append(std::string& text, double value) const {
+        char digits[64];
+        const auto written = std::to_chars(digits, digits + sizeof digits, Rounded(value),
+                                           std::chars_format::fixed, decimals_);
+        text.append(digits, written.ptr);
     }
 
 private:
@@ -115,7 +117,10 @@ private:
         const Point offset = CentreOffset(from, to, centre);
         const bool clockwise = bulge < 0;
         std::string block = Standard() ? (clockwise ? "G2" : "G3") : (clockwise ? "G02" : "G03");
-        block += Word('X', end.x) + Word('Y', end.y) + Word('I', offset.x) + Word('J', offset.y);
+        Word(block, 'X', end.x);
+        Word(block, 'Y', end.y);
+        Word(block, 'I', offset.x);
+        Word(block, 'J', offset.y);
         Cutting(block);
         at_ = end;
     }
@@ -133,7 +138,7 @@ private:
                 const Point offset{number_.Rounded(rounded.x + dx * unit),
                                    number_.Rounded(rounded.y + dy * unit)};
                 const Point written{from.x + offset.x, from.y + offset.y};
-                const double mismatch = std::fabs(std::hypot(offset.x, offset.y) - Distance(written, to)) +
+                const double mismatch = std::fabs(Distance({0.0, 0.0}, offset) - Distance(written, to)) +
                                         Distance(written, centre);
                 if (mismatch < bestMismatch) {
                     bestMismatch = mismatch;
@@ -145,7 +150,8 @@ private:
 
     void Move(const char* code, Point to, bool cutting) {
         std::string block = code;
-        block += Word('X', to.x) + Word('Y', to.y);
+        Word(block, 'X', to.x);
+        Word(block, 'Y', to.y);
         if (cutting)
             Cutting(block);
         else
@@ -163,9 +169,11 @@ private:
         Line(block);
     }
 
-    std::string Word(char letter, double value) const {
-        std::string word = Standard() ? std::string(" ") + letter : std::string(1, letter);
-        return word + number_.Text(value);
+    void Word(std::string& block, char letter, double value) const {
+        if (Standard())
+            block += ' ';
+        block += letter;
+        number_.Append(block, value);
     }
 
     void Line(const std::string& line) {
