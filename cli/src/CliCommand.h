@@ -56,7 +56,6 @@ struct Registrar {
 };
 
 double ParseNumber(const std::string& text, const char* what);
-bool HasExtension(const std::string& path, const std::string& extension); // without regard to case
 
 } // namespace cli
 

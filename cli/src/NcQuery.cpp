@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "KwNC.h"
+#include "quadrel/DocumentKind.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,7 +100,7 @@ void OpenProgram(CKwNC& program, const std::string& path, KwNcDialect dialect) {
 }
 
 bool IsNcProgram(const std::string& path) {
-    return HasExtension(path, ".nc") || HasExtension(path, ".txt");
+    return quadrel::DocumentKindOf(path) == quadrel::kDocumentNc;
 }
 
 int PrintNcInfo(const std::string& path, KwNcDialect dialect) {

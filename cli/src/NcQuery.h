@@ -1,5 +1,5 @@
-// The info and entities output for NC programs (.nc and .txt files): the same JSON fields as for a
-// drawing, filled from CKwNC's walk.
+// The info and entities output for NC programs (the extensions quadrel::DocumentKindOf names): the same JSON
+// fields as for a drawing, filled from CKwNC's walk.
 #pragma once
 
 #include "KwNC.h"
@@ -21,7 +21,7 @@ const char* DialectName(KwNcDialect dialect);
 // error.
 void OpenProgram(CKwNC& program, const std::string& path, KwNcDialect dialect);
 
-// Whether path names an NC program by its extension (.nc or .txt, without regard to case).
+// Whether path names an NC program by its extension, as the editor decides it.
 bool IsNcProgram(const std::string& path);
 
 // quadrel-cli info for an NC program: the JSON object on stdout, with the dialect of the reading kept

@@ -100,14 +100,6 @@ double ParseNumber(const std::string& text, const char* what) {
     return value;
 }
 
-bool HasExtension(const std::string& path, const std::string& extension) {
-    if (path.size() < extension.size())
-        return false;
-    return std::equal(extension.rbegin(), extension.rend(), path.rbegin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
 } // namespace cli
 
 namespace {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks `quadrel-cli info` and `entities` on an NC program (.txt, upper-case extension too): the
-drawing's JSON fields, filled from the program.
+drawing's JSON fields, filled from the program; and that every NC program extension, in any case, is
+read as a program.
 
 usage: nc_query_check.py QUADREL_CLI PROGRAM
 """
@@ -43,6 +44,12 @@ def main():
             assert len(entity["a"]) == 13 and filled == ARRAYS_OF[entity["name"]], entity
         first = json.loads(lines[0])
         assert first["type"] == 1 and first["a"][3] == [10.0] and first["box"] == [0.0, 0.0, 10.0, 0.0], first
+
+        for name in ["p.nc", "p.ngc", "P.GCODE", "p.Gc", "p.tap", "p.CNC"]:
+            renamed = os.path.join(work, name)
+            shutil.copy(program, renamed)
+            info = json.loads(run(cli, "info", renamed))
+            assert info["kind"] == "nc" and info["entities"] == 6, (name, info)
 
         missing = subprocess.run([cli, "info", os.path.join(work, "missing.nc")], capture_output=True)
         assert missing.returncode == 2, missing.returncode

@@ -144,11 +144,14 @@ constexpr QuadrelStringEntry kBuiltIn[] = {
     // Dialogs and messages.
     {63100, "About Quadrel"},
     {63101, "Quadrel Version 0.1(beta)"},
-    {63102, "Quadrel Files(*.dxf)|*.dxf|NC Files(*.nc)|*.nc|All Files(*.*)|*.*||"},
+    {63102, "Quadrel Files(*.dxf)|*.dxf;*.DXF|NC Files(*.nc;*.txt;*.ngc;*.gcode;*.gc;*.tap;*.cnc)|"
+            "*.nc;*.NC;*.txt;*.TXT;*.ngc;*.NGC;*.gcode;*.GCODE;*.gc;*.GC;*.tap;*.TAP;*.cnc;*.CNC|"
+            "All Files(*.*)|*.*||"},
     {63103, "An NC program is not saved: Quadrel saves DXF drawings only, and the NC file is left as it is."},
     {63104, "Open"},
     {63105, "Quadrel Files (*.dxf)|*.dxf"},
-    {63106, "The file is neither a DXF drawing nor an NC program (.dxf, .nc, .txt)."},
+    {63106,
+     "The file is neither a DXF drawing nor an NC program (.dxf, .nc, .txt, .ngc, .gcode, .gc, .tap, .cnc)."},
     {63107, "The file cannot be opened."},
     {63108, "The drawing control cannot be created; the view stays empty."},
     {63109, "The drawing could not be saved."},
