@@ -143,8 +143,8 @@ class Description:
     __eq__ = same
 
 
-def describe_strictly(doc, inventory):
-    """Everything the comparison looks at in a drawing ezdxf read strictly."""
+def describe_drawing(doc, inventory):
+    """Everything the comparison looks at in a drawing as ezdxf read it."""
     dxfversion = doc.dxfversion
     handles = inventory.handles
 
@@ -173,7 +173,3 @@ def describe_strictly(doc, inventory):
     objects = [describe(entity) for entity in doc.objects]
     return {"blocks": blocks, "tables": tables, "header": (header, held_header), "classes": classes,
             "objects": objects}
-
-
-def kinds_per_block(doc):
-    return {block.name: collections.Counter(entity.dxftype() for entity in block) for block in doc.blocks}
