@@ -20,7 +20,7 @@ if(TARGET KwDxf)
             $<TARGET_FILE:quadrel-cli> ${KW_SAVE_WORK})
 
     # ezdxf must see in every saved drawing what it sees in the source, but for the differences the
-    # list still holds; and the check itself must pass a byte-for-byte copy of every drawing.
+    # list still holds; the check itself must pass a byte-for-byte copy of every drawing ...
     add_test(NAME cli_save_ezdxf_sees_what_the_source_holds
         COMMAND ${CMAKE_SOURCE_DIR}/tools/ezdxf-check --corpus ${KW_CORPUS_DIR}/dxf --work ${KW_SAVE_WORK}/ezdxf
             --jobs 4 --expected ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_save_differences.tsv
@@ -30,4 +30,10 @@ if(TARGET KwDxf)
             --jobs 4 -- cp)
     set_tests_properties(cli_save_ezdxf_sees_what_the_source_holds cli_save_ezdxf_check_passes_a_byte_copy
         PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 PROCESSORS 4)
+    # ... and must catch savers that each change one thing (a value, an entity, the order, a table entry,
+    # a header variable, a handle, an object's reactors).
+    add_test(NAME cli_save_ezdxf_check_catches_each_change
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_check_mutants.py
+            ${CMAKE_SOURCE_DIR}/tools/ezdxf-check ${KW_CORPUS_DIR}/dxf/cadquery ${KW_SAVE_WORK}/mutants)
+    set_tests_properties(cli_save_ezdxf_check_catches_each_change PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
