@@ -23,6 +23,9 @@ inline constexpr GUID LIBID_KwDrawLib = {
 inline constexpr GUID APPID_KwDraw = {
     0x8F6900E9, 0xE904, 0x4C1B, {0x89, 0x30, 0xB9, 0x34, 0xCD, 0x7C, 0xB0, 0x14}};
 
+inline constexpr IID IID_IDrawPicture = {
+    0x5C0A41D2, 0x8B7E, 0x4F39, {0x9A, 0x61, 0x2E, 0xD4, 0x07, 0xB3, 0x6C, 0x18}};
+
 inline constexpr const char* kDrawProgId = "KwDraw.Draw.1";
 inline constexpr const char* kDrawVersionIndependentProgId = "KwDraw.Draw";
 
@@ -94,6 +97,21 @@ public:
 
 protected:
     ~IDraw() = default;
+};
+
+// The picture a view shows, kept by the control between frames (QueryInterface with IID_IDrawPicture),
+// so that a change touching a small part of the window redraws only that part.
+class IDrawPicture : public IUnknown {
+public:
+    // Whether each frame's picture is kept (read back at End, before the swap); off until asked for.
+    // Turning it off forgets the kept picture.
+    virtual HRESULT KeepPicture(std::int32_t bKeep) = 0;
+    // Begins a frame that starts from the kept picture and redraws only the window rectangle from
+    // (lX0, lY0) to (lX1, lY1), client pixels, the far edges excluded: the rectangle is cleared, and
+    // everything drawn until End is clipped to it. The kept picture then holds the new frame. S_FALSE
+    // (and no frame begun) when no picture of the window's current size is kept.
+    virtual HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
+                                std::int32_t lY1) = 0;
 };
 
 } // namespace kw

@@ -39,7 +39,10 @@ struct BatchVertex {
     std::uint8_t red, green, blue, alpha;
 };
 
-class CDraw final : public IDraw, public ISupportErrorInfo, public IConnectionPointContainer {
+class CDraw final : public IDraw,
+                    public IDrawPicture,
+                    public ISupportErrorInfo,
+                    public IConnectionPointContainer {
 public:
     // outer is the controlling object when the control is aggregated, else null.
     explicit CDraw(IUnknown* outer);
@@ -117,6 +120,10 @@ public:
     HRESULT SetBackgroundBottom(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) override;
     HRESULT OSnap(std::int32_t nType, double dX, double dY, double dZ, std::int32_t nSize) override;
     HRESULT SetPointSize(double dPointSize) override;
+
+    HRESULT KeepPicture(std::int32_t bKeep) override;
+    HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
+                        std::int32_t lY1) override;
 
 private:
     class Unknown final : public IUnknown {
@@ -213,6 +220,11 @@ private:
     void StoreSplineShape(std::uint32_t drawnSpans);
     void ReplayShapePreview(const SplineShape& shape);
     void ClearSplineShapes();
+    // The kept picture (DrawPicture.cpp): the begun frame's start, and its read-back at End.
+    void BeginFrame(long lDC);
+    void StorePicture();
+    void RestorePicture();
+    void ForgetPicture();
     // Shared drawing steps (DrawPrimitives.cpp).
     // Names matter only to a selection pass; in any other mode each name change still makes the
     // renderer flush its buffered vertices, one draw per entity, so names are pushed only while picking.
@@ -337,6 +349,15 @@ private:
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;
+    // The last frame's pixels in a texture of the context, while m_keepPicture (none kept while the
+    // picture's width is 0).
+    bool m_keepPicture = false;
+    unsigned m_pictureTexture = 0;
+    int m_textureWidth = 0, m_textureHeight = 0;
+    int m_pictureWidth = 0, m_pictureHeight = 0;
+    // The window rectangle a region frame redraws (x, y from the bottom, width, height), while one runs.
+    bool m_regionFrame = false;
+    int m_region[4] = {0, 0, 0, 0};
     Rgb m_crTop = {0, 0, 50};
     Rgb m_crBottom = {0, 75, 25};
 };

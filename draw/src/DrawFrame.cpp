@@ -78,9 +78,13 @@ HRESULT CDraw::Destroy(long) {
     if (!m_bCreated)
         return S_FALSE;
     DiscardSegments();
+    ForgetPicture();
     MakeCurrent(0, 0);
     if (m_hRC != 0)
         DeleteContext(m_hRC);
+    // The picture's texture went with the context.
+    m_pictureTexture = 0;
+    m_textureWidth = m_textureHeight = 0;
     m_hRC = 0;
     m_basis.clear();
     m_basis.shrink_to_fit();
@@ -93,22 +97,27 @@ HRESULT CDraw::Destroy(long) {
 HRESULT CDraw::Begin(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
+    BeginFrame(lDC);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return S_OK;
+}
+
+void CDraw::BeginFrame(long lDC) {
     // Segments left from a call made without a current context would land in this frame.
     DiscardSegments();
     MakeCurrent(lDC, m_hRC);
     ForgetAppliedSizes();
     m_colourSent = false;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    return S_OK;
 }
 
 HRESULT CDraw::End(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
     FlushSegments();
+    StorePicture();
     glFlush();
     kw::SwapBuffers(lDC);
     MakeCurrent(0, 0);

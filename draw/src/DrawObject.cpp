@@ -69,6 +69,8 @@ HRESULT CDraw::Unknown::QueryInterface(REFIID iid, void** object) {
     }
     if (iid == IID_IDraw || iid == IID_IDispatch)
         *object = static_cast<IDraw*>(&owner_);
+    else if (iid == IID_IDrawPicture)
+        *object = static_cast<IDrawPicture*>(&owner_);
     else if (iid == IID_ISupportErrorInfo)
         *object = static_cast<ISupportErrorInfo*>(&owner_);
     else if (iid == IID_IConnectionPointContainer)

@@ -322,6 +322,7 @@ public:
 
     unsigned long shown = 0;
     bool chosen = false;
+    bool selectedSeen = false;
 
     bool OutsideView(int result, double minX, double minY, double maxX, double maxY) const {
         if (!setup_.culling || result != 0)
@@ -404,6 +405,7 @@ private:
     }
 
     void DrawEntity(unsigned type, unsigned count, unsigned long id, unsigned long colour, bool selected) {
+        selectedSeen = selectedSeen || selected;
         Highlight(id, selected);
         sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
@@ -518,13 +520,20 @@ WalkSetup SetUpWalk(kw::IDraw& draw, const FitRectangle& fit, bool fitValid, uns
     return setup;
 }
 
+// What a walk found besides what it drew: the entity the side bar shows, and whether any drawn entity
+// was selected.
+struct WalkFindings {
+    unsigned long shown = 0;
+    bool selectedSeen = false;
+};
+
 template <class Source, class Sink>
-unsigned long Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup,
-                   const std::vector<std::uint32_t>* candidates,
-                   const std::vector<CKwDxf::EntityPosition>* cursors) {
+WalkFindings Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup,
+                  const std::vector<std::uint32_t>* candidates,
+                  const std::vector<CKwDxf::EntityPosition>* cursors) {
     EntityWalk<Source, Sink> walk(source, sink, buffers, setup);
     walk.Walk(candidates, cursors);
-    return walk.chosen ? walk.shown : 0;
+    return {walk.chosen ? walk.shown : 0, walk.selectedSeen};
 }
 
 // A walk over many entities runs on a thread of its own, reading and decoding entities while this
@@ -533,7 +542,7 @@ constexpr std::size_t kWalkBesideFrom = 256;
 
 template <class Source>
 bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, DrawRequestQueue& queue,
-             const WalkSetup& setup, std::size_t entities, unsigned long& shown,
+             const WalkSetup& setup, std::size_t entities, WalkFindings& shown,
              const std::vector<std::uint32_t>* candidates,
              const std::vector<CKwDxf::EntityPosition>* cursors) {
     DirectSink drawer(draw);
@@ -584,9 +593,13 @@ bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, DrawRequest
 } // namespace
 
 bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
+    return DrawEntitiesWalk(candidates, candidates == nullptr);
+}
+
+bool DrawingView::DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates, bool tracksShown) {
     if (!control_ || !document_)
         return false;
-    unsigned long shown = 0;
+    WalkFindings shown;
     bool ok = true;
     // Candidates come from the pick index, whose saved cursors lead straight to them.
     const std::vector<CKwDxf::EntityPosition>* cursors =
@@ -602,8 +615,10 @@ bool DrawingView::DrawEntities(const std::vector<std::uint32_t>* candidates) {
     else if (document_->Kind() == kDocumentNc)
         ok = RunWalk(document_->Program(), *control_, *buffers_, *requests_, setup, entities, shown,
                      candidates, nullptr);
+    if (tracksShown)
+        shown_ = shown.shown;
     if (!candidates)
-        shown_ = shown;
+        selectedDrawn_ = shown.selectedSeen;
     if (snap_.shown) {
         control_->SetLineWidth(3);
         control_->SetLineColor(255, 200, 0);

@@ -36,7 +36,19 @@ int PickIndex::CellY(double y) const {
     return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(rows_ - 1)));
 }
 
+bool PickIndex::BoxOf(unsigned long id, PickBox& box) const {
+    const auto found =
+        std::lower_bound(identified_.begin(), identified_.end(), id,
+                         [](const Identified& entry, unsigned long key) { return entry.id < key; });
+    if (found == identified_.end() || found->id != id)
+        return false;
+    box = found->box;
+    return true;
+}
+
 void PickIndex::Build() {
+    std::sort(identified_.begin(), identified_.end(),
+              [](const Identified& a, const Identified& b) { return a.id < b.id; });
     large_.clear();
     cellStart_.clear();
     cellItems_.clear();

@@ -18,8 +18,13 @@ public:
     // Entities without a box (a RAY, or one whose extents query fails) are always replayed.
     void AddAlways(std::uint32_t position) { always_.push_back(position); }
     void Add(std::uint32_t position, const PickBox& box);
+    // The box of an entity by its identifier, for finding what a hover change touches; entities without
+    // a box have none here.
+    void AddIdentified(unsigned long id, const PickBox& box) { identified_.push_back({id, box}); }
     // Lays out the grid once every entity was added.
     void Build();
+    // The box of the entity with this identifier; false when it has none or is not known.
+    bool BoxOf(unsigned long id, PickBox& box) const;
 
     // The walk positions of the entities whose box meets the region, and those without a box, in
     // walk order.
@@ -40,6 +45,11 @@ private:
     std::vector<std::uint32_t> positions_;
     std::vector<PickBox> boxes_;
     std::vector<std::uint32_t> always_;
+    struct Identified {
+        unsigned long id;
+        PickBox box;
+    };
+    std::vector<Identified> identified_; // sorted by identifier once built
     // Boxes spanning many cells are tested one by one instead of filling the grid.
     std::vector<std::uint32_t> large_;
     PickBox bounds_{0, 0, 0, 0};

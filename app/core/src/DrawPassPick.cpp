@@ -108,17 +108,21 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
         if (type == kInsert) {
             BoxBuilder builder;
             AddBlockBox(source, buffers, false, 0, 0, builder, 0);
-            if (builder.unbounded)
+            if (builder.unbounded) {
                 index->AddAlways(here);
-            else if (builder.any)
+            } else if (builder.any) {
                 index->Add(here, builder.box);
+                index->AddIdentified(id, builder.box);
+            }
             continue;
         }
         double b[6] = {};
         if (source.GetCurrentDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0)
             index->AddAlways(here);
-        else
+        else {
             index->Add(here, {b[0], b[1], b[3], b[4]});
+            index->AddIdentified(id, {b[0], b[1], b[3], b[4]});
+        }
     }
     index->Build();
     return index;
@@ -143,6 +147,7 @@ std::vector<unsigned long> HitNames(const std::vector<std::uint32_t>& buffer, st
 
 void DrawingView::InvalidatePickIndex() {
     pickIndex_.reset();
+    pictureCurrent_ = false;
 }
 
 std::vector<unsigned long> DrawingView::PickEntities(int x, int y, int size, bool withIndex) {

@@ -73,6 +73,9 @@ bool DrawingView::OnCreate(long dc, const CustomData& custom) {
         control_ = nullptr;
         return false;
     }
+    void* picture = nullptr;
+    if (control_->QueryInterface(kw::IID_IDrawPicture, &picture) == kw::S_OK && picture)
+        picture_ = static_cast<kw::IDrawPicture*>(picture);
     control_->SetViewPort(2);
     control_->SetViewRange(-kInitialRange, -kInitialRange, kInitialRange, kInitialRange);
     ApplyBackground(custom);
@@ -82,6 +85,10 @@ bool DrawingView::OnCreate(long dc, const CustomData& custom) {
 void DrawingView::OnDestroy() {
     if (!control_)
         return;
+    if (picture_)
+        picture_->Release();
+    picture_ = nullptr;
+    keepPicture_ = pictureCurrent_ = false;
     control_->Destroy(dc_);
     control_->Release();
     control_ = nullptr;
@@ -97,6 +104,7 @@ void DrawingView::OnSize(int width, int height) {
 void DrawingView::ApplyBackground(const CustomData& custom) {
     if (!control_)
         return;
+    pictureCurrent_ = false;
     control_->SetBackgroundTop(static_cast<std::uint8_t>(RedOf(custom.topColor)),
                                static_cast<std::uint8_t>(GreenOf(custom.topColor)),
                                static_cast<std::uint8_t>(BlueOf(custom.topColor)));
@@ -107,6 +115,7 @@ void DrawingView::ApplyBackground(const CustomData& custom) {
 
 void DrawingView::SetDocument(CQuadrelDoc* document) {
     document_ = document;
+    pictureCurrent_ = false;
     InvalidatePickIndex();
 }
 
@@ -172,6 +181,14 @@ bool DrawingView::DrawPass() {
         ok = ApplySize();
     control_->SetNURBSParam(spline_.tolerance, spline_.lineLength, spline_.radius, spline_.showPolyline,
                             spline_.method);
+    const FrameState state = CurrentFrameState();
+    lastPassRegion_ = TryRegionPass(state, ok);
+    damage_[0] = damage_[1] = damage_[2] = damage_[3] = 0;
+    damageUnbounded_ = false;
+    if (lastPassRegion_) {
+        busy_ = false;
+        return ok;
+    }
     ok = control_->Begin(dc_) == kw::S_OK && ok;
     control_->BackGround(0);
     control_->BeginEntities(axisIconShown_ ? 0 : 1);
@@ -182,6 +199,8 @@ bool DrawingView::DrawPass() {
                              rubberBandPoints_[3]);
     control_->EndEntities(0);
     ok = control_->End(dc_) == kw::S_OK && ok;
+    pictureCurrent_ = keepPicture_ && ok;
+    keptState_ = state;
     busy_ = false;
     return ok;
 }

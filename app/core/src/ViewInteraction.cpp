@@ -355,7 +355,7 @@ void ViewInteraction::HoverPick() {
     if (hovered != hovered_) {
         hovered_ = hovered;
         drawing_.SetHoveredEntity(hovered_);
-        host_.RequestRepaint();
+        host_.RequestHoverRepaint();
     }
 }
 

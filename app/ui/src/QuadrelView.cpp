@@ -105,6 +105,7 @@ bool CQuadrelView::EnsureDrawControl() {
         return controlReady_;
     controlTried_ = true;
     controlReady_ = drawing_->OnCreate(surface_->Handle(), ReadCustom());
+    drawing_->SetKeepPicture(true);
     if (!controlReady_) {
         // The view stays empty; the status bar says why, without stopping the user with a dialog.
         GetDataService()->WriteLog("View: the Draw control cannot be created");
@@ -298,6 +299,16 @@ void CQuadrelView::SetCursorResource(int resource) {
 void CQuadrelView::RequestRepaint() {
     repaintRequested_ = true;
     Refresh(false);
+}
+
+void CQuadrelView::RequestHoverRepaint() {
+    repaintRequested_ = true;
+    wxGLCanvas::Refresh(false);
+}
+
+void CQuadrelView::Refresh(bool eraseBackground, const wxRect* rect) {
+    drawing_->InvalidatePicture();
+    wxGLCanvas::Refresh(eraseBackground, rect);
 }
 
 void CQuadrelView::TakeFocus() {

@@ -56,6 +56,10 @@ public:
     void ShowStatusCoordinates(const std::string& text) override;
     void SetCursorResource(int resource) override;
     void RequestRepaint() override;
+    void RequestHoverRepaint() override;
+    // Every repaint asked of the window draws the whole view; a hover change alone, and the window
+    // system's own exposures, start from the picture the view keeps.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     void TakeFocus() override;
     bool ShiftHeld() const override;
     void SelectionCountChanged(int count) override;

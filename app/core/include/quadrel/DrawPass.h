@@ -6,13 +6,15 @@
 
 #include "quadrel/Settings.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace kw {
 class IDraw;
-}
+class IDrawPicture;
+} // namespace kw
 
 namespace quadrel {
 
@@ -70,11 +72,23 @@ public:
     // Forgets the spatial index, for when the drawing's entities changed.
     void InvalidatePickIndex();
 
+    // Whether the view keeps the picture it shows between passes (the editor's view does; an offscreen
+    // render does not need to). While kept, a pass after nothing but hover changes starts from the
+    // picture and redraws only the window rectangle those changes touch, with the entities that reach
+    // it, in their order: the pixels are those of a whole pass.
+    void SetKeepPicture(bool keep);
+    // Something besides the hover changed what the view shows: the next pass draws the whole window.
+    void InvalidatePicture() { pictureCurrent_ = false; }
+    // Whether the last pass redrew only part of the window (for tests and measurements).
+    bool LastPassWasRegion() const { return lastPassRegion_; }
+
     kw::IDraw* Control() const { return control_; }
     long DeviceContext() const { return dc_; }
     SplineDisplay& Spline() { return spline_; }
     SnapMarker& Snap() { return snap_; }
-    void SetHoveredEntity(unsigned long id) { hovered_ = id; }
+    // A hover that moves from one entity to another changes only their part of the window; with a kept
+    // picture the next pass redraws that part alone.
+    void SetHoveredEntity(unsigned long id);
     unsigned long ShownEntity() const { return shown_; }
     void SetSelectionCount(int count) { selectionCount_ = count; }
     // A file preview draws the drawing alone, without the axis icon a view shows.
@@ -92,6 +106,15 @@ public:
 
 private:
     bool ApplySize();
+    // What a pass's picture depends on besides the entities' own state and the hover.
+    using FrameState = std::array<double, 26>;
+    FrameState CurrentFrameState() const;
+    // Adds the window rectangle an entity's drawing (highlighted or not) can reach to the damage.
+    void AddEntityDamage(unsigned long id);
+    // The pass over the damaged rectangle only; false when it cannot be done and the whole window is
+    // to be drawn.
+    bool TryRegionPass(const FrameState& state, bool& ok);
+    bool DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates, bool tracksShown);
 
     kw::IDraw* control_ = nullptr;
     long dc_ = 0;
@@ -115,6 +138,16 @@ private:
     std::unique_ptr<DrawRequestQueue> requests_;
     std::unique_ptr<PickIndex> pickIndex_;
     std::vector<std::uint32_t> pickBuffer_;
+    kw::IDrawPicture* picture_ = nullptr;
+    bool keepPicture_ = false;
+    bool pictureCurrent_ = false;
+    bool lastPassRegion_ = false;
+    // Whether the last whole pass drew a selected entity, whose grips and guides reach beyond its box.
+    bool selectedDrawn_ = false;
+    FrameState keptState_{};
+    // The damaged window rectangle (x0, y0, x1, y1; empty when x0 >= x1), or unknown extent.
+    int damage_[4] = {0, 0, 0, 0};
+    bool damageUnbounded_ = false;
 };
 
 } // namespace quadrel

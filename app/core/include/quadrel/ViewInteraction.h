@@ -22,6 +22,8 @@ public:
     virtual void ShowStatusCoordinates(const std::string& text) = 0;
     virtual void SetCursorResource(int resource) = 0;
     virtual void RequestRepaint() = 0;
+    // A repaint for a hover change alone, which the drawing view may draw over its kept picture.
+    virtual void RequestHoverRepaint() { RequestRepaint(); }
     virtual void TakeFocus() = 0;
     virtual bool ShiftHeld() const = 0;
     // The selection count changed (the business service keeps it for the interpreter).

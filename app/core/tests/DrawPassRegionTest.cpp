@@ -1,0 +1,133 @@
+// Passes that redraw only the part of the window a hover change touches, over the picture the view
+// keeps, give the same pixels as whole passes: a view keeping its picture and one drawing every pass
+// whole follow the same hover, pan, zoom and selection steps over every corpus drawing and compare
+// their windows after each step.
+#include "quadrel/DrawPass.h"
+#include "quadrel/QuadrelDoc.h"
+
+#include "KwDraw.h"
+#include "KwDxf.h"
+#include "KwNC.h"
+#include "kw/OffscreenSurface.h"
+#include "kw/RendererLeaks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+KW_IGNORE_RENDERER_LEAKS()
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr int kPickBox = 5;
+
+std::vector<std::filesystem::path> CorpusFiles() {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path corpus(KW_CORPUS_DIR);
+    for (const char* folder : {"dxf", "nc"}) {
+        if (!std::filesystem::exists(corpus / folder))
+            continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / folder))
+            if (entry.is_regular_file() &&
+                quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentNone)
+                files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct ViewOnSurface {
+    kw::OffscreenSurface surface{kWidth, kHeight};
+    quadrel::DrawingView view;
+
+    bool Create(quadrel::CQuadrelDoc& document, bool keep) {
+        if (!view.OnCreate(surface.Handle()))
+            return false;
+        view.SetDocument(&document);
+        view.OnSize(kWidth, kHeight);
+        view.FitView();
+        view.SetKeepPicture(keep);
+        return true;
+    }
+};
+
+void Select(quadrel::CQuadrelDoc& document, unsigned long id) {
+    if (document.Kind() == quadrel::kDocumentDxf)
+        document.Drawing().SetDataSelected(id);
+    else
+        document.Program().SetDataSelected(id);
+}
+
+TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
+    ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
+    const auto files = CorpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "corpus missing";
+    int regionPasses = 0, steps = 0;
+    for (const auto& path : files) {
+        quadrel::CQuadrelDoc document;
+        std::string message;
+        if (!document.OnOpenDocument(path.string(), &message) || document.EntityCount() < 1)
+            continue;
+        ViewOnSurface kept, whole;
+        ASSERT_TRUE(kept.Create(document, true) && whole.Create(document, false));
+        // Both views take each step; the kept view's pass may redraw a region only.
+        auto step = [&](const std::string& what, const std::function<void(quadrel::DrawingView&)>& change) {
+            change(kept.view);
+            change(whole.view);
+            ASSERT_TRUE(kept.view.DrawPass());
+            ASSERT_TRUE(whole.view.DrawPass());
+            regionPasses += kept.view.LastPassWasRegion();
+            ++steps;
+            ASSERT_TRUE(kept.surface.ReadPixels() == whole.surface.ReadPixels())
+                << path << ": " << what << (kept.view.LastPassWasRegion() ? " (region pass)" : "");
+            ASSERT_EQ(kept.view.ShownEntity(), whole.view.ShownEntity()) << path << ": " << what;
+        };
+        auto hoverSweep = [&](const std::string& state) {
+            for (int y = kHeight / 6; y < kHeight; y += kHeight / 3)
+                for (int x = kWidth / 8; x < kWidth; x += kWidth / 4) {
+                    // Both pick: a pick pass leaves the control as it found it, in either view.
+                    const auto hits = kept.view.PickEntities(x, y, kPickBox);
+                    ASSERT_EQ(hits, whole.view.PickEntities(x, y, kPickBox));
+                    const unsigned long id = hits.empty() ? 0 : hits.front();
+                    step(state + " hover at " + std::to_string(x) + "," + std::to_string(y),
+                         [id](quadrel::DrawingView& view) { view.SetHoveredEntity(id); });
+                }
+            // A repaint with nothing changed, as after the window was uncovered.
+            step(state + " repaint", [](quadrel::DrawingView&) {});
+        };
+        step("first pass", [](quadrel::DrawingView&) {});
+        hoverSweep("fit");
+        step("pan", [](quadrel::DrawingView& view) {
+            view.Control()->SetZoomPan(view.DeviceContext(), kWidth / 10, kHeight / 10);
+            view.InvalidatePicture();
+        });
+        hoverSweep("panned");
+        step("zoom", [](quadrel::DrawingView& view) {
+            view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
+            view.InvalidatePicture();
+        });
+        hoverSweep("zoomed");
+        // A selected entity draws grips and guides beyond its box.
+        const auto hits = kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        whole.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        if (!hits.empty()) {
+            Select(document, hits.front());
+            step("selected", [](quadrel::DrawingView& view) { view.InvalidatePicture(); });
+            hoverSweep("with a selection");
+        }
+    }
+    std::printf("%d steps, %d region passes\n", steps, regionPasses);
+    EXPECT_GT(steps, 1000);
+    EXPECT_GT(regionPasses, steps / 4) << "of " << steps;
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The kept picture: each frame's pixels copied into a texture before the swap, so that a later frame can
+// start from them and redraw only a rectangle of the window (a hover highlight that moved, an exposed
+// window). The copy stays inside the renderer; restoring it is one textured rectangle over the window,
+// texel for pixel. A region frame clears its rectangle and clips everything to it: the pixels inside
+// come out as a whole frame would draw them, provided everything that reaches the rectangle is drawn
+// again.
+#include "Draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace kw {
+
+namespace {
+
+// Texture sides are powers of two, which every renderer takes.
+int TextureSide(int pixels) {
+    int side = 1;
+    while (side < pixels)
+        side *= 2;
+    return side;
+}
+
+} // namespace
+
+HRESULT CDraw::KeepPicture(std::int32_t bKeep) {
+    m_keepPicture = bKeep != 0;
+    if (!m_keepPicture)
+        ForgetPicture();
+    return S_OK;
+}
+
+// The texture itself goes with the context; a context may not be current here.
+void CDraw::ForgetPicture() {
+    m_pictureWidth = m_pictureHeight = 0;
+    m_regionFrame = false;
+}
+
+HRESULT CDraw::BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) {
+    const int width = static_cast<int>(m_dWidth), height = static_cast<int>(m_dHeight);
+    if (!m_bCreated || !m_keepPicture || m_pictureWidth == 0 || m_pictureWidth != width ||
+        m_pictureHeight != height)
+        return S_FALSE;
+    const int x0 = std::clamp(std::min(lX0, lX1), 0, width), x1 = std::clamp(std::max(lX0, lX1), 0, width);
+    const int y0 = std::clamp(std::min(lY0, lY1), 0, height), y1 = std::clamp(std::max(lY0, lY1), 0, height);
+    BeginFrame(lDC);
+    RestorePicture();
+    // Window rows count from the top, the renderer's from the bottom.
+    m_region[0] = x0;
+    m_region[1] = height - y1;
+    m_region[2] = x1 - x0;
+    m_region[3] = y1 - y0;
+    m_regionFrame = true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(m_region[0], m_region[1], m_region[2], m_region[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return S_OK;
+}
+
+// The kept picture over the whole window, pixel for pixel: the texture replaces the colour (no blending,
+// depth or lighting), sampled at the nearest texel in a projection of window pixels.
+void CDraw::RestorePicture() {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, m_pictureWidth, 0, m_pictureHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const double s = static_cast<double>(m_pictureWidth) / m_textureWidth;
+    const double t = static_cast<double>(m_pictureHeight) / m_textureHeight;
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2i(0, 0);
+    glTexCoord2d(s, 0);
+    glVertex2i(m_pictureWidth, 0);
+    glTexCoord2d(s, t);
+    glVertex2i(m_pictureWidth, m_pictureHeight);
+    glTexCoord2d(0, t);
+    glVertex2i(0, m_pictureHeight);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// At End: a region frame copies its rectangle into the kept picture, any other frame the whole window
+// (when pictures are kept).
+void CDraw::StorePicture() {
+    if (m_regionFrame) {
+        m_regionFrame = false;
+        glDisable(GL_SCISSOR_TEST);
+        if (m_region[2] > 0 && m_region[3] > 0) {
+            glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, m_region[0], m_region[1], m_region[0], m_region[1],
+                                m_region[2], m_region[3]);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        return;
+    }
+    if (!m_keepPicture)
+        return;
+    const int width = static_cast<int>(m_dWidth), height = static_cast<int>(m_dHeight);
+    const int textureWidth = TextureSide(width), textureHeight = TextureSide(height);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (textureWidth > largest || textureHeight > largest) {
+        ForgetPicture();
+        return;
+    }
+    if (m_pictureTexture == 0)
+        glGenTextures(1, &m_pictureTexture);
+    glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
+    if (textureWidth != m_textureWidth || textureHeight != m_textureHeight) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        m_textureWidth = textureWidth;
+        m_textureHeight = textureHeight;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    m_pictureWidth = width;
+    m_pictureHeight = height;
+}
+
+} // namespace kw
