@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -264,6 +265,14 @@ private:
     std::vector<std::vector<std::pair<std::size_t, Point>>> cells_;
 };
 
+// "contour 3 at (80, 20.5)": its number and its first vertex, for the user to find it.
+std::string ContourName(const Contour& contour, std::size_t index) {
+    char text[128];
+    std::snprintf(text, sizeof text, "contour %zu at (%g, %g)", index, contour.path.vertices[0].x,
+                  contour.path.vertices[0].y);
+    return text;
+}
+
 } // namespace
 
 std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOptions& options,
@@ -280,7 +289,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         const Contour& contour = contours[i];
         if (!contour.path.closed && options.closedOnly) {
             ++summary.skipped;
-            summary.skippedReasons.push_back("contour " + std::to_string(i) + ": open path");
+            summary.skippedReasons.push_back(ContourName(contour, i) + ": open path");
             continue;
         }
         const int side = ToolSide(contour, nesting.holders[i], options);
@@ -291,7 +300,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
             paths = Compensated(contour, nesting.signedArea[i], side, options.toolRadius);
         if (paths.empty()) {
             ++summary.skipped;
-            summary.skippedReasons.push_back("contour " + std::to_string(i) +
+            summary.skippedReasons.push_back(ContourName(contour, i) +
                                              ": no tool path, the contour is narrower than the tool");
         }
         for (Path& path : paths) {

@@ -39,6 +39,17 @@ bool WriteFileWhole(const char* path, const std::string& text, std::string& mess
 
 } // namespace
 
+int ExportDrawing(CKwDxf& drawing, const char* ncPath, const ContourOptions& contourOptions,
+                  ProgramOptions programOptions, ExportSummary& summary, std::string& message) {
+    std::string units;
+    drawing.GetUnits(units);
+    programOptions.inches = units == "Inches";
+    const std::vector<Contour> contours = ReadContours(drawing, contourOptions);
+    summary = ExportSummary{};
+    const std::vector<Cut> cuts = PlanCuts(contours, programOptions, summary);
+    return WriteFileWhole(ncPath, WriteProgram(cuts, programOptions), message) ? 0 : -1;
+}
+
 int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions& contourOptions,
                   ProgramOptions programOptions, ExportSummary& summary, std::string& message) {
     CKwDxf drawing;
@@ -46,15 +57,9 @@ int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions&
         message = std::string("cannot read ") + dxfPath;
         return -1;
     }
-    std::string units;
-    drawing.GetUnits(units);
-    programOptions.inches = units == "Inches";
     if (programOptions.source.empty())
         programOptions.source = std::filesystem::path(dxfPath).filename().string();
-    const std::vector<Contour> contours = ReadContours(drawing, contourOptions);
-    summary = ExportSummary{};
-    const std::vector<Cut> cuts = PlanCuts(contours, programOptions, summary);
-    return WriteFileWhole(ncPath, WriteProgram(cuts, programOptions), message) ? 0 : -1;
+    return ExportDrawing(drawing, ncPath, contourOptions, std::move(programOptions), summary, message);
 }
 
 } // namespace kw::cam

@@ -66,6 +66,45 @@ void CDataOptionManager::Write(const OptionData& data, const std::string& path) 
     ini.WriteValueInt(kOptionSection, "NC_DIALECT", data.ncDialect, file);
 }
 
+void CDataNcExportManager::Read(NcExportData& data, const std::string& path) {
+    const NcExportData defaults;
+    CKwIniFile ini;
+    const char* file = path.c_str();
+    auto number = [&](const char* key, double fallback, double low, double high) {
+        const double value = ini.ReadValueDouble(kNcExportSection, key, fallback, kValueSize, file);
+        return value >= low && value <= high ? value : fallback;
+    };
+    auto whole = [&](const char* key, std::int32_t fallback, std::int32_t low, std::int32_t high) {
+        const int value = ini.ReadValueInt(kNcExportSection, key, fallback, kValueSize, file);
+        return value >= low && value <= high ? value : fallback;
+    };
+    data.dialect = whole("DIALECT", defaults.dialect, kNcDialectMachine, kNcDialectStandard);
+    data.toolRadius = number("TOOL_RADIUS", defaults.toolRadius, 0.0, 1e9);
+    data.side = whole("SIDE", defaults.side, 0, 3);
+    data.layers = ini.ReadValueString(kNcExportSection, "LAYERS", defaults.layers.c_str(), kValueSize, file);
+    data.joinTolerance = number("JOIN_TOLERANCE", defaults.joinTolerance, 0.0, 1e9);
+    data.closedOnly = whole("CLOSED_ONLY", defaults.closedOnly, 0, 1);
+    data.lead = number("LEAD", defaults.lead, 0.0, 1e9);
+    data.decimals = whole("DECIMALS", defaults.decimals, 0, 9);
+    data.feed = number("FEED", defaults.feed, 0.0, 1e9);
+    data.selectionOnly = whole("SELECTION_ONLY", defaults.selectionOnly, 0, 1);
+}
+
+void CDataNcExportManager::Write(const NcExportData& data, const std::string& path) {
+    CKwIniFile ini;
+    const char* file = path.c_str();
+    ini.WriteValueInt(kNcExportSection, "DIALECT", data.dialect, file);
+    ini.WriteValueDouble(kNcExportSection, "TOOL_RADIUS", data.toolRadius, file);
+    ini.WriteValueInt(kNcExportSection, "SIDE", data.side, file);
+    ini.WriteValueString(kNcExportSection, "LAYERS", data.layers.c_str(), file);
+    ini.WriteValueDouble(kNcExportSection, "JOIN_TOLERANCE", data.joinTolerance, file);
+    ini.WriteValueInt(kNcExportSection, "CLOSED_ONLY", data.closedOnly, file);
+    ini.WriteValueDouble(kNcExportSection, "LEAD", data.lead, file);
+    ini.WriteValueInt(kNcExportSection, "DECIMALS", data.decimals, file);
+    ini.WriteValueDouble(kNcExportSection, "FEED", data.feed, file);
+    ini.WriteValueInt(kNcExportSection, "SELECTION_ONLY", data.selectionOnly, file);
+}
+
 void CDataCustomManager::Read(CustomData& data, const std::string& path) {
     const CustomData defaults;
     CKwIniFile ini;

@@ -6,6 +6,7 @@
 #include "CustomizeDialog.h"
 #include "Icons.h"
 #include "MenuBar.h"
+#include "NcExportDialog.h"
 #include "OptionDialog.h"
 #include "QuadrelApp.h"
 #include "QuadrelView.h"
@@ -305,6 +306,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     case ID_VIEW_STATUS_BAR:
         event.Check(GetStatusBar() && GetStatusBar()->IsShown());
         return;
+    case ID_FILE_EXPORT_NC:
+        event.Enable(view != nullptr && view->Document()->Kind() == kDocumentDxf);
+        return;
     case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_CLOSE:
@@ -362,6 +366,10 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     case ID_FILE_SAVE_AS:
         if (view)
             wxGetApp().SaveDocument(*view->Document(), id == ID_FILE_SAVE_AS);
+        return;
+    case ID_FILE_EXPORT_NC:
+        if (view && view->Document()->Kind() == kDocumentDxf)
+            ExportNcProgram(*this, *view);
         return;
     case ID_VIEW_TOOLBAR: {
         wxAuiPaneInfo& pane = manager_.GetPane(kStandardBarName);

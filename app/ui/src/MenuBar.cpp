@@ -38,9 +38,9 @@ void AppendRecentAndExit(wxMenu* menu, wxFileHistory& history) {
 }
 
 wxMenu* FileMenu(wxFileHistory& history) {
-    wxMenu* menu =
-        MenuOf({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, kSeparator,
-                ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, kSeparator});
+    wxMenu* menu = MenuOf({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS,
+                           kSeparator, ID_FILE_EXPORT_NC, kSeparator, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                           ID_FILE_PRINT_SETUP, kSeparator});
     AppendRecentAndExit(menu, history);
     return menu;
 }

@@ -87,6 +87,12 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
 // The program text of the cuts.
 std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& options);
 
+// Writes the program of the drawing's contours to ncPath (through a file beside it, so that a failed
+// write leaves what was there). The drawing is changed as ReadContours changes it. Returns 0, or -1
+// when the program cannot be written (message says why).
+int ExportDrawing(CKwDxf& drawing, const char* ncPath, const ContourOptions& contourOptions,
+                  ProgramOptions programOptions, ExportSummary& summary, std::string& message);
+
 // Reads the drawing at dxfPath and writes the program to ncPath. Returns 0, or -1 when the drawing
 // cannot be read or the program cannot be written (message says why).
 int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions& contourOptions,

@@ -54,13 +54,39 @@ inline int BlueOf(std::int32_t color) {
     return (color >> 16) & 0xFF;
 }
 
+// Option.ini, section NC_EXPORT: the settings of the last NC program export.
+struct NcExportData {
+    // kNcDialectMachine or kNcDialectStandard.
+    std::int32_t dialect = kNcDialectMachine;
+    double toolRadius = 0.0;
+    // 0 auto, 1 outside, 2 inside, 3 on the line.
+    std::int32_t side = 0;
+    // Comma-separated layer names; empty for every layer.
+    std::string layers;
+    double joinTolerance = 0.001;
+    std::int32_t closedOnly = 0;
+    double lead = 0.0;
+    std::int32_t decimals = 4;
+    double feed = 0.0;
+    // 1: only the selected entities.
+    std::int32_t selectionOnly = 0;
+};
+
 inline constexpr const char* kOptionSection = "USER";
+inline constexpr const char* kNcExportSection = "NC_EXPORT";
 inline constexpr const char* kCustomSection = "INTERFACE";
 
 class CDataOptionManager {
 public:
     void Read(OptionData& data, const std::string& path);
     void Write(const OptionData& data, const std::string& path);
+};
+
+class CDataNcExportManager {
+public:
+    // Values out of range are read as their defaults.
+    void Read(NcExportData& data, const std::string& path);
+    void Write(const NcExportData& data, const std::string& path);
 };
 
 class CDataCustomManager {

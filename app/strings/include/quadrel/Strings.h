@@ -97,6 +97,29 @@ inline constexpr unsigned int kCannotOpenFile = 63107;
 inline constexpr unsigned int kNoDrawControl = 63108;
 inline constexpr unsigned int kSaveFailed = 63109;
 inline constexpr unsigned int kNcBadArcs = 63110;
+// The NC program export dialog.
+inline constexpr unsigned int kNcExportTitle = 63200;
+inline constexpr unsigned int kNcExportFile = 63201;
+inline constexpr unsigned int kNcExportFilter = 63202;
+inline constexpr unsigned int kNcExportDialect = 63203;
+inline constexpr unsigned int kNcExportDialectMachine = 63204;
+inline constexpr unsigned int kNcExportDialectStandard = 63205;
+inline constexpr unsigned int kNcExportToolRadius = 63206;
+inline constexpr unsigned int kNcExportSide = 63207;
+inline constexpr unsigned int kNcExportSideAuto = 63208;
+inline constexpr unsigned int kNcExportSideOutside = 63209;
+inline constexpr unsigned int kNcExportSideInside = 63210;
+inline constexpr unsigned int kNcExportSideOn = 63211;
+inline constexpr unsigned int kNcExportLayers = 63212;
+inline constexpr unsigned int kNcExportJoinTolerance = 63213;
+inline constexpr unsigned int kNcExportClosedOnly = 63214;
+inline constexpr unsigned int kNcExportSelectionOnly = 63215;
+inline constexpr unsigned int kNcExportLead = 63216;
+inline constexpr unsigned int kNcExportDecimals = 63217;
+inline constexpr unsigned int kNcExportFeed = 63218;
+inline constexpr unsigned int kNcExportSkipped = 63219;
+inline constexpr unsigned int kNcExportFailed = 63220;
+inline constexpr unsigned int kNcExportNoFile = 63221;
 } // namespace strings
 
 } // namespace quadrel

@@ -1,0 +1,101 @@
+#include "quadrel/NcExport.h"
+#include "TestDirectory.h"
+
+#include <KwDxf.h>
+#include <KwNC.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quadrel::NcExportData;
+using quadrel::testing::FreshDirectory;
+using quadrel::testing::WriteFile;
+
+// Two circles and a reference to a block holding a square: three contours, of which the block's
+// only becomes one when the export expands the reference.
+const char* kDrawing =
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSQUARE\n10\n0\n20\n0\n"
+    "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
+    "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+    "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n5\n"
+    "0\nCIRCLE\n8\n0\n10\n80\n20\n50\n40\n5\n"
+    "0\nINSERT\n8\n0\n2\nSQUARE\n10\n100\n20\n0\n"
+    "0\nENDSEC\n0\nEOF\n";
+
+int ProgramEntities(const std::string& path) {
+    CKwNC program;
+    program.OpenWithDialect(path.c_str(), kKwNcDialectMachine);
+    return program.GetDataCount();
+}
+
+TEST(NcExport, ExportsTheWholeDrawingOrItsSelectionAndLeavesTheDrawingAlone) {
+    const auto directory = FreshDirectory();
+    WriteFile(directory / "part.dxf", kDrawing);
+    CKwDxf drawing;
+    ASSERT_EQ(drawing.Open((directory / "part.dxf").string().c_str()), 0);
+    const int entities = drawing.GetDataCount();
+    NcExportData data;
+    data.toolRadius = 1.0;
+    kw::cam::ExportSummary summary;
+    std::string message;
+    const std::string output = (directory / "part.nc").string();
+    ASSERT_TRUE(quadrel::ExportNcProgram(drawing, data, "part.dxf", output, summary, message)) << message;
+    EXPECT_EQ(summary.cut, 3);
+    // Two circles of two half arcs each, the square's four sides.
+    EXPECT_EQ(ProgramEntities(output), 2 * 2 + 4);
+    EXPECT_EQ(drawing.GetDataCount(), entities);
+
+    drawing.SetDataHeadPosition();
+    drawing.SetDataNextPosition();
+    char layer[512] = {};
+    unsigned int type = 0, count = 0;
+    unsigned long id = 0;
+    bool selected = false;
+    drawing.GetDataParams(*layer, type, id, count, selected);
+    drawing.SetDataSelected(id);
+    data.selectionOnly = 1;
+    ASSERT_TRUE(quadrel::ExportNcProgram(drawing, data, "part.dxf", output, summary, message)) << message;
+    EXPECT_EQ(summary.cut, 1);
+    EXPECT_EQ(ProgramEntities(output), 2);
+    EXPECT_EQ(drawing.GetDataCount(), entities);
+}
+
+TEST(NcExport, SettingsComeBackAsWrittenAndNonsenseReadsAsTheDefaults) {
+    const std::string path = (FreshDirectory() / "Option.ini").string();
+    NcExportData written;
+    written.dialect = quadrel::kNcDialectStandard;
+    written.toolRadius = 0.75;
+    written.side = 2;
+    written.layers = "CUT,INNER";
+    written.joinTolerance = 0.01;
+    written.closedOnly = 1;
+    written.lead = 2.5;
+    written.decimals = 3;
+    written.feed = 1500;
+    written.selectionOnly = 1;
+    quadrel::CDataNcExportManager().Write(written, path);
+    NcExportData read;
+    quadrel::CDataNcExportManager().Read(read, path);
+    EXPECT_EQ(read.dialect, written.dialect);
+    EXPECT_DOUBLE_EQ(read.toolRadius, written.toolRadius);
+    EXPECT_EQ(read.side, written.side);
+    EXPECT_EQ(read.layers, written.layers);
+    EXPECT_DOUBLE_EQ(read.joinTolerance, written.joinTolerance);
+    EXPECT_EQ(read.closedOnly, written.closedOnly);
+    EXPECT_DOUBLE_EQ(read.lead, written.lead);
+    EXPECT_EQ(read.decimals, written.decimals);
+    EXPECT_DOUBLE_EQ(read.feed, written.feed);
+    EXPECT_EQ(read.selectionOnly, written.selectionOnly);
+
+    WriteFile(path, "[NC_EXPORT]\nDIALECT=7\nTOOL_RADIUS=-1\nSIDE=9\nDECIMALS=40\nFEED=nan\n");
+    quadrel::CDataNcExportManager().Read(read, path);
+    const NcExportData defaults;
+    EXPECT_EQ(read.dialect, defaults.dialect);
+    EXPECT_EQ(read.toolRadius, defaults.toolRadius);
+    EXPECT_EQ(read.side, defaults.side);
+    EXPECT_EQ(read.decimals, defaults.decimals);
+    EXPECT_EQ(read.feed, defaults.feed);
+}
+
+} // namespace
