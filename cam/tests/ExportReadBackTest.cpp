@@ -183,9 +183,8 @@ std::size_t CheckReadBack(const std::vector<Cut>& cuts, Dialect dialect, const T
     return read.size();
 }
 
-std::vector<std::filesystem::path> CorpusDrawings() {
+std::vector<std::filesystem::path> DrawingsBelow(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> drawings;
-    const std::filesystem::path root = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
     std::error_code error;
     if (!std::filesystem::is_directory(root, error))
         return drawings;
@@ -200,11 +199,10 @@ std::vector<std::filesystem::path> CorpusDrawings() {
     return drawings;
 }
 
-TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
+// Each drawing cut as drawn and with a tool that is wide compared with small holes; returns how many
+// have contours, and how many lose some to the tool.
+std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesystem::path>& drawings) {
     kw::SetMessageHandler([](const std::string&) {});
-    const auto drawings = CorpusDrawings();
-    if (drawings.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the repository";
     const TemporaryFolder folder;
     std::size_t withContours = 0, compensatedAway = 0;
     for (const auto& drawing : drawings) {
@@ -220,8 +218,23 @@ TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
             CheckReadBack(plan.cuts, Dialect::Standard, folder, what + " standard");
         }
     }
+    return {withContours, compensatedAway};
+}
+
+TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
+    const auto drawings = DrawingsBelow(std::filesystem::path(KW_CORPUS_DIR) / "dxf");
+    if (drawings.empty())
+        GTEST_SKIP() << "the shared corpus is not beside the repository";
+    const auto [withContours, compensatedAway] = CheckDrawings(drawings);
     EXPECT_GT(withContours, 40u);
     EXPECT_GT(compensatedAway, 0u);
+}
+
+TEST(ExportReadBack, ExamplesReadBackAsPlannedInBothDialects) {
+    const auto drawings = DrawingsBelow(KW_EXAMPLES_DIR);
+    ASSERT_FALSE(drawings.empty());
+    const auto [withContours, compensatedAway] = CheckDrawings(drawings);
+    EXPECT_EQ(withContours, drawings.size());
 }
 
 } // namespace
