@@ -57,7 +57,8 @@ struct Plan {
     kw::cam::ExportSummary summary;
 };
 
-Plan PlanOf(const Entities& entities, double radius, Side side = Side::Auto, bool closedOnly = false) {
+Plan PlanOf(const Entities& entities, double radius, Side side = Side::Auto, bool closedOnly = false,
+            double lead = 0.0) {
     char name[] = "/tmp/kwcam-plan-XXXXXX";
     const int file = mkstemp(name);
     close(file);
@@ -69,6 +70,7 @@ Plan PlanOf(const Entities& entities, double radius, Side side = Side::Auto, boo
     options.toolRadius = radius;
     options.side = side;
     options.closedOnly = closedOnly;
+    options.lead = lead;
     Plan plan;
     plan.cuts = kw::cam::PlanCuts(kw::cam::ReadContours(drawing, {}), options, plan.summary);
     return plan;
@@ -149,6 +151,24 @@ TEST(CutPlan, EachCutStartsNearestToWhereTheToolIs) {
     for (const auto& v : plan.cuts[2].path.vertices)
         EXPECT_GE(std::hypot(v.x - slotEnd.x, v.y - slotEnd.y) + 1e-12,
                   std::hypot(outlineStart.x - slotEnd.x, outlineStart.y - slotEnd.y));
+}
+
+TEST(CutPlan, LeadsRunOnTheWasteSideAndBackToWhereTheyStarted) {
+    const Plan plan = PlanOf(Plate(), 0.75, Side::Auto, false, 2.0);
+    ASSERT_EQ(plan.cuts.size(), 3u);
+    for (const Cut& cut : plan.cuts) {
+        const auto& v = cut.path.vertices;
+        EXPECT_FALSE(cut.path.closed);
+        EXPECT_NEAR(std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), 2.0, 1e-9);
+        EXPECT_EQ(v.front().x, v.back().x);
+        EXPECT_EQ(v.front().y, v.back().y);
+    }
+    // The hole's lead starts nearer its centre than its cut; the outline's outside the plate.
+    const auto& holeLead = plan.cuts[0].path.vertices[0];
+    EXPECT_NEAR(std::hypot(holeLead.x - 30, holeLead.y - 30), 9.25 - 2.0, 1e-9);
+    const auto& outlineLead = plan.cuts[2].path.vertices[0];
+    EXPECT_TRUE(outlineLead.x < -0.75 || outlineLead.x > 100.75 || outlineLead.y < -0.75 ||
+                outlineLead.y > 100.75);
 }
 
 TEST(CutPlan, SideChoosesTheToolSide) {
