@@ -8,10 +8,12 @@
 #include <kw/Cam.h>
 #include <kw/OffsetPath.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -120,10 +122,16 @@ long StatusKilobytes(const char* field) {
     return 0;
 }
 
+// The shortest of three runs: a busy machine makes single runs swing by tens of percent.
 double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 // Reading the drawing and offsetting each closed contour (outward for outlines, inward for holes,
