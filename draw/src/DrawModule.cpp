@@ -114,12 +114,13 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
-    const std::string module = ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)).string();
-    if (module.empty())
+    const auto path = ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
+    if (path.empty())
         return SELFREG_E_CLASS;
     Registry registry(Registry::DefaultPath());
     if (!registry.Load())
         return SELFREG_E_CLASS;
+    const std::string module = registry.ModuleValue(path);
     // Written over: a stale registration of another build must not survive in a subkey.
     RemoveEntries(registry);
     const std::string clsid = GuidToString(CLSID_Draw);

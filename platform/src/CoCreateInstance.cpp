@@ -18,17 +18,18 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, std::uint32_t context,
     Registry registry(Registry::DefaultPath());
     if (!registry.Load())
         return REGDB_E_CLASSNOTREG;
-    const auto module = registry.GetValue("CLSID\\" + GuidToString(clsid) + "\\InprocServer32");
-    // Only a registered absolute path is loaded: a bare name would search the library path and a
-    // relative one the current directory, either of which could load a stranger's module.
-    if (!module || module->empty() || (*module)[0] != '/')
+    const auto value = registry.GetValue("CLSID\\" + GuidToString(clsid) + "\\InprocServer32");
+    // Always an absolute path: a bare name would search the library path and a relative one the
+    // current directory, either of which could load a stranger's module.
+    const auto module = registry.ResolveModule(value.value_or(""));
+    if (module.empty() || !module.is_absolute())
         return REGDB_E_CLASSNOTREG;
 
     // Modules stay loaded for the life of the process, as objects of theirs may outlive any count we
     // could keep here.
     static std::mutex loading;
     std::lock_guard<std::mutex> lock(loading);
-    void* handle = ::dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return CO_E_DLLNOTFOUND;
     auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(::dlsym(handle, "DllGetClassObject"));

@@ -14,6 +14,14 @@ std::filesystem::path ProgramDirectory() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
+std::filesystem::path InstalledLibraryDirectory(const std::filesystem::path& programDirectory) {
+    if (programDirectory.empty())
+        return {};
+    const auto directory = (programDirectory / ".." / "lib" / "quadrel").lexically_normal();
+    std::error_code error;
+    return std::filesystem::is_directory(directory, error) ? directory : std::filesystem::path();
+}
+
 std::filesystem::path Registry::DefaultPath() {
     if (const char* named = std::getenv("QUADREL_REGISTRY"); named && *named)
         return named;
@@ -21,6 +29,9 @@ std::filesystem::path Registry::DefaultPath() {
     std::error_code error;
     if (!directory.empty() && std::filesystem::exists(directory / "registry.ini", error))
         return directory / "registry.ini";
+    if (const auto installed = InstalledLibraryDirectory(directory);
+        !installed.empty() && std::filesystem::exists(installed / "registry.ini", error))
+        return installed / "registry.ini";
     std::filesystem::path config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         config = xdg;
@@ -32,6 +43,31 @@ std::filesystem::path Registry::DefaultPath() {
 }
 
 Registry::Registry(std::filesystem::path file) : file_(std::move(file)) {}
+
+namespace {
+
+// The registry's directory as an absolute path without symbolic links where it exists.
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(file, error).parent_path();
+    const auto canonical = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : canonical;
+}
+
+} // namespace
+
+std::string Registry::ModuleValue(const std::filesystem::path& module) const {
+    const auto relative = module.lexically_relative(DirectoryOf(file_));
+    const bool below = !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+    return below ? relative.string() : module.string();
+}
+
+std::filesystem::path Registry::ResolveModule(const std::string& value) const {
+    if (value.empty())
+        return {};
+    const std::filesystem::path path(value);
+    return path.is_absolute() ? path : (DirectoryOf(file_) / path).lexically_normal();
+}
 
 namespace {
 

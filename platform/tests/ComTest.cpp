@@ -129,7 +129,7 @@ TEST(RegistryLookup, NamedFileComesFirstThenTheConfigDirectory) {
     EXPECT_EQ(kw::Registry::DefaultPath(), directory / "quadrel" / "registry.ini");
 }
 
-TEST(CoCreateInstance, UnregisteredClassAndRelativeModulePathAreRefused) {
+TEST(CoCreateInstance, UnregisteredClassIsRefusedAndARelativeModuleIsLookedForBesideTheRegistry) {
     const auto file = ScratchDirectory("create") / "registry.ini";
     ScopedEnvironment named("QUADREL_REGISTRY", file.c_str());
     void* object = reinterpret_cast<void*>(1);
@@ -137,17 +137,52 @@ TEST(CoCreateInstance, UnregisteredClassAndRelativeModulePathAreRefused) {
               kw::REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
 
+    // A bare name that the library search path would find: looked for beside the registry only, so
+    // not found, instead of loaded and then asked for a class factory it does not have.
     kw::Registry registry(file);
-    registry.SetValue("CLSID\\" + kw::GuidToString(kSample) + "\\InprocServer32", "", "libKwDraw.so");
+    registry.SetValue("CLSID\\" + kw::GuidToString(kSample) + "\\InprocServer32", "", "libc.so.6");
     ASSERT_TRUE(registry.Save());
     EXPECT_EQ(kw::CoCreateInstance(kSample, nullptr, kw::CLSCTX_INPROC_SERVER, kw::IID_IUnknown, &object),
-              kw::REGDB_E_CLASSNOTREG);
+              kw::CO_E_DLLNOTFOUND);
 
     registry.SetValue("CLSID\\" + kw::GuidToString(kSample) + "\\InprocServer32", "",
                       "/nonexistent/libNone.so");
     ASSERT_TRUE(registry.Save());
     EXPECT_EQ(kw::CoCreateInstance(kSample, nullptr, kw::CLSCTX_INPROC_SERVER, kw::IID_IUnknown, &object),
               kw::CO_E_DLLNOTFOUND);
+}
+
+TEST(RegistryModules, AModuleBelowTheRegistryIsNamedRelativeToIt) {
+    const auto directory = ScratchDirectory("modules");
+    const kw::Registry registry(directory / "registry.ini");
+    struct Case {
+        std::filesystem::path module;
+        std::string value;
+    };
+    const Case cases[] = {
+        {directory / "libKwDraw.so", "libKwDraw.so"},
+        {directory / "plugins" / "libKwDraw.so", "plugins/libKwDraw.so"},
+        {directory.parent_path() / "libKwDraw.so", (directory.parent_path() / "libKwDraw.so").string()},
+        {"/opt/lib/libKwDraw.so", "/opt/lib/libKwDraw.so"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(registry.ModuleValue(c.module), c.value) << c.module;
+        EXPECT_EQ(registry.ResolveModule(c.value), c.module) << c.value;
+    }
+    EXPECT_TRUE(registry.ResolveModule("").empty());
+    // The directory of a registry named relatively is taken from the current directory once, when
+    // the name is resolved, so the module path is absolute all the same.
+    EXPECT_TRUE(kw::Registry("registry.ini").ResolveModule("libKwDraw.so").is_absolute());
+}
+
+TEST(RegistryLookup, AnInstalledTreeKeepsItsRegistryInItsLibraryDirectory) {
+    const auto prefix = ScratchDirectory("installed");
+    std::filesystem::create_directories(prefix / "bin");
+    EXPECT_TRUE(kw::InstalledLibraryDirectory(prefix / "bin").empty());
+    std::filesystem::create_directories(prefix / "lib" / "quadrel");
+    EXPECT_EQ(kw::InstalledLibraryDirectory(prefix / "bin"), prefix / "lib" / "quadrel");
+    EXPECT_EQ(kw::InstalledLibraryDirectory(prefix / "bin/"), prefix / "lib" / "quadrel");
+    EXPECT_TRUE(kw::InstalledLibraryDirectory("").empty());
 }
 
 TEST(InterfaceTypeInfo, AnswersNamesWithIdentifiersFromOne) {

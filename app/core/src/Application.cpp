@@ -16,8 +16,8 @@ StartUpResult StartServices(const std::string& programDirectory, long systemLoca
     CDataService* data = GetDataService();
     data->InitDataPaths(result.dataRoot);
     if (result.dataFellBack)
-        data->WriteLog("Program directory " + programDirectory + " is not writable; data lives in " +
-                       result.dataRoot);
+        data->WriteLog("Program directory " + programDirectory +
+                       " keeps no data (read-only or installed); data lives in " + result.dataRoot);
     GetBusinessService();
     GetUserService();
 

@@ -1,5 +1,7 @@
 #include "quadrel/DataService.h"
 
+#include "kw/Registry.h"
+
 #include <KwIOFile.h>
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +91,8 @@ void CDataService::SetDataCustom(const CustomData& data) {
 std::string ChooseDataRoot(const std::string& programDirectory, bool* fellBack) {
     if (fellBack)
         *fellBack = false;
-    if (CanWriteBelow(programDirectory))
+    // An installed tree keeps nothing but programs in its bin/, writable or not.
+    if (kw::InstalledLibraryDirectory(programDirectory).empty() && CanWriteBelow(programDirectory))
         return programDirectory;
     if (fellBack)
         *fellBack = true;

@@ -121,4 +121,18 @@ TEST(DataRoot, ReadOnlyProgramDirectoryFallsBackToTheUsersDataDirectory) {
     EXPECT_TRUE(fs::is_directory(home / "quadrel"));
 }
 
+TEST(DataRoot, AnInstalledTreeKeepsItsDataInTheUsersDataDirectory) {
+    fs::path directory = FreshDirectory();
+    fs::path program = directory / "bin";
+    fs::path home = directory / "xdg";
+    fs::create_directories(program);
+    fs::create_directories(directory / "lib" / "quadrel");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    bool fellBack = false;
+    std::string root = quadrel::ChooseDataRoot(RootOf(program), &fellBack);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fellBack);
+    EXPECT_EQ(root, (home / "quadrel").string() + "/");
+}
+
 } // namespace

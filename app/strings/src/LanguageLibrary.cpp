@@ -3,8 +3,11 @@
 // when the library is unloaded.
 #include "quadrel/Strings.h"
 
+#include "kw/Registry.h"
+
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -63,13 +66,15 @@ bool LoadLanguageLibraryFile(const std::string& absolutePath) {
 bool LoadLanguageLibrary(const std::string& programDirectory) {
     if (programDirectory.empty() || programDirectory.front() != '/')
         return false;
-    std::string path = programDirectory;
-    if (path.back() != '/')
-        path += '/';
-    path += kLanguageDirectory;
-    path += '/';
-    path += kLanguageLibraryName;
-    return LoadLanguageLibraryFile(path);
+    const std::filesystem::path relative = std::filesystem::path(kLanguageDirectory) / kLanguageLibraryName;
+    std::filesystem::path path = std::filesystem::path(programDirectory) / relative;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        const auto installed = kw::InstalledLibraryDirectory(programDirectory);
+        if (!installed.empty())
+            path = installed / relative;
+    }
+    return LoadLanguageLibraryFile(path.string());
 }
 
 void ReleaseLanguageLibrary() {

@@ -62,6 +62,19 @@ TEST_F(LanguageLibrary, LibraryInTheCurrentDirectoryIsNotLoaded) {
     EXPECT_STREQ(quadrel::StringText(64002), "Command");
 }
 
+TEST_F(LanguageLibrary, AnInstalledProgramFindsItInItsLibraryDirectory) {
+    const fs::path prefix =
+        fs::temp_directory_path() / ("quadrel-language-prefix-" + std::to_string(getpid()));
+    const fs::path language = prefix / "lib" / "quadrel" / quadrel::kLanguageDirectory;
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(language);
+    fs::copy_file(ProgramDirectory() / quadrel::kLanguageDirectory / quadrel::kLanguageLibraryName,
+                  language / quadrel::kLanguageLibraryName, fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(quadrel::LoadLanguageLibrary((prefix / "bin").string()));
+    EXPECT_STREQ(quadrel::StringText(64002), "명령");
+    fs::remove_all(prefix);
+}
+
 TEST_F(LanguageLibrary, FileWithoutTableIsRefused) {
     fs::path fake = fs::temp_directory_path() / "quadrel-language-fake.so";
     {

@@ -16,11 +16,24 @@ namespace kw {
 // The directory of the running program (the directory of /proc/self/exe).
 std::filesystem::path ProgramDirectory();
 
+// The private library directory of an installed tree, PREFIX/lib/quadrel beside the programs in
+// PREFIX/bin, when it exists; empty otherwise (a build tree keeps what it needs beside its programs).
+std::filesystem::path InstalledLibraryDirectory(const std::filesystem::path& programDirectory);
+
 class Registry {
 public:
-    // $QUADREL_REGISTRY when set; else registry.ini in the program's own directory when it exists;
+    // $QUADREL_REGISTRY when set; else registry.ini in the program's own directory when it exists
+    // (build trees); else registry.ini in the installed tree's library directory when it exists;
     // else $XDG_CONFIG_HOME/quadrel/registry.ini ($HOME/.config when XDG_CONFIG_HOME is unset).
     static std::filesystem::path DefaultPath();
+
+    // The value that names a module for this registry: the path relative to the registry's directory
+    // when the module lies in it or below (an installed tree stays valid when moved or staged into a
+    // package), else the absolute path.
+    std::string ModuleValue(const std::filesystem::path& module) const;
+    // The module a value names: an absolute value as it is, a relative one below the registry's
+    // directory (never the current directory or the library search path); empty for no value.
+    std::filesystem::path ResolveModule(const std::string& value) const;
 
     explicit Registry(std::filesystem::path file);
 

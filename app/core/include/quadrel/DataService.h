@@ -53,9 +53,10 @@ private:
     std::string customFile_;
 };
 
-// The directory the data lives below: the program's own directory when it can be written,
-// otherwise $XDG_DATA_HOME/quadrel/ (or ~/.local/share/quadrel/), so an installed program keeps
-// its settings and logs. Both end in '/'. fellBack tells which was chosen.
+// The directory the data lives below: the program's own directory when it can be written and is
+// not the bin/ of an installed tree (see kw::InstalledLibraryDirectory), otherwise
+// $XDG_DATA_HOME/quadrel/ (or ~/.local/share/quadrel/), so an installed program keeps its settings
+// and logs. Both end in '/'. fellBack tells which was chosen.
 std::string ChooseDataRoot(const std::string& programDirectory, bool* fellBack);
 
 } // namespace quadrel

@@ -32,10 +32,11 @@ bool HasString(unsigned int number);
 // Number of entries of the program's own table.
 std::size_t BuiltInStringCount();
 
-// Loads programDirectory/Language/Quadrel_Korean.so and makes its texts replace the program's.
-// programDirectory must be absolute: a library is never searched in the current directory or on
-// the loader's path. Answers whether a table was installed; a missing or malformed library leaves
-// the program's own texts in use.
+// Loads Language/Quadrel_Korean.so from the program's directory (a build tree) or else from the
+// installed tree's library directory (PREFIX/lib/quadrel beside PREFIX/bin), and makes its texts
+// replace the program's. programDirectory must be absolute: a library is never searched in the
+// current directory or on the loader's path. Answers whether a table was installed; a missing or
+// malformed library leaves the program's own texts in use.
 bool LoadLanguageLibrary(const std::string& programDirectory);
 // Loads a library by absolute path (the same rules).
 bool LoadLanguageLibraryFile(const std::string& absolutePath);
