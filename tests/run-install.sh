@@ -43,6 +43,10 @@ if [ $editor = yes ]; then
 fi
 grep -qx 'Exec=quadrel %f' "$tree/share/applications/quadrel.desktop" 2>/dev/null || [ $editor = no ] ||
     fail "desktop entry does not start quadrel"
+# The shipped editor carries no test sessions.
+if [ $editor = yes ] && grep -q -- "--exercise" "$tree/bin/quadrel"; then
+    fail "bin/quadrel has the GUI tests' exercise options"
+fi
 # The registry names the module relative to itself, and nothing installed names the build tree.
 grep -q '^@=libKwDraw.so$' "$tree/lib/quadrel/registry.ini" || fail "registry does not name libKwDraw.so beside it"
 if grep -rlF "$build" "$tree" >"$work/leaks"; then

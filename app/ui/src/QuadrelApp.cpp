@@ -1,14 +1,11 @@
 #include "QuadrelApp.h"
 
 #include "AboutDialog.h"
-#include "CommandExercise.h"
 #include "CommandIds.h"
 #include "FileDialog.h"
-#include "InputExercise.h"
 #include "MainFrame.h"
 #include "QuadrelView.h"
 #include "Screenshot.h"
-#include "SideBarExercise.h"
 #include "quadrel/Application.h"
 #include "quadrel/DataService.h"
 #include "quadrel/Language.h"
@@ -28,19 +25,22 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-wxIMPLEMENT_APP_NO_MAIN(quadrel::ui::CQuadrelApp);
+quadrel::ui::CQuadrelApp& wxGetApp() {
+    return *static_cast<quadrel::ui::CQuadrelApp*>(wxApp::GetInstance());
+}
 
 namespace {
 // The status of a start that failed: the toolkit ends such a run with -1 whatever the reason.
 int startFailureStatus = 1;
 } // namespace
 
-int main(int argc, char** argv) {
+namespace quadrel::ui {
+
+int RunApplication(int argc, char** argv, wxAppInitializerFunction create) {
+    wxApp::SetInitializerFunction(create);
     int status = wxEntry(argc, argv);
     return status == -1 ? startFailureStatus : status;
 }
-
-namespace quadrel::ui {
 
 namespace {
 
@@ -70,37 +70,28 @@ void OnTerminationSignal(int) {
 
 } // namespace
 
+CQuadrelApp::CQuadrelApp() = default;
+CQuadrelApp::~CQuadrelApp() = default;
+
 bool CQuadrelApp::ParseArguments() {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i].ToStdString(wxConvUTF8);
-        if (word == "--screenshot" && i + 1 < argc) {
+        if (int used = TakeOption(i); used != 0) {
+            if (used < 0)
+                return false;
+            i += used - 1;
+        } else if (word == "--screenshot" && i + 1 < argc) {
             screenshotPath_ = argv[++i].ToStdString(wxConvUTF8);
         } else if (word == "--exit-after-screenshot") {
             exitAfterScreenshot_ = true;
-        } else if (word == "--exercise-input") {
-            exerciseInput_ = true;
-        } else if (word == "--exercise-commands" && i + 1 < argc) {
-            std::string stage = argv[++i].ToStdString(wxConvUTF8);
-            exerciseCommands_ = stage == "offset"  ? CommandStage::Offset
-                                : stage == "undo"  ? CommandStage::Undo
-                                : stage == "redo"  ? CommandStage::Redo
-                                : stage == "erase" ? CommandStage::Erase
-                                                   : CommandStage::None;
-            if (exerciseCommands_ == CommandStage::None) {
-                std::fprintf(stderr, "quadrel: --exercise-commands takes offset, undo, redo or erase\n");
-                return false;
-            }
-        } else if (word == "--exercise-dialogs" && i + 1 < argc) {
-            exerciseDialogs_ = argv[++i].ToStdString(wxConvUTF8);
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
             std::fprintf(stderr,
                          "quadrel: unknown option %s\n"
                          "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                         "[--report-timing] [--exercise-input] [--exercise-commands offset|undo|redo|erase] "
-                         "[--exercise-dialogs DIR]\n",
-                         word.c_str());
+                         "[--report-timing]%s\n",
+                         word.c_str(), ExtraUsage().c_str());
             return false;
         } else {
             fileToOpen_ = word;
@@ -251,11 +242,7 @@ void CQuadrelApp::TakeScreenshotWhenReady() {
     if (screenshotTaken_ || !frame_)
         return;
     screenshotTaken_ = true;
-    if (exerciseInput_ && !ExerciseInput(*frame_))
-        exitCode_ = 4;
-    if (exerciseCommands_ != CommandStage::None && !ExerciseCommands(*frame_, exerciseCommands_))
-        exitCode_ = 4;
-    if (!exerciseDialogs_.empty() && !ExerciseSideBarAndDialogs(*frame_, exerciseDialogs_))
+    if (!BeforeScreenshot(*frame_))
         exitCode_ = 4;
     // The picture shows the steady state: entry states as the next idle time would set them.
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);

@@ -1,8 +1,6 @@
 // The application object: start-up and shut-down of the editor.
 #pragma once
 
-#include "CommandExercise.h"
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,11 +17,16 @@ namespace quadrel::ui {
 
 class CMainFrame;
 
+// Runs the toolkit's application made by create, as main() does; answers the program's status.
+int RunApplication(int argc, char** argv, wxAppInitializerFunction create);
+
 class CQuadrelApp : public wxApp {
 public:
+    CQuadrelApp();
+    ~CQuadrelApp() override;
     bool OnInit() override;
     // The program's status: the event loop's, unless a run found a fault (bad screenshot, failed
-    // exercise), whose status wins; the toolkit ignores what OnExit answers.
+    // check of a test build), whose status wins; the toolkit ignores what OnExit answers.
     int OnRun() override;
     int OnExit() override;
 
@@ -44,6 +47,15 @@ public:
     void OnAssertFailure(const wxChar* file, int line, const wxChar* function, const wxChar* condition,
                          const wxChar* message) override;
 
+protected:
+    // A test build's own options. TakeOption answers how many words from argv[index] on it took
+    // (0 when the word is not one of its options, -1 after reporting a bad one); ExtraUsage adds
+    // them to the usage line; BeforeScreenshot runs when the first view has painted, before the
+    // screenshot, and answers whether its checks held.
+    virtual int TakeOption(int /*index*/) { return 0; }
+    virtual std::string ExtraUsage() const { return {}; }
+    virtual bool BeforeScreenshot(CMainFrame& /*frame*/) { return true; }
+
 private:
     bool ParseArguments();
     void InstallTerminationHandlers();
@@ -57,10 +69,6 @@ private:
     std::string fileToOpen_;
     std::string screenshotPath_;
     bool exitAfterScreenshot_ = false;
-    bool exerciseInput_ = false;
-    CommandStage exerciseCommands_ = CommandStage::None;
-    // Where the side bar and dialog exercise puts its screenshots; empty when it is not run.
-    std::string exerciseDialogs_;
     bool reportTiming_ = false;
     bool screenshotTaken_ = false;
     bool firstPaintReported_ = false;

@@ -19,7 +19,7 @@ endforeach()
 # Real input through the window system: the cursor's coordinates in the status bar, a crossing
 # drag that selects, typing that reaches the command line, Esc, the wheel.
 add_test(NAME quadrel_gui_input
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel>
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel-exercise>
                  ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${CMAKE_BINARY_DIR}/screenshots/input.png --exercise-input)
 set_tests_properties(quadrel_gui_input PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
                                                   RESOURCE_LOCK quadrel_gui)
@@ -43,7 +43,7 @@ set_tests_properties(quadrel_gui_corpus_sweep PROPERTIES SKIP_RETURN_CODE 77 TIM
 # stage, each ending with its screenshot.
 foreach(stage offset undo redo erase)
     add_test(NAME quadrel_gui_commands_${stage}
-             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel>
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel-exercise>
                      ${KW_CORPUS_DIR}/dxf/dxf2gcode/Polylinie.dxf ${CMAKE_BINARY_DIR}/screenshots/commands-${stage}.png
                      --exercise-commands ${stage})
     set_tests_properties(quadrel_gui_commands_${stage} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
