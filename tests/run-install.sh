@@ -49,9 +49,15 @@ if [ $editor = yes ] && grep -q -- "--exercise" "$tree/bin/quadrel"; then
 fi
 # The registry names the module relative to itself, and nothing installed names the build tree.
 grep -q '^@=libKwDraw.so$' "$tree/lib/quadrel/registry.ini" || fail "registry does not name libKwDraw.so beside it"
-if grep -rlF "$build" "$tree" >"$work/leaks"; then
-    fail "installed files name the build tree: $(tr '\n' ' ' <"$work/leaks")"
-fi
+# (Debugging information records where the sources were compiled; it is left out of the search.)
+find "$tree" -type f | while read -r file; do
+    if [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = "177ELF" ]; then
+        objcopy --strip-debug "$file" "$work/searched" && grep -qF "$build" "$work/searched" && echo "$file"
+    else
+        grep -qF "$build" "$file" && echo "$file"
+    fi
+done >"$work/leaks"
+[ -s "$work/leaks" ] && fail "installed files name the build tree: $(tr '\n' ' ' <"$work/leaks")"
 
 # From elsewhere, with the build tree out of reach and a clean environment.
 mv "$tree" "$work/moved"
