@@ -1,5 +1,5 @@
 # The installed tree and the Debian package, each checked from outside the build tree.
-set(KW_INSTALL_TEST_DRAWING ${CMAKE_SOURCE_DIR}/tests/data/plate.dxf)
+set(KW_INSTALL_TEST_DRAWING ${CMAKE_SOURCE_DIR}/examples/flange.dxf)
 
 # Installs into a temporary prefix, moves the tree, hides the build tree and runs the installed
 # quadrel-cli info and render, and the editor's screenshot under a virtual X server.

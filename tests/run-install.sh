@@ -30,7 +30,7 @@ programs=$(cd "$tree/bin" && ls -A | tr '\n' ' ')
 expected="quadrel-cli "
 [ $editor = yes ] && expected="quadrel quadrel-cli "
 [ "$programs" = "$expected" ] || fail "bin/ holds '$programs' instead of '$expected'"
-for file in lib/quadrel/libKwDxf.so lib/quadrel/libKwNC.so lib/quadrel/libKwIOFile.so lib/quadrel/libKwPlatform.so \
+for file in lib/quadrel/libKwDxf.so lib/quadrel/libKwCam.so lib/quadrel/libKwNC.so lib/quadrel/libKwIOFile.so lib/quadrel/libKwPlatform.so \
     lib/quadrel/libKwPlatformGL.so lib/quadrel/libKwDraw.so lib/quadrel/kw-regsvr lib/quadrel/registry.ini \
     share/man/man1/quadrel.1 share/man/man1/quadrel-cli.1; do
     [ -f "$tree/$file" ] || fail "$file missing"

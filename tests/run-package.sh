@@ -48,7 +48,7 @@ echo "$depends" | grep -qi "kw\|quadrel" && fail "Depends names the package's ow
 # The files, exactly.
 {
     echo /usr/bin/quadrel-cli
-    printf '/usr/lib/quadrel/%s\n' kw-regsvr libKwDraw.so libKwDxf.so libKwIOFile.so libKwNC.so libKwPlatform.so \
+    printf '/usr/lib/quadrel/%s\n' kw-regsvr libKwCam.so libKwDraw.so libKwDxf.so libKwIOFile.so libKwNC.so libKwPlatform.so \
         libKwPlatformGL.so registry.ini
     echo /usr/share/man/man1/quadrel-cli.1
     echo /usr/share/man/man1/quadrel.1
