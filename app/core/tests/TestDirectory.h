@@ -1,4 +1,5 @@
-// A fresh directory per test below the system's temporary directory, removed afterwards.
+// A fresh directory per test below the system's temporary directory, in a directory of the test
+// process's own, so that two test runs at the same time (two builds, say) keep out of each other's files.
 #pragma once
 
 #include <filesystem>
@@ -6,14 +7,29 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quadrel::testing {
 
+// This process's directory of test directories, removed with everything in it when the process ends.
+inline const std::filesystem::path& ProcessDirectory() {
+    struct Owned {
+        std::filesystem::path path;
+        ~Owned() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const Owned owned{std::filesystem::temp_directory_path() /
+                             ("quadrel-core-tests-" + std::to_string(::getpid()))};
+    return owned.path;
+}
+
 inline std::filesystem::path FreshDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path directory = std::filesystem::temp_directory_path() / "quadrel-core-tests" /
-                                      (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path directory =
+        ProcessDirectory() / (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     return directory;
