@@ -5,6 +5,7 @@
 #include "kw/OffsetPath.h"
 
 #include <polyclipping/clipper.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -122,6 +123,32 @@ double ClipperMilliseconds(const std::vector<PolylineVertex>& gear, const Case& 
     });
 }
 
+// Largest resident size of the process so far, in megabytes.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// One offset of a gear of a million vertices, first in the run so that the peak resident size it
+// reaches is its own: time, and the growth of the peak over what the run held before.
+void MillionVertexGear() {
+    const int size = 1000000;
+    const std::vector<PolylineVertex> gear = Gear(size, 0.0);
+    const Case c = {"out0.5", 0.5, true};
+    const double before = PeakMegabytes();
+    std::size_t pieces = 0;
+    const double ours = OursMilliseconds(gear, c, 1, pieces);
+    const double peak = PeakMegabytes() - before;
+    const double clipper = ClipperMilliseconds(gear, c, 1);
+    std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
+    bench::Figure("dxf_offset_ours_1000000_out0.5", ours, "ms");
+    bench::Figure("dxf_offset_ours_peak_memory_1000000_out0.5", peak, "MB");
+    bench::Figure("dxf_offset_clipper_1000000_out0.5", clipper, "ms");
+    bench::Figure("dxf_offset_vs_clipper_1000000_out0.5", ours / clipper, "x");
+    bench::Figure("dxf_offset_ours_per_vertex_1000000_out0.5", ours * 1e6 / size, "ns");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,8 +157,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
     std::vector<int> sizes = {1000, 10000};
-    if (!quick)
+    if (!quick) {
+        MillionVertexGear();
         sizes.push_back(100000);
+    }
     const Case cases[] = {{"out0.5", 0.5, true}, {"in0.5", 0.5, false}, {"out3", 3.0, true}};
     for (int size : sizes) {
         const int repeats = size >= 100000 ? 3 : 10;

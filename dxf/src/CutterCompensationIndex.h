@@ -144,12 +144,17 @@ private:
 class ClearanceTest {
 public:
     ClearanceTest(const SegmentPath& source, double d);
-    // True when no segment of the piece comes closer to the source than the distance.
+    // True when no point of the segment, or of the piece, comes closer to the source than the
+    // distance (less a small slack).
+    bool KeepsClearance(const NORMAL_PARAM& segment);
     bool KeepsClearance(const SegmentPath& piece);
+    // Points closer to the source than this are too close.
+    double Required() const { return required_; }
 
 private:
     const SegmentPath& source_;
     double distance_;
+    double required_;
     std::vector<SegmentBox> boxes_;
     SegmentGrid grid_;
 };

@@ -1,348 +1,517 @@
-// Cutting an offset path at its self-crossings. The rule: find the first crossing pair (A, B) in list
-// order (A as early as possible, then B as early as possible), cut the loop A..B off at the crossing
-// point as one piece and the rest B..tail, head..A as the other, and treat each piece the same way,
-// the loop first. Pieces without crossings are checked for clearance and kept.
+// Cutting the offset path where it meets itself and keeping what keeps its distance from the outline.
 //
-// Searching every pair of every piece is quadratic per cut and a long outline with many loops would
-// need as many cuts. The same pieces come out of this instead:
-// - Every crossing pair of the path is found once through a grid of segment boxes and kept as an edge
-//   between the two segments. The crossing test gives the same answer in either order, so the first
-//   pair of a piece is its earliest segment with any edge, paired with that segment's earliest partner.
-// - A piece is a subset of the path's segments in the path's cyclic order, starting at a head; each
-//   segment appears at most once in a piece. The position of a segment in a piece therefore follows
-//   from its index in the path and the piece's head, so ordered sets of indices answer "earliest".
-// - A cut replaces A and B by shortened copies (tested again through the grid) and moves the smaller
-//   of the two interiors to a new piece, dropping the edges that now run between pieces. Each segment
-//   moves O(log n) times, so all cuts together stay near linear.
-// - Pieces wait on an explicit stack, loop first, so the output order is that of the recursive rule
-//   and no outline is deep enough to exhaust the call stack.
+// Every point where two segments of the path meet (crossings, touching points, ends of overlaps, a
+// segment end lying on another segment) is found through a grid of segment boxes, and the segments
+// are cut there into pieces. Between two such points the distance from the outline does not pass
+// the offset distance, so each piece as a whole is either kept (no point of it closer to the
+// outline than the distance) or thrown away. An open path is also cut where it meets the places at
+// the distance on the outline's other side and round its vertices, which it can reach without
+// meeting itself.
+//
+// The kept pieces are then walked into paths: where a piece ends, the walk goes on with a kept piece
+// that starts at the same point, preferring one of another segment (the path turns at a crossing).
+// Pieces of one segment that follow each other become one segment again. A walk that comes back to
+// its start is a closed path; on an open path a walk starts where no kept piece arrives. Paths come
+// out in the order of their first piece along the path, and start there.
 #include "CutterCompensationIndex.h"
+#include "OffsetGeometry.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace kw::offset {
 
 namespace {
 
-// An edge partner: its index in the path, and the node holding its current copy.
-using Partner = std::pair<int, int>;
+// Two segments meeting this close to their common joint do not cross there.
+constexpr double kJointGap = 1e-5;
+// Points closer than this, relative to the size of the path, are one point.
+constexpr double kRelativeTolerance = 1e-9;
 
-struct Node {
-    NORMAL_PARAM segment;
-    SegmentBox box;
-    int label = 0;
-    int piece = 0;
-    bool alive = true;
-    std::set<Partner> partners;
-};
-
-struct Piece {
-    std::map<int, int> members; // path index -> node
-    std::set<int> active;       // path indices of members with at least one edge
-    int head = 0;
-};
-
-bool Crosses(const NORMAL_PARAM& one, const NORMAL_PARAM& two) {
-    unsigned int count = 0;
-    double x[2];
-    double y[2];
-    GetCrossPointInRegion(count, x, y, one, two);
-    return count == 1 || count == 2;
-}
-
-using CrossingPairs = std::vector<std::pair<int, int>>;
-
-// Every crossing pair of the path, each once with the earlier segment first.
-CrossingPairs FindCrossings(const SegmentPath& path, const std::vector<SegmentBox>& boxes,
-                            SegmentGrid& grid) {
-    CrossingPairs pairs;
-    const int size = static_cast<int>(path.size());
-    for (int i = 0; i < size; ++i) {
-        grid.Query(boxes[i], [&](int j) {
-            if (j > i && boxes[i].Overlaps(boxes[j]) && Crosses(path[i], path[j]))
-                pairs.push_back({i, j});
-        });
-    }
-    return pairs;
-}
-
-class CrossingSplitter {
+class PointSets {
 public:
-    CrossingSplitter(const SegmentPath& path, bool open, std::vector<SegmentBox> boxes, SegmentGrid& grid,
-                     const CrossingPairs& pairs, ClearanceTest& clearance, std::vector<SegmentPath>& pieces)
-        : size_(static_cast<int>(path.size())), open_(open), clearance_(clearance), output_(pieces),
-          rootBoxes_(std::move(boxes)), grid_(grid), copiesOfRoot_(path.size()) {
-        nodes_.reserve(path.size() + 4 * pairs.size() + 16);
-        for (int i = 0; i < size_; ++i) {
-            nodes_.push_back({path[i], rootBoxes_[i], i, 0, true, {}});
-            copiesOfRoot_[i].push_back(i);
-        }
-        for (const auto& [one, two] : pairs)
-            AddEdge(one, two);
+    int Add() {
+        parent_.push_back(static_cast<int>(parent_.size()));
+        return parent_.back();
     }
-
-    void Run() {
-        Piece whole;
-        for (int i = 0; i < size_; ++i) {
-            whole.members.emplace_hint(whole.members.end(), i, i);
-            if (!nodes_[i].partners.empty())
-                whole.active.insert(whole.active.end(), i);
+    void Resize(int count) {
+        while (static_cast<int>(parent_.size()) < count)
+            Add();
+    }
+    int Find(int id) {
+        while (parent_[id] != id) {
+            parent_[id] = parent_[parent_[id]];
+            id = parent_[id];
         }
-        pieces_.push_back(std::move(whole));
-        std::vector<int> pending{0};
-        // Every cut removes a crossing, but rounding could in principle make a cut re-create one; the
-        // budget keeps such a path from cutting forever, the pieces left then count as finished.
-        std::size_t cutsLeft = 16 * (nodes_.size() + 64);
-        while (!pending.empty()) {
-            const int current = pending.back();
-            pending.pop_back();
-            if (pieces_[current].active.empty() || cutsLeft-- == 0) {
-                Finish(current);
-                continue;
-            }
-            const auto [loop, rest] = Cut(current);
-            if (rest >= 0)
-                pending.push_back(rest);
-            pending.push_back(loop);
-        }
+        return id;
+    }
+    void Unite(int a, int b) {
+        a = Find(a);
+        b = Find(b);
+        if (a != b)
+            parent_[std::max(a, b)] = std::min(a, b);
     }
 
 private:
-    // The member of a set that comes first in a piece starting at head.
-    static int Earliest(const std::set<int>& labels, int head) {
-        auto it = labels.lower_bound(head);
-        return it != labels.end() ? *it : *labels.begin();
-    }
-    static Partner EarliestPartner(const std::set<Partner>& partners, int head) {
-        auto it = partners.lower_bound({head, -1});
-        return it != partners.end() ? *it : *partners.begin();
-    }
+    std::vector<int> parent_;
+};
 
-    void AddEdge(int one, int two) {
-        nodes_[one].partners.insert({nodes_[two].label, two});
-        nodes_[two].partners.insert({nodes_[one].label, one});
-    }
+// A cut inside a segment, at a travel fraction, with the point it makes.
+struct Cut {
+    int segment = 0;
+    double fraction = 0.0;
+    int point = 0;
+};
 
-    // Removes every edge of a node, keeping the active sets of its partners' pieces current.
-    void DropEdges(int node) {
-        for (const Partner& partner : nodes_[node].partners) {
-            Node& other = nodes_[partner.second];
-            other.partners.erase({nodes_[node].label, node});
-            if (other.partners.empty())
-                pieces_[other.piece].active.erase(other.label);
+// The corner region a mitre adds beyond the rounded offset: the four-sided region between the source
+// corner, the two shifted segment ends and the mitre point. A kept piece inside it lies within the
+// offset region, not on its edge.
+struct MitreCorner {
+    PathPoint corner[4];
+
+    bool StrictlyContains(PathPoint p, double margin) const {
+        for (int k = 0; k < 4; ++k) {
+            const PathPoint a = corner[k];
+            const PathPoint b = corner[(k + 1) % 4];
+            const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+            const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            if (!(side > margin * length))
+                return false;
         }
-        nodes_[node].partners.clear();
+        return true;
+    }
+};
+
+struct Piece {
+    int segment = 0;
+    double from = 0.0;
+    double to = 1.0;
+    int start = 0;
+    int end = 0;
+    bool kept = false;
+    bool used = false;
+};
+
+class PathCutter {
+public:
+    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d)
+        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())) {
+        double scale = 1.0;
+        boxes_.reserve(path.size());
+        lengths_.reserve(path.size());
+        for (const NORMAL_PARAM& segment : path) {
+            boxes_.push_back(GetSegmentBox(segment));
+            lengths_.push_back(SegmentLength(segment));
+            const SegmentBox& b = boxes_.back();
+            if (std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+                std::isfinite(b.maxY))
+                scale = std::max(
+                    {scale, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        }
+        tolerance_ = kRelativeTolerance * scale;
+        points_.Resize(2 * size_);
+        for (int i = 0; i + 1 < size_; ++i)
+            points_.Unite(2 * i + 1, 2 * (i + 1));
+        if (closed_ && size_ >= 2)
+            points_.Unite(2 * (size_ - 1) + 1, 0);
     }
 
-    // A new node for a shortened copy of a segment, with its edges inside its piece.
-    void AddCopy(int piece, const NORMAL_PARAM& segment, int label) {
-        const int node = static_cast<int>(nodes_.size());
-        nodes_.push_back({segment, GetSegmentBox(segment), label, piece, true, {}});
-        copiesOfRoot_[label].push_back(node);
-        if (!rootBoxes_[label].Contains(nodes_[node].box))
-            grid_.AddEverywhere(label);
-        pieces_[piece].members[label] = node;
-        grid_.Query(nodes_[node].box, [&](int root) {
-            auto& copies = copiesOfRoot_[root];
-            for (std::size_t k = 0; k < copies.size();) {
-                const int other = copies[k];
-                if (!nodes_[other].alive) {
-                    copies[k] = copies.back();
-                    copies.pop_back();
-                    continue;
+    void Run(std::vector<SegmentPath>& out) {
+        FindMeetings();
+        if (!closed_)
+            CutAtOtherSide();
+        MakePieces();
+        Walk(out);
+    }
+
+private:
+    bool Adjacent(int i, int j) const {
+        return j == i + 1 || (closed_ && i == 0 && j == size_ - 1 && size_ > 2);
+    }
+
+    // The point of a segment at a fraction: one of its ends, or a new cut.
+    int PointAt(int segment, double fraction) {
+        const double length = lengths_[segment];
+        if (fraction * length <= tolerance_)
+            return 2 * segment;
+        if ((1.0 - fraction) * length <= tolerance_)
+            return 2 * segment + 1;
+        const int point = points_.Add();
+        cuts_.push_back({segment, fraction, point});
+        return point;
+    }
+
+    void FindMeetings() {
+        SegmentGrid grid(boxes_);
+        Meeting meetings[4];
+        for (int i = 0; i < size_; ++i) {
+            grid.Query(boxes_[i], [&](int j) {
+                if (j <= i || !boxes_[i].Overlaps(boxes_[j]))
+                    return;
+                const int count = kw::offset::FindMeetings(path_[i], path_[j], tolerance_, meetings);
+                for (int k = 0; k < count; ++k) {
+                    const Meeting& m = meetings[k];
+                    if (Adjacent(i, j)) {
+                        // The joint itself, where one ends and the other starts.
+                        const bool forward = j == i + 1;
+                        const double endOfFirst =
+                            forward ? (1.0 - m.first) * lengths_[i] : m.first * lengths_[i];
+                        const double startOfSecond =
+                            forward ? m.second * lengths_[j] : (1.0 - m.second) * lengths_[j];
+                        if (endOfFirst <= kJointGap && startOfSecond <= kJointGap)
+                            continue;
+                    }
+                    points_.Unite(PointAt(i, m.first), PointAt(j, m.second));
                 }
-                ++k;
-                if (other == node || nodes_[other].piece != piece)
+            });
+        }
+    }
+
+    // An open path has no offset on the outline's other side and round its ends; where it comes
+    // there, its distance from the outline passes the offset distance without the path meeting
+    // itself. It is cut where it meets the other side's shifted segments and the circles of the
+    // distance about the outline's vertices.
+    void CutAtOtherSide() {
+        const double distance = std::fabs(d_);
+        if (!(distance > 0.0))
+            return;
+        std::vector<NORMAL_PARAM> others;
+        std::vector<SegmentBox> otherBoxes;
+        for (const NORMAL_PARAM& s : source_) {
+            NORMAL_PARAM other = s;
+            if (s.radius <= 0.0) {
+                const double dx = s.f3 - s.f1;
+                const double dy = s.f4 - s.f2;
+                const double length = std::sqrt(dx * dx + dy * dy);
+                if (!(length > 0.0))
                     continue;
-                if (nodes_[node].box.Overlaps(nodes_[other].box) &&
-                    Crosses(nodes_[node].segment, nodes_[other].segment)) {
-                    if (nodes_[other].partners.empty())
-                        pieces_[piece].active.insert(nodes_[other].label);
-                    AddEdge(node, other);
-                }
+                const double moveX = -d_ * dy / length;
+                const double moveY = d_ * dx / length;
+                other.f1 += moveX;
+                other.f2 += moveY;
+                other.f3 += moveX;
+                other.f4 += moveY;
+            } else {
+                other.radius -= s.sense * d_;
+                if (!(other.radius > 0.0))
+                    continue;
             }
+            others.push_back(other);
+            otherBoxes.push_back(GetSegmentBox(other));
+        }
+        SegmentGrid otherGrid(otherBoxes);
+        std::vector<SegmentBox> vertexBoxes;
+        std::vector<PathPoint> vertices;
+        for (const NORMAL_PARAM& s : source_)
+            for (double end : {0.0, 1.0}) {
+                const PathPoint p = PointAtFraction(s, end);
+                vertices.push_back(p);
+                vertexBoxes.push_back(SegmentBox{p.x, p.y, p.x, p.y}.Grown(distance));
+            }
+        SegmentGrid vertexGrid(vertexBoxes);
+        Meeting meetings[4];
+        std::vector<double> fractions;
+        for (int i = 0; i < size_; ++i) {
+            fractions.clear();
+            otherGrid.Query(boxes_[i], [&](int j) {
+                if (!boxes_[i].Overlaps(otherBoxes[j]))
+                    return;
+                const int count = kw::offset::FindMeetings(path_[i], others[j], tolerance_, meetings);
+                for (int k = 0; k < count; ++k)
+                    fractions.push_back(meetings[k].first);
+            });
+            vertexGrid.Query(boxes_[i], [&](int j) {
+                if (boxes_[i].Overlaps(vertexBoxes[j]))
+                    FindCircleMeetings(path_[i], vertices[j].x, vertices[j].y, distance, tolerance_,
+                                       fractions);
+            });
+            for (double fraction : fractions)
+                PointAt(i, fraction);
+        }
+    }
+
+    // The mitre corners of the source: between two straight segments turning toward the offset's
+    // other side, listed counter-clockwise.
+    void FindMitreCorners() {
+        const std::size_t count = source_.size();
+        const std::size_t corners = closed_ ? count : (count > 0 ? count - 1 : 0);
+        for (std::size_t k = 0; k < corners; ++k) {
+            const NORMAL_PARAM& a = source_[k];
+            const NORMAL_PARAM& b = source_[(k + 1) % count];
+            if (a.radius > 0.0 || b.radius > 0.0)
+                continue;
+            const double ax = a.f3 - a.f1;
+            const double ay = a.f4 - a.f2;
+            const double bx = b.f3 - b.f1;
+            const double by = b.f4 - b.f2;
+            const double la = std::sqrt(ax * ax + ay * ay);
+            const double lb = std::sqrt(bx * bx + by * by);
+            if (!(la > 0.0) || !(lb > 0.0))
+                continue;
+            const double cross = (ax * by - ay * bx) / (la * lb);
+            if (!(cross * d_ > 1e-12) || !(std::fabs(a.f3 - b.f1) + std::fabs(a.f4 - b.f2) == 0.0))
+                continue;
+            const PathPoint v = {a.f3, a.f4};
+            const PathPoint p1 = {v.x + d_ * ay / la, v.y - d_ * ax / la};
+            const PathPoint p2 = {v.x + d_ * by / lb, v.y - d_ * bx / lb};
+            const double t = ((p2.x - p1.x) * by - (p2.y - p1.y) * bx) / (cross * la * lb);
+            const PathPoint m = {p1.x + t * ax, p1.y + t * ay};
+            MitreCorner corner = d_ > 0.0 ? MitreCorner{{v, p1, m, p2}} : MitreCorner{{v, p2, m, p1}};
+            SegmentBox box{v.x, v.y, v.x, v.y};
+            for (const PathPoint& q : corner.corner) {
+                box.minX = std::min(box.minX, q.x);
+                box.minY = std::min(box.minY, q.y);
+                box.maxX = std::max(box.maxX, q.x);
+                box.maxY = std::max(box.maxY, q.y);
+            }
+            mitres_.push_back(corner);
+            mitreBoxes_.push_back(box);
+        }
+    }
+
+    bool InsideMitre(const NORMAL_PARAM& piece, SegmentGrid& grid) const {
+        const PathPoint middle = PointAtFraction(piece, 0.5);
+        const SegmentBox box{middle.x, middle.y, middle.x, middle.y};
+        bool inside = false;
+        grid.Query(box, [&](int k) {
+            if (!inside && mitreBoxes_[k].Overlaps(box) && mitres_[k].StrictlyContains(middle, tolerance_))
+                inside = true;
         });
-        if (!nodes_[node].partners.empty())
-            pieces_[piece].active.insert(label);
+        return inside;
     }
 
-    // Splits a piece at its first crossing pair; returns the loop's piece and the rest's.
-    std::pair<int, int> Cut(int current) {
-        Piece& piece = pieces_[current];
-        const int labelA = Earliest(piece.active, piece.head);
-        const int nodeA = piece.members.at(labelA);
-        const auto [labelB, nodeB] = EarliestPartner(nodes_[nodeA].partners, piece.head);
-        NORMAL_PARAM a = nodes_[nodeA].segment;
-        NORMAL_PARAM b = nodes_[nodeB].segment;
-
-        unsigned int count = 0;
-        double x[2];
-        double y[2];
-        GetCrossPointInRegion(count, x, y, a, b);
-        if (count == 0) {
-            // The test disagreed with itself; drop the edge rather than cut at no point.
-            nodes_[nodeA].partners.erase({labelB, nodeB});
-            nodes_[nodeB].partners.erase({labelA, nodeA});
-            if (nodes_[nodeA].partners.empty())
-                piece.active.erase(labelA);
-            if (nodes_[nodeB].partners.empty())
-                piece.active.erase(labelB);
-            return {current, -1};
-        }
-        int k = 0;
-        if (count == 2) {
-            double startX = 0.0;
-            double startY = 0.0;
-            GetStartEndPoint(startX, startY, a.f1, a.f2, a.f3, a.f4, a.radius, a.sense, 0);
-            const double d0 = (x[0] - startX) * (x[0] - startX) + (y[0] - startY) * (y[0] - startY);
-            const double d1 = (x[1] - startX) * (x[1] - startX) + (y[1] - startY) * (y[1] - startY);
-            k = d0 < d1 ? 0 : 1;
-        }
-        NORMAL_PARAM loopA = a;
-        NORMAL_PARAM loopB = b;
-        NORMAL_PARAM restA = a;
-        NORMAL_PARAM restB = b;
-        SetChangeNormalData(loopA.f1, loopA.f2, loopA.f3, loopA.f4, loopA.radius, loopA.sense, x[k], y[k], 0);
-        SetChangeNormalData(loopB.f1, loopB.f2, loopB.f3, loopB.f4, loopB.radius, loopB.sense, x[k], y[k], 1);
-        SetChangeNormalData(restA.f1, restA.f2, restA.f3, restA.f4, restA.radius, restA.sense, x[k], y[k], 1);
-        SetChangeNormalData(restB.f1, restB.f2, restB.f3, restB.f4, restB.radius, restB.sense, x[k], y[k], 0);
-
-        for (int node : {nodeA, nodeB}) {
-            DropEdges(node);
-            nodes_[node].alive = false;
-            piece.members.erase(nodes_[node].label);
-            piece.active.erase(nodes_[node].label);
-        }
-        bool movingLoop = true;
-        const std::vector<int> moved = SmallerInterior(piece, labelA, labelB, movingLoop);
-
-        const int created = static_cast<int>(pieces_.size());
-        pieces_.emplace_back();
-        Piece& target = pieces_[created];
-        Piece& source = pieces_[current];
-        for (int label : moved) {
-            const int node = source.members.at(label);
-            source.members.erase(label);
-            if (source.active.erase(label) > 0)
-                target.active.insert(label);
-            target.members.emplace(label, node);
-            nodes_[node].piece = created;
-        }
-        for (int label : moved) {
-            const int node = target.members.at(label);
-            for (auto it = nodes_[node].partners.begin(); it != nodes_[node].partners.end();) {
-                Node& other = nodes_[it->second];
-                if (other.piece == created) {
-                    ++it;
+    void MakePieces() {
+        std::sort(cuts_.begin(), cuts_.end(), [](const Cut& a, const Cut& b) {
+            return std::tie(a.segment, a.fraction) < std::tie(b.segment, b.fraction);
+        });
+        ClearanceTest clearance(source_, d_);
+        pieces_.reserve(path_.size() + cuts_.size());
+        std::size_t next = 0;
+        for (int i = 0; i < size_; ++i) {
+            double from = 0.0;
+            int start = 2 * i;
+            for (; next < cuts_.size() && cuts_[next].segment == i; ++next) {
+                const Cut& cut = cuts_[next];
+                // Cuts this close together are one point.
+                if ((cut.fraction - from) * lengths_[i] <= tolerance_) {
+                    points_.Unite(start, cut.point);
                     continue;
                 }
-                other.partners.erase({label, node});
-                if (other.partners.empty())
-                    source.active.erase(other.label);
-                it = nodes_[node].partners.erase(it);
+                pieces_.push_back({i, from, cut.fraction, start, cut.point});
+                from = cut.fraction;
+                start = cut.point;
             }
-            if (nodes_[node].partners.empty())
-                target.active.erase(label);
+            if ((1.0 - from) * lengths_[i] <= tolerance_ && from > 0.0) {
+                points_.Unite(start, 2 * i + 1);
+                pieces_.back().end = 2 * i + 1;
+                continue;
+            }
+            pieces_.push_back({i, from, 1.0, start, 2 * i + 1});
         }
-        const int loop = movingLoop ? created : current;
-        const int rest = movingLoop ? current : created;
-        pieces_[loop].head = labelA;
-        pieces_[rest].head = labelB;
-        AddCopy(loop, loopA, labelA);
-        AddCopy(loop, loopB, labelB);
-        AddCopy(rest, restB, labelB);
-        AddCopy(rest, restA, labelA);
-        return {loop, rest};
+        FindMitreCorners();
+        SegmentGrid mitreGrid(mitreBoxes_);
+        for (Piece& piece : pieces_) {
+            piece.start = points_.Find(piece.start);
+            piece.end = points_.Find(piece.end);
+            const NORMAL_PARAM segment = SegmentPiece(path_[piece.segment], piece.from, piece.to);
+            piece.kept = clearance.KeepsClearance(segment) && !InsideMitre(segment, mitreGrid);
+        }
     }
 
-    // Walks the members strictly between two labels in the piece's cyclic order.
-    class InteriorCursor {
-    public:
-        InteriorCursor(const Piece& piece, int from, int to, int size)
-            : piece_(piece), from_(from), size_(size), span_((to - from + size) % size),
-              it_(piece.members.upper_bound(from)) {}
-        bool Next(int& label) {
-            if (piece_.members.empty())
-                return false;
-            if (it_ == piece_.members.end())
-                it_ = piece_.members.begin();
-            const int offset = (it_->first - from_ + size_) % size_;
-            if (offset == 0 || offset >= span_)
-                return false;
-            label = it_->first;
-            ++it_;
+    // The kept pieces leaving each point, and how many kept pieces arrive there.
+    void IndexPoints() {
+        const std::size_t count = 2 * path_.size() + cuts_.size() + 1;
+        firstLeaving_.assign(count + 1, 0);
+        arriving_.assign(count, 0);
+        for (const Piece& piece : pieces_)
+            if (piece.kept) {
+                ++firstLeaving_[piece.start + 1];
+                ++arriving_[piece.end];
+            }
+        std::partial_sum(firstLeaving_.begin(), firstLeaving_.end(), firstLeaving_.begin());
+        leaving_.assign(firstLeaving_.back(), 0);
+        visited_.assign(count, -1);
+        std::vector<int> fill(firstLeaving_.begin(), firstLeaving_.end() - 1);
+        for (std::size_t p = 0; p < pieces_.size(); ++p)
+            if (pieces_[p].kept)
+                leaving_[fill[pieces_[p].start]++] = static_cast<int>(p);
+    }
+
+    bool Continues(int previous, int next) const {
+        const Piece& a = pieces_[previous];
+        const Piece& b = pieces_[next];
+        if (a.segment == b.segment)
             return true;
+        const bool lastOfSegment = a.to == 1.0;
+        const bool firstOfSegment = b.from == 0.0;
+        const bool following =
+            b.segment == a.segment + 1 || (closed_ && a.segment == size_ - 1 && b.segment == 0);
+        return lastOfSegment && firstOfSegment && following;
+    }
+
+    // The unused kept piece to go on with after `piece`: the one that continues its segment or
+    // the path, else one of another segment (the walk turns at a crossing).
+    int NextPiece(int piece) const {
+        const int point = pieces_[piece].end;
+        int turn = -1;
+        for (int k = firstLeaving_[point]; k < firstLeaving_[point + 1]; ++k) {
+            const int candidate = leaving_[k];
+            if (pieces_[candidate].used)
+                continue;
+            if (Continues(piece, candidate))
+                return candidate;
+            if (turn < 0)
+                turn = candidate;
         }
+        return turn;
+    }
 
-    private:
-        const Piece& piece_;
-        int from_;
-        int size_;
-        int span_;
-        std::map<int, int>::const_iterator it_;
-    };
-
-    // The smaller of the loop's interior (after A, before B) and the rest's (after B, before A),
-    // found by walking both in turns, so that the cost is that of the smaller.
-    std::vector<int> SmallerInterior(const Piece& piece, int labelA, int labelB, bool& isLoop) const {
-        InteriorCursor loop(piece, labelA, labelB, size_);
-        InteriorCursor rest(piece, labelB, labelA, size_);
-        std::vector<int> loopLabels;
-        std::vector<int> restLabels;
-        int label = 0;
+    // Follows kept pieces from `first` until the walk is back at its start or none is left. A
+    // walk left without a piece at a point it passed before closes there instead: it started on
+    // pieces that belong to another walk, and leaves those unused.
+    std::vector<int> Follow(int first, bool& closedWalk) {
+        std::vector<int> walk{first};
+        pieces_[first].used = true;
+        const int origin = pieces_[first].start;
+        std::vector<int> touched{origin};
+        visited_[origin] = 0;
+        closedWalk = false;
         while (true) {
-            if (!loop.Next(label)) {
-                isLoop = true;
-                return loopLabels;
+            const int end = pieces_[walk.back()].end;
+            if (end == origin) {
+                closedWalk = true;
+                break;
             }
-            loopLabels.push_back(label);
-            if (!rest.Next(label)) {
-                isLoop = false;
-                return restLabels;
+            const int next = NextPiece(walk.back());
+            if (next < 0) {
+                const int seen = visited_[end];
+                if (seen >= 0) {
+                    for (int k = 0; k < seen; ++k)
+                        pieces_[walk[k]].used = false;
+                    walk.erase(walk.begin(), walk.begin() + seen);
+                    closedWalk = true;
+                }
+                break;
             }
-            restLabels.push_back(label);
+            if (visited_[end] < 0) {
+                visited_[end] = static_cast<int>(walk.size());
+                touched.push_back(end);
+            }
+            pieces_[next].used = true;
+            walk.push_back(next);
         }
+        for (int point : touched)
+            visited_[point] = -1;
+        return walk;
     }
 
-    void Finish(int current) {
-        Piece& piece = pieces_[current];
+    // The segments of a walk, pieces of one segment that follow each other joined again.
+    SegmentPath Segments(const std::vector<int>& walk) const {
         SegmentPath segments;
-        segments.reserve(piece.members.size());
-        auto it = piece.members.lower_bound(piece.head);
-        int previous = -1;
-        for (std::size_t steps = 0; steps < piece.members.size(); ++steps, ++it) {
-            if (it == piece.members.end())
-                it = piece.members.begin();
-            // An open path has no segment from its last record back to its first: a piece that runs
-            // across that gap is two open pieces.
-            if (open_ && previous == size_ - 1 && it->first == 0) {
-                Keep(std::move(segments));
-                segments.clear();
+        for (std::size_t k = 0; k < walk.size();) {
+            const Piece& first = pieces_[walk[k]];
+            double to = first.to;
+            std::size_t after = k + 1;
+            while (after < walk.size() && pieces_[walk[after]].segment == first.segment &&
+                   pieces_[walk[after]].from == to) {
+                to = pieces_[walk[after]].to;
+                ++after;
             }
-            previous = it->first;
-            segments.push_back(nodes_[it->second].segment);
-            nodes_[it->second].alive = false;
+            segments.push_back(SegmentPiece(path_[first.segment], first.from, to));
+            k = after;
         }
-        piece.members.clear();
-        Keep(std::move(segments));
+        return segments;
     }
 
-    void Keep(SegmentPath segments) {
-        if (!segments.empty() && clearance_.KeepsClearance(segments))
-            output_.push_back(std::move(segments));
+    // A closed path enclosing no more than a sliver of the slack's width around its length encloses
+    // nothing: the offsets of the two walls of a slot exactly twice the distance wide, for one.
+    bool EnclosesSomething(const SegmentPath& segments) const {
+        double area = 0.0;
+        double length = 0.0;
+        for (const NORMAL_PARAM& s : segments) {
+            const PathPoint a = PointAtFraction(s, 0.0);
+            const PathPoint b = PointAtFraction(s, 1.0);
+            area += 0.5 * (a.x * b.y - b.x * a.y);
+            if (s.radius > 0.0) {
+                const double sweep = ArcSweep(s) * std::numbers::pi / 180.0;
+                area += s.sense * 0.5 * s.radius * s.radius * (sweep - std::sin(sweep));
+            }
+            length += SegmentLength(s);
+        }
+        return std::fabs(area) > 1e-5 * length;
     }
 
+    void Walk(std::vector<SegmentPath>& out) {
+        IndexPoints();
+        // (order, segments) of every path found. A closed path starts at its first piece along the
+        // path; paths come in the order of those pieces, except that the one from the path's start
+        // comes last.
+        std::vector<std::pair<long long, SegmentPath>> found;
+        const long long last = static_cast<long long>(pieces_.size());
+        if (!closed_) {
+            for (std::size_t p = 0; p < pieces_.size(); ++p) {
+                const Piece& piece = pieces_[p];
+                const int leavingCount = firstLeaving_[piece.start + 1] - firstLeaving_[piece.start];
+                if (!piece.kept || piece.used || arriving_[piece.start] >= leavingCount)
+                    continue;
+                bool closedWalk = false;
+                const std::vector<int> walk = Follow(static_cast<int>(p), closedWalk);
+                if (closedWalk) {
+                    // A walk from a place where more pieces leave than arrive can still end in a
+                    // loop; its pieces are taken up below.
+                    for (int w : walk)
+                        pieces_[w].used = false;
+                    continue;
+                }
+                found.emplace_back(p == 0 ? last : walk.front(), Segments(walk));
+            }
+        }
+        for (std::size_t p = 0; p < pieces_.size(); ++p) {
+            if (!pieces_[p].kept || pieces_[p].used)
+                continue;
+            bool closedWalk = false;
+            std::vector<int> walk = Follow(static_cast<int>(p), closedWalk);
+            // A walk that does not come back is a piece that lost its way at a point where the
+            // rounding of two meetings disagreed; a closed path drops it.
+            if (!closedWalk && closed_)
+                continue;
+            if (closedWalk)
+                std::rotate(walk.begin(), std::min_element(walk.begin(), walk.end()), walk.end());
+            SegmentPath segments = Segments(walk);
+            if (closedWalk && !EnclosesSomething(segments))
+                continue;
+            found.emplace_back(walk.front() == 0 ? last : walk.front(), std::move(segments));
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [order, segments] : found)
+            out.push_back(std::move(segments));
+    }
+
+    const SegmentPath& source_;
+    const SegmentPath& path_;
+    bool closed_;
+    double d_;
     int size_;
-    bool open_ = false;
-    ClearanceTest& clearance_;
-    std::vector<SegmentPath>& output_;
-    std::vector<SegmentBox> rootBoxes_;
-    SegmentGrid& grid_;
-    std::vector<std::vector<int>> copiesOfRoot_;
-    std::vector<Node> nodes_;
+    double tolerance_ = 0.0;
+    std::vector<SegmentBox> boxes_;
+    std::vector<double> lengths_;
+    PointSets points_;
+    std::vector<Cut> cuts_;
+    std::vector<MitreCorner> mitres_;
+    std::vector<SegmentBox> mitreBoxes_;
     std::vector<Piece> pieces_;
+    std::vector<int> firstLeaving_;
+    std::vector<int> leaving_;
+    std::vector<int> arriving_;
+    // Per point: its place in the walk being followed, or -1.
+    std::vector<int> visited_;
 };
 
 } // namespace
@@ -351,20 +520,8 @@ int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsign
                              std::vector<SegmentPath>& pieces) {
     if (path.empty())
         return 0;
-    ClearanceTest clearance(source, d);
-    std::vector<SegmentBox> boxes;
-    boxes.reserve(path.size());
-    for (const NORMAL_PARAM& segment : path)
-        boxes.push_back(GetSegmentBox(segment));
-    SegmentGrid grid(boxes);
-    const CrossingPairs pairs = FindCrossings(path, boxes, grid);
-    if (pairs.empty()) {
-        if (clearance.KeepsClearance(path))
-            pieces.push_back(std::move(path));
-        return 0;
-    }
-    CrossingSplitter splitter(path, closed == 0, std::move(boxes), grid, pairs, clearance, pieces);
-    splitter.Run();
+    PathCutter cutter(source, path, closed != 0, d);
+    cutter.Run(pieces);
     return 0;
 }
 

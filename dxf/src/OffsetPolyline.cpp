@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <list>
 #include <numbers>
 
 namespace kw::offset {
@@ -30,8 +28,6 @@ struct PathSegment {
     double directionX = 0.0;
     double directionY = 0.0;
 };
-
-using SegmentList = std::list<PathSegment>;
 
 // Faster than std::hypot; the coordinates of drawings are far from overflow.
 double Length(double dx, double dy) {
@@ -121,8 +117,9 @@ double GetSideOfPick(const SegmentPath& source, double pickX, double pickY) {
 }
 
 // Moves every segment by d to the right of its travel; arcs that vanish are left out.
-SegmentList GetShiftedSegments(const SegmentPath& source, double d) {
-    SegmentList shifted;
+std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d) {
+    std::vector<PathSegment> shifted;
+    shifted.reserve(source.size());
     for (NORMAL_PARAM segment : source) {
         PathSegment path;
         if (IsStraight(segment)) {
@@ -148,205 +145,160 @@ SegmentList GetShiftedSegments(const SegmentPath& source, double d) {
     return shifted;
 }
 
-// An arc of the given radius about (centerX, centerY) from `from` to `to`, the short way round.
+// Tangent direction of a segment at its travel end (which = 1) or travel start (which = 0).
+void Tangent(const PathSegment& path, unsigned int which, double& x, double& y) {
+    const NORMAL_PARAM& s = path.segment;
+    if (IsStraight(s)) {
+        x = path.directionX;
+        y = path.directionY;
+        return;
+    }
+    const bool atB = (which == 1) == (s.sense > 0.0);
+    const double radians = (atB ? s.f4 : s.f3) / kDegreesPerRadian;
+    x = -s.sense * std::sin(radians);
+    y = s.sense * std::cos(radians);
+}
+
+// A corner is convex on the side of the offset when the travel turns toward the other side there:
+// the offsets of its two segments move apart and need a rounding arc between them.
+bool IsConvexCorner(const PathSegment& first, const PathSegment& second, double d) {
+    double t1x = 0.0;
+    double t1y = 0.0;
+    double t2x = 0.0;
+    double t2y = 0.0;
+    Tangent(first, 1, t1x, t1y);
+    Tangent(second, 0, t2x, t2y);
+    const double cross = t1x * t2y - t1y * t2x;
+    if (std::fabs(cross) <= kCollinear)
+        return t1x * t2x + t1y * t2y < 0.0;
+    return cross * d > 0.0;
+}
+
+// An arc of the given radius about (centerX, centerY) from `from` to `to`, counter-clockwise for a
+// right-hand offset (d > 0) and clockwise for a left-hand one: the way the offset turns round a
+// convex corner.
 NORMAL_PARAM RoundingArc(double centerX, double centerY, double radius, double fromX, double fromY,
-                         double toX, double toY) {
+                         double toX, double toY, double d) {
     const double a1 = AngleAbout(fromX, fromY, centerX, centerY);
     const double a2 = AngleAbout(toX, toY, centerX, centerY);
-    const double middle = AngleAbout((fromX + toX) * 0.5, (fromY + toY) * 0.5, centerX, centerY);
-    unsigned int inside = 0;
-    GetInArc(inside, a1, a2, middle);
     NORMAL_PARAM arc;
     arc.f1 = centerX;
     arc.f2 = centerY;
     arc.radius = radius;
-    arc.f3 = inside == 1 ? a1 : a2;
-    arc.f4 = inside == 1 ? a2 : a1;
-    arc.sense = inside == 1 ? 1.0 : -1.0;
+    arc.f3 = d > 0.0 ? a1 : a2;
+    arc.f4 = d > 0.0 ? a2 : a1;
+    arc.sense = d > 0.0 ? 1.0 : -1.0;
     return arc;
 }
 
-// The rounding arc between two shifted segments that no longer meet, about the source corner.
-NORMAL_PARAM CornerArc(const NORMAL_PARAM& first, const NORMAL_PARAM& second, double d) {
-    const NORMAL_PARAM& arc = IsStraight(first) ? second : first;
-    NORMAL_PARAM unshifted = arc;
-    unshifted.radius = arc.radius - arc.sense * d;
-    double cornerX = 0.0;
-    double cornerY = 0.0;
-    TravelPoint(cornerX, cornerY, unshifted, IsStraight(first) ? 0 : 1);
-    double fromX = 0.0;
-    double fromY = 0.0;
-    double toX = 0.0;
-    double toY = 0.0;
-    TravelPoint(fromX, fromY, first, 1);
-    TravelPoint(toX, toY, second, 0);
-    return RoundingArc(cornerX, cornerY, std::fabs(d), fromX, fromY, toX, toY);
-}
-
-enum class JoinOutcome { Joined, Rounded, RemovedBoth, RemovedSecond, RemovedFirst };
-
-// Two straight segments on one line, running the same way, left next to each other once the
-// segments between them were swallowed (the shoulders of a tooth narrower than twice the distance):
-// they continue each other, so the first runs on to where the second starts. Without this their
-// lines, having no crossing, would make both count as lost and take their neighbours with them.
-bool JoinCollinear(NORMAL_PARAM& first, const NORMAL_PARAM& second, JoinOutcome& outcome) {
-    if (!IsStraight(first) || !IsStraight(second) || Gap(first, second) <= kJoinedGap)
-        return false;
-    const double d1x = first.f3 - first.f1;
-    const double d1y = first.f4 - first.f2;
-    const double d2x = second.f3 - second.f1;
-    const double d2y = second.f4 - second.f2;
-    const double l1 = Length(d1x, d1y);
-    const double l2 = Length(d2x, d2y);
-    const double wx = second.f1 - first.f1;
-    const double wy = second.f2 - first.f2;
-    const double reach = Length(wx, wy) + l1;
-    if (!(d1x * d2x + d1y * d2y > 0.0) || std::fabs(d1x * d2y - d1y * d2x) > kCollinear * l1 * l2 ||
-        std::fabs(d1x * wy - d1y * wx) > kCollinear * l1 * reach)
-        return false;
-    if ((wx * d1x + wy * d1y) <= 0.0) {
-        outcome = JoinOutcome::RemovedFirst;
+// The source corner between two shifted segments whose joint ends are still where the shift put
+// them: the unshifted end of the arc among them, or of the first straight segment.
+bool SourceCorner(const PathSegment& first, const PathSegment& second, double d, double& x, double& y) {
+    if (IsStraight(first.segment) && IsStraight(second.segment)) {
+        x = first.segment.f3 - d * first.directionY;
+        y = first.segment.f4 + d * first.directionX;
         return true;
     }
-    first.f3 = second.f1;
-    first.f4 = second.f2;
-    outcome = JoinOutcome::Joined;
+    const NORMAL_PARAM& arc = IsStraight(first.segment) ? second.segment : first.segment;
+    NORMAL_PARAM unshifted = arc;
+    unshifted.radius = arc.radius - arc.sense * d;
+    TravelPoint(x, y, unshifted, IsStraight(first.segment) ? 0 : 1);
     return true;
 }
 
-// A straight segment without length gets back a length along its direction for the join (its
-// end ahead of its start when it is the first, its start behind its end when it is the second).
-bool GiveLength(PathSegment& path, bool first) {
-    NORMAL_PARAM& s = path.segment;
-    if (!IsStraight(s) || s.f1 != s.f3 || s.f2 != s.f4 || (path.directionX == 0.0 && path.directionY == 0.0))
+NORMAL_PARAM Connector(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
+    NORMAL_PARAM line;
+    TravelPoint(line.f1, line.f2, first, 1);
+    TravelPoint(line.f3, line.f4, second, 0);
+    return line;
+}
+
+// What goes between two segments whose offsets do not meet: a rounding arc about the source corner
+// when the corner is convex and both ends keep the distance from it, else a straight connector.
+// A connector runs closer to the source than the distance; the crossing removal throws it away with
+// whatever else of the path comes too close.
+NORMAL_PARAM Bridge(const PathSegment& first, const PathSegment& second, double d) {
+    double cornerX = 0.0;
+    double cornerY = 0.0;
+    double endX = 0.0;
+    double endY = 0.0;
+    double startX = 0.0;
+    double startY = 0.0;
+    TravelPoint(endX, endY, first.segment, 1);
+    TravelPoint(startX, startY, second.segment, 0);
+    const double distance = std::fabs(d);
+    if (IsConvexCorner(first, second, d) && SourceCorner(first, second, d, cornerX, cornerY) &&
+        std::fabs(Distance(endX, endY, cornerX, cornerY) - distance) < kJoinedGap &&
+        std::fabs(Distance(startX, startY, cornerX, cornerY) - distance) < kJoinedGap)
+        return RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY, d);
+    return Connector(first.segment, second.segment);
+}
+
+// Two straight segments: both run on to the crossing of their lines (a convex corner) or are cut
+// back to it (a concave one), unless that would put the first one's end behind its start or the
+// second one's start past its end.
+bool JoinStraight(PathSegment& first, PathSegment& second) {
+    const double cross = first.directionX * second.directionY - first.directionY * second.directionX;
+    if (std::fabs(cross) <= kCollinear)
         return false;
-    if (first) {
-        s.f3 = s.f1 + path.directionX;
-        s.f4 = s.f2 + path.directionY;
-    } else {
-        s.f1 = s.f3 - path.directionX;
-        s.f2 = s.f4 - path.directionY;
-    }
+    NORMAL_PARAM& a = first.segment;
+    NORMAL_PARAM& b = second.segment;
+    const double wx = b.f1 - a.f1;
+    const double wy = b.f2 - a.f2;
+    const double t = (wx * second.directionY - wy * second.directionX) / cross;
+    const double u = (wx * first.directionY - wy * first.directionX) / cross;
+    if (t < 0.0 || u > Length(b.f3 - b.f1, b.f4 - b.f2))
+        return false;
+    a.f3 = a.f1 + t * first.directionX;
+    a.f4 = a.f2 + t * first.directionY;
+    b.f1 = a.f3;
+    b.f2 = a.f4;
     return true;
 }
 
-// Joins first to second and tells what has to happen to the list.
-JoinOutcome Join(PathSegment& firstPath, PathSegment& secondPath) {
-    if (Gap(firstPath.segment, secondPath.segment) <= kJoinedGap)
-        return JoinOutcome::Joined;
-    const NORMAL_PARAM firstBefore = firstPath.segment;
-    const NORMAL_PARAM secondBefore = secondPath.segment;
-    GiveLength(firstPath, true);
-    GiveLength(secondPath, false);
-    NORMAL_PARAM& first = firstPath.segment;
-    NORMAL_PARAM& second = secondPath.segment;
-    JoinOutcome collinear = JoinOutcome::Joined;
-    if (JoinCollinear(first, second, collinear))
-        return collinear;
+// An arc whose joint end moved stays the same arc, shortened or run on: its moved end did not pass
+// its other end.
+bool ArcKeepsItsCourse(const NORMAL_PARAM& before, const NORMAL_PARAM& after, unsigned int movedEnd) {
+    if (IsStraight(before))
+        return true;
+    double x = 0.0;
+    double y = 0.0;
+    TravelPoint(x, y, after, movedEnd);
+    const double sweep = std::fmod(std::fmod(before.f4 - before.f3, 360.0) + 360.0, 360.0);
+    const double angle = AngleAbout(x, y, before.f1, before.f2);
+    double along = before.sense > 0.0 ? angle - before.f3 : before.f4 - angle;
+    along = std::fmod(std::fmod(along, 360.0) + 360.0, 360.0);
+    if (along > sweep + 0.5 * (360.0 - sweep))
+        along -= 360.0;
+    return movedEnd == 1 ? along > 0.0 : along < sweep;
+}
+
+// A segment and an arc, or two arcs: both move to the crossing of their lines or circles nearest the
+// joint, unless that undoes one of them.
+bool JoinWithArc(PathSegment& first, PathSegment& second) {
+    NORMAL_PARAM a = first.segment;
+    NORMAL_PARAM b = second.segment;
     unsigned int keepFirst = 1;
     unsigned int keepSecond = 1;
-    SetJoin(keepFirst, keepSecond, first, second);
-    if (keepFirst == 0 && keepSecond == 0) {
-        // No crossing: the segments keep the ends they had.
-        first = firstBefore;
-        second = secondBefore;
-        if (!IsStraight(first) || !IsStraight(second))
-            return JoinOutcome::Rounded;
-        // Parallel straight segments that do not meet at all cannot be kept; nor can two that meet
-        // only before the first one's start and past the second one's end: keeping either would
-        // keep a segment whose end now lies behind its start.
-        return JoinOutcome::RemovedBoth;
-    }
-    if (keepSecond == 0)
-        return JoinOutcome::RemovedSecond;
-    if (keepFirst == 0)
-        return JoinOutcome::RemovedFirst;
-    return JoinOutcome::Joined;
+    SetJoin(keepFirst, keepSecond, a, b);
+    if (keepFirst == 0 || keepSecond == 0 || !ArcKeepsItsCourse(first.segment, a, 1) ||
+        !ArcKeepsItsCourse(second.segment, b, 0))
+        return false;
+    first.segment = a;
+    second.segment = b;
+    return true;
 }
 
-void JoinConsecutive(SegmentList& path, double d) {
-    auto first = path.begin();
-    while (first != path.end() && std::next(first) != path.end()) {
-        auto second = std::next(first);
-        const auto before = first == path.begin() ? path.end() : std::prev(first);
-        switch (Join(*first, *second)) {
-        case JoinOutcome::Rounded:
-            path.insert(second, {CornerArc(first->segment, second->segment, d)});
-            first = second;
-            break;
-        case JoinOutcome::RemovedBoth: {
-            const auto after = std::next(second);
-            path.erase(first);
-            path.erase(second);
-            first = before != path.end() ? before : after;
-            break;
-        }
-        case JoinOutcome::RemovedSecond:
-            path.erase(second);
-            break;
-        case JoinOutcome::RemovedFirst:
-            path.erase(first);
-            first = before != path.end() ? before : second;
-            break;
-        case JoinOutcome::Joined:
-            first = second;
-            break;
-        }
-    }
-}
-
-// For a path of two segments (one an arc), a junction left open is rounded about the source corner
-// that both of its ends keep the distance from.
-void RoundTwoSegmentJunctions(SegmentList& path, const SegmentPath& source, double d) {
-    if (path.size() != 2 || (IsStraight(path.front().segment) && IsStraight(path.back().segment)))
-        return;
-    const double distance = std::fabs(d);
-    for (auto first = path.begin(); first != path.end(); ++first) {
-        auto second = std::next(first) == path.end() ? path.begin() : std::next(first);
-        if (Gap(first->segment, second->segment) <= kJoinedGap)
-            continue;
-        double endX = 0.0;
-        double endY = 0.0;
-        double startX = 0.0;
-        double startY = 0.0;
-        TravelPoint(endX, endY, first->segment, 1);
-        TravelPoint(startX, startY, second->segment, 0);
-        for (const NORMAL_PARAM& corner : source) {
-            double cornerX = 0.0;
-            double cornerY = 0.0;
-            TravelPoint(cornerX, cornerY, corner, 0);
-            if (Distance(endX, endY, cornerX, cornerY) - distance < kJoinedGap &&
-                Distance(startX, startY, cornerX, cornerY) - distance < kJoinedGap) {
-                first = path.insert(std::next(first),
-                                    {RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY)});
-                break;
-            }
-        }
-    }
-}
-
-// Joins the last segment of a closed path to the first, repeating while segments are removed.
-void JoinClosingJunction(SegmentList& path, const SegmentPath& source, double d) {
-    while (path.size() >= 2) {
-        auto last = std::prev(path.end());
-        auto first = path.begin();
-        const JoinOutcome outcome = Join(*last, *first);
-        if (outcome == JoinOutcome::Rounded) {
-            path.push_back({CornerArc(last->segment, first->segment, d)});
-            break;
-        }
-        if (outcome == JoinOutcome::Joined)
-            break;
-        if (outcome == JoinOutcome::RemovedBoth) {
-            path.erase(last);
-            path.erase(first);
-        } else if (outcome == JoinOutcome::RemovedSecond) {
-            path.erase(first);
-        } else {
-            path.erase(last);
-        }
-    }
-    RoundTwoSegmentJunctions(path, source, d);
+// Joins the travel end of first to the travel start of second; what has to go between them when
+// they cannot be joined is returned in bridge.
+bool Join(PathSegment& first, PathSegment& second, double d, NORMAL_PARAM& bridge) {
+    if (Gap(first.segment, second.segment) <= kJoinedGap)
+        return false;
+    const bool straight = IsStraight(first.segment) && IsStraight(second.segment);
+    if (straight ? JoinStraight(first, second) : JoinWithArc(first, second))
+        return false;
+    bridge = Bridge(first, second, d);
+    return true;
 }
 
 } // namespace
@@ -420,14 +372,20 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
     if (source.empty())
         return 0;
     signedDistance = GetSideOfPick(source, pickX, pickY) * distance;
-    SegmentList shifted = GetShiftedSegments(source, signedDistance);
-    JoinConsecutive(shifted, signedDistance);
-    if (pathClosed)
-        JoinClosingJunction(shifted, source, signedDistance);
-    path.clear();
-    path.reserve(shifted.size());
-    for (const PathSegment& segment : shifted)
-        path.push_back(segment.segment);
+    std::vector<PathSegment> shifted = GetShiftedSegments(source, signedDistance);
+    const std::size_t count = shifted.size();
+    std::vector<NORMAL_PARAM> bridges(count);
+    std::vector<char> bridged(count, 0);
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        bridged[i] = Join(shifted[i], shifted[i + 1], signedDistance, bridges[i]) ? 1 : 0;
+    if (pathClosed && count >= 2)
+        bridged[count - 1] = Join(shifted[count - 1], shifted[0], signedDistance, bridges[count - 1]) ? 1 : 0;
+    path.reserve(count + 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        path.push_back(shifted[i].segment);
+        if (bridged[i] != 0)
+            path.push_back(bridges[i]);
+    }
     return 0;
 }
 

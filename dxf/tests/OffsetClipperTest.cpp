@@ -9,7 +9,9 @@
 #if __has_include(<polyclipping/clipper.hpp>)
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -151,11 +153,9 @@ std::vector<Shape> Shapes() {
                       FromPoints({{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}, {0, 10}}),
                       {0.5, 3}});
     shapes.push_back({"gear", Gear(30, 4.0, 2.0), {0.3, 0.5, 1.0}});
-    // Outward by more than half a tooth gap, the flanks are swallowed and the tip offsets of
-    // neighbouring teeth are joined directly. Clipper's region still holds the mitre corners where a
-    // swallowed flank met its tip, small wedges beyond that joint (about 0.013 per gap here); every
-    // point of ours keeps the distance, so ours is the smaller region by exactly those wedges.
-    shapes.push_back({"gear with narrow gaps", Gear(30, 4.0, 2.0), {3.0}, 4e-4});
+    // Outward by more than half a tooth gap, the gaps close and the tip offsets of neighbouring
+    // teeth meet; the mitres at the tips reach past the flanks' offsets.
+    shapes.push_back({"gear with narrow gaps", Gear(30, 4.0, 2.0), {3.0}});
     return shapes;
 }
 
@@ -180,6 +180,60 @@ TEST(OffsetClipper, StraightOutlinesMatchTheMitredOffset) {
                 const ClipperLib::Paths expectedInward = ClipperOffset(outline, -distance);
                 EXPECT_LT(XorArea(inward, expectedInward), shape.tolerance * sourceArea + 1e-6)
                     << "inward: ours " << Area(inward) << ", Clipper " << Area(expectedInward);
+            }
+        }
+    }
+}
+
+// Star-shaped outlines with random radii about a centre inside them, offset to both sides: sharp
+// spikes and notches smaller than the distance, where the segments' offsets overrun each other.
+// Gentle outlines have few vertices and radii close together.
+TEST(OffsetClipper, RandomStarOutlinesMatchTheMitredOffset) {
+    struct Family {
+        const char* name;
+        int fewest, most;
+        double smallest, largest;
+    };
+    const Family families[] = {{"star", 6, 30, 15.0, 50.0}, {"gentle", 5, 12, 38.0, 50.0}};
+    std::mt19937 random(20261219);
+    for (const Family& family : families) {
+        for (int round = 0; round < 40; ++round) {
+            std::uniform_int_distribution<int> count(family.fewest, family.most);
+            std::uniform_real_distribution<double> unit(0.0, 1.0);
+            // Angles in random order about the centre, every gap below a half turn so that the
+            // centre stays inside.
+            std::vector<double> angles;
+            do {
+                angles.clear();
+                const int n = count(random);
+                for (int k = 0; k < n; ++k)
+                    angles.push_back(2.0 * std::numbers::pi * unit(random));
+                std::sort(angles.begin(), angles.end());
+                angles.push_back(angles.front() + 2.0 * std::numbers::pi);
+            } while (std::adjacent_find(angles.begin(), angles.end(), [](double a, double b) {
+                         return b - a >= std::numbers::pi;
+                     }) != angles.end());
+            angles.pop_back();
+            Vertices outline;
+            for (double angle : angles) {
+                const double r = family.smallest + (family.largest - family.smallest) * unit(random);
+                outline.push_back({r * std::cos(angle), r * std::sin(angle), 0.0});
+            }
+            double insideX = 0;
+            double insideY = 0;
+            double outsideX = 0;
+            double outsideY = 0;
+            PickPoints(outline, insideX, insideY, outsideX, outsideY);
+            const double sourceArea = std::fabs(SignedArea(outline));
+            for (double distance : {0.5, 2.0, 5.0}) {
+                SCOPED_TRACE(std::string(family.name) + " " + std::to_string(round) + " distance " +
+                             std::to_string(distance));
+                EXPECT_LT(XorArea(OurOffset(outline, distance, outsideX, outsideY),
+                                  ClipperOffset(outline, distance)),
+                          1e-6 * sourceArea);
+                EXPECT_LT(XorArea(OurOffset(outline, distance, insideX, insideY),
+                                  ClipperOffset(outline, -distance)),
+                          1e-6 * sourceArea);
             }
         }
     }

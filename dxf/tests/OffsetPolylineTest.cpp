@@ -123,14 +123,13 @@ TEST(OffsetPolyline, ConvexCornerNextToAnArcIsRounded) {
     EXPECT_EQ(result[0].vertices.size(), 6u);
 }
 
-TEST(OffsetPolyline, PathDoublingBackOnItselfLosesBothSegments) {
-    const Vertices there_and_back = {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}};
-    bool closed = false;
-    const SegmentPath source = GetPolylineSegments(there_and_back, false, closed);
-    double d = 0.0;
-    SegmentPath path;
-    GetOffsetPath(source, closed, 1.0, 5.0, -3.0, d, path);
-    EXPECT_TRUE(path.empty());
+// A path that doubles straight back to its start counts as closed: its offset is the outline of
+// everything within the distance of it, rounded about both ends.
+TEST(OffsetPolyline, PathDoublingBackOnItselfIsRoundedAtBothEnds) {
+    const auto result = Offset({{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}, false, 1.0, 5.0, -3.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    ExpectVertices(result[0], {{0, -1, 0}, {10, -1, 1}, {10, 1, 0}, {0, 1, 1}});
 }
 
 TEST(OffsetPolyline, OpenPathEndsAtTheTravelEndOfItsLastSegment) {
@@ -183,13 +182,18 @@ TEST(OffsetPolyline, DumbbellInwardSplitsIntoTwoPieces) {
     EXPECT_LT(result[1].vertices[0].x, 10.0);
 }
 
-// A bridge whose walls stay collinear: the offsets of the two walls overlap along a line instead of
-// crossing, which the crossing rule does not count, so the path is not cut and, coming too close to
-// the bridge, is thrown away as a whole.
-TEST(OffsetPolyline, DumbbellWithCollinearWallsLeavesNothing) {
+// A bridge whose walls stay collinear: the offsets of the squares' sides beside it overlap along a
+// line and the bridge's own offsets end on them instead of crossing them; the bridge closes and the
+// two squares of side 8 remain.
+TEST(OffsetPolyline, DumbbellWithCollinearWallsSplitsIntoTwoSquares) {
     const Vertices dumbbell = {{0, 0, 0},   {10, 0, 0},  {10, 4.5, 0}, {20, 4.5, 0}, {20, 0, 0},  {30, 0, 0},
                                {30, 10, 0}, {20, 10, 0}, {20, 5.5, 0}, {10, 5.5, 0}, {10, 10, 0}, {0, 10, 0}};
-    EXPECT_TRUE(Offset(dumbbell, true, 1.0, 5.0, 5.0).empty());
+    const auto result = Offset(dumbbell, true, 1.0, 5.0, 5.0);
+    ASSERT_EQ(result.size(), 2u);
+    for (const OffsetPolyline& piece : result) {
+        EXPECT_TRUE(piece.closed);
+        EXPECT_NEAR(SignedArea(piece.vertices), 64.0, 1e-9);
+    }
 }
 
 // Outward by 3, the tooth gaps of this gear close: a flank offset meets the next segment only before
@@ -240,6 +244,18 @@ TEST(OffsetPolyline, CombWithNarrowTeethInwardKeepsItsBase) {
         EXPECT_GE(v.x, 1.0 - 1e-9);
         EXPECT_LE(v.x, length - 1.0 + 1e-9);
     }
+}
+
+// Five teeth 4 wide with gaps of 4, 30 high above a base strip 10 high, inward by 3: the teeth are
+// too narrow to keep anything, and the base keeps its 30 x 4 core.
+TEST(OffsetPolyline, CombInwardKeepsTheCoreOfItsBase) {
+    const Vertices comb = FromPoints({{0, 0},   {36, 0},  {36, 40}, {32, 40}, {32, 10}, {28, 10}, {28, 40},
+                                      {24, 40}, {24, 10}, {20, 10}, {20, 40}, {16, 40}, {16, 10}, {12, 10},
+                                      {12, 40}, {8, 40},  {8, 10},  {4, 10},  {4, 40},  {0, 40}});
+    const auto result = Offset(comb, true, 3.0, 1.0, 1.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    EXPECT_NEAR(SignedArea(result[0].vertices), 120.0, 1e-9);
 }
 
 // Outward by exactly half a shoulder's width, the shoulder's offset shrinks to a point; its line is

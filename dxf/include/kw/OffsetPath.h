@@ -1,7 +1,8 @@
 // Offset of polylines with bulges: the tool path of a cutter of a given radius around an outline.
 // A path is a list of segment records (straight or circular); the offset moves every segment, joins
-// neighbours (trimming, extending or rounding), cuts the result at its self-crossings and keeps the
-// pieces that stay at least the distance away from the outline. These are free functions with no
+// neighbours (trimming, extending, rounding, or bridging where they do not meet), cuts the result
+// wherever it meets itself and keeps the pieces that stay at least the distance away from the
+// outline, walked into closed and open paths. These are free functions with no
 // drawing state, so that CKwDxf and the tools share one implementation.
 #pragma once
 
@@ -82,16 +83,18 @@ SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, boo
 int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool closedFlag, double distance,
                              double pickX, double pickY, std::vector<OffsetPolyline>& result);
 
-// The signed distance and the shifted, joined path before crossing removal (exposed for tests).
+// The signed distance and the shifted, joined path before crossing removal (exposed for tests):
+// every segment is kept; where two cannot be joined, a rounding arc or a straight bridge goes
+// between them.
 int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
                   double& signedDistance, SegmentPath& path);
 
-// Cuts path at its self-crossings; every piece without crossings that keeps its clearance from source
-// is appended to pieces. closed is 0 for an open path: a piece that runs from the path's last record
-// on to its first, where an open path has no segment, is kept as two open pieces.
+// Cuts path wherever it meets itself, keeps the pieces that keep their clearance from source and
+// appends the paths they make to pieces. closed is 0 for an open path, which has no segment from its
+// last record back to its first.
 int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsigned int closed, double d,
                              std::vector<SegmentPath>& pieces);
-// Empties piece when one of its segments comes closer than |d| to the source outline.
+// Empties piece when any point of it comes closer than |d| to the source outline.
 int SetCutterCompensation(const SegmentPath& source, SegmentPath& piece, double d);
 // The polyline of a piece (empty vertices for an empty piece).
 OffsetPolyline SetLineToPolyLine(const SegmentPath& piece);
