@@ -14,6 +14,7 @@
 // its start is a closed path; on an open path a walk starts where no kept piece arrives. Paths come
 // out in the order of their first piece along the path, and start there.
 #include "CutterCompensationIndex.h"
+#include "OffsetCorners.h"
 #include "OffsetGeometry.h"
 
 #include <algorithm>
@@ -67,25 +68,6 @@ struct Cut {
     int segment = 0;
     double fraction = 0.0;
     int point = 0;
-};
-
-// The corner region a mitre adds beyond the rounded offset: the four-sided region between the source
-// corner, the two shifted segment ends and the mitre point. A kept piece inside it lies within the
-// offset region, not on its edge.
-struct MitreCorner {
-    PathPoint corner[4];
-
-    bool StrictlyContains(PathPoint p, double margin) const {
-        for (int k = 0; k < 4; ++k) {
-            const PathPoint a = corner[k];
-            const PathPoint b = corner[(k + 1) % 4];
-            const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-            const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-            if (!(side > margin * length))
-                return false;
-        }
-        return true;
-    }
 };
 
 struct Piece {
@@ -236,51 +218,27 @@ private:
         }
     }
 
-    // The mitre corners of the source: between two straight segments turning toward the offset's
-    // other side, listed counter-clockwise.
-    void FindMitreCorners() {
-        const std::size_t count = source_.size();
-        const std::size_t corners = closed_ ? count : (count > 0 ? count - 1 : 0);
-        for (std::size_t k = 0; k < corners; ++k) {
-            const NORMAL_PARAM& a = source_[k];
-            const NORMAL_PARAM& b = source_[(k + 1) % count];
-            if (a.radius > 0.0 || b.radius > 0.0)
-                continue;
-            const double ax = a.f3 - a.f1;
-            const double ay = a.f4 - a.f2;
-            const double bx = b.f3 - b.f1;
-            const double by = b.f4 - b.f2;
-            const double la = std::sqrt(ax * ax + ay * ay);
-            const double lb = std::sqrt(bx * bx + by * by);
-            if (!(la > 0.0) || !(lb > 0.0))
-                continue;
-            const double cross = (ax * by - ay * bx) / (la * lb);
-            if (!(cross * d_ > 1e-12) || !(std::fabs(a.f3 - b.f1) + std::fabs(a.f4 - b.f2) == 0.0))
-                continue;
-            const PathPoint v = {a.f3, a.f4};
-            const PathPoint p1 = {v.x + d_ * ay / la, v.y - d_ * ax / la};
-            const PathPoint p2 = {v.x + d_ * by / lb, v.y - d_ * bx / lb};
-            const double t = ((p2.x - p1.x) * by - (p2.y - p1.y) * bx) / (cross * la * lb);
-            const PathPoint m = {p1.x + t * ax, p1.y + t * ay};
-            MitreCorner corner = d_ > 0.0 ? MitreCorner{{v, p1, m, p2}} : MitreCorner{{v, p2, m, p1}};
-            SegmentBox box{v.x, v.y, v.x, v.y};
-            for (const PathPoint& q : corner.corner) {
-                box.minX = std::min(box.minX, q.x);
-                box.minY = std::min(box.minY, q.y);
-                box.maxX = std::max(box.maxX, q.x);
-                box.maxY = std::max(box.maxY, q.y);
-            }
-            mitres_.push_back(corner);
-            mitreBoxes_.push_back(box);
+    void FindCornerRegions() {
+        regions_ = GetCornerRegions(source_, closed_, d_);
+        regionBoxes_.reserve(regions_.size());
+        for (const CornerRegion& region : regions_) {
+            SegmentBox box = GetSegmentBox(region.firstRun);
+            const SegmentBox second = GetSegmentBox(region.secondRun);
+            box = {std::min({box.minX, second.minX, region.corner.x}),
+                   std::min({box.minY, second.minY, region.corner.y}),
+                   std::max({box.maxX, second.maxX, region.corner.x}),
+                   std::max({box.maxY, second.maxY, region.corner.y})};
+            regionBoxes_.push_back(box);
         }
     }
 
-    bool InsideMitre(const NORMAL_PARAM& piece, SegmentGrid& grid) const {
+    // A piece inside a corner region lies inside the offset region.
+    bool InsideCornerRegion(const NORMAL_PARAM& piece, SegmentGrid& grid) const {
         const PathPoint middle = PointAtFraction(piece, 0.5);
         const SegmentBox box{middle.x, middle.y, middle.x, middle.y};
         bool inside = false;
         grid.Query(box, [&](int k) {
-            if (!inside && mitreBoxes_[k].Overlaps(box) && mitres_[k].StrictlyContains(middle, tolerance_))
+            if (!inside && regionBoxes_[k].Overlaps(box) && regions_[k].StrictlyContains(middle, tolerance_))
                 inside = true;
         });
         return inside;
@@ -314,13 +272,13 @@ private:
             }
             pieces_.push_back({i, from, 1.0, start, 2 * i + 1});
         }
-        FindMitreCorners();
-        SegmentGrid mitreGrid(mitreBoxes_);
+        FindCornerRegions();
+        SegmentGrid regionGrid(regionBoxes_);
         for (Piece& piece : pieces_) {
             piece.start = points_.Find(piece.start);
             piece.end = points_.Find(piece.end);
             const NORMAL_PARAM segment = SegmentPiece(path_[piece.segment], piece.from, piece.to);
-            piece.kept = clearance.KeepsClearance(segment) && !InsideMitre(segment, mitreGrid);
+            piece.kept = clearance.KeepsClearance(segment) && !InsideCornerRegion(segment, regionGrid);
         }
     }
 
@@ -504,8 +462,8 @@ private:
     std::vector<double> lengths_;
     PointSets points_;
     std::vector<Cut> cuts_;
-    std::vector<MitreCorner> mitres_;
-    std::vector<SegmentBox> mitreBoxes_;
+    std::vector<CornerRegion> regions_;
+    std::vector<SegmentBox> regionBoxes_;
     std::vector<Piece> pieces_;
     std::vector<int> firstLeaving_;
     std::vector<int> leaving_;

@@ -289,9 +289,7 @@ void FindCircleMeetings(const NORMAL_PARAM& segment, double centerX, double cent
     }
 }
 
-namespace {
-
-double PointToSegment(PathPoint p, const NORMAL_PARAM& segment) {
+double PointDistance(PathPoint p, const NORMAL_PARAM& segment) {
     if (IsStraight(segment)) {
         const double t = std::clamp(LineFraction(segment, p), 0.0, 1.0);
         return Distance(p, PointAtFraction(segment, t));
@@ -303,6 +301,8 @@ double PointToSegment(PathPoint p, const NORMAL_PARAM& segment) {
     return std::min(Distance(p, PointAtFraction(segment, 0.0)), Distance(p, PointAtFraction(segment, 1.0)));
 }
 
+namespace {
+
 // Distance to `other` from the points of an arc in the direction of `toward` and opposite to it,
 // where the arc covers them: where two curves come nearest inside both, the line between the two
 // points passes through the arc's centre.
@@ -313,7 +313,7 @@ double RadialDistance(const NORMAL_PARAM& arc, PathPoint toward, const NORMAL_PA
     for (double degrees : {angle, angle + 180.0}) {
         const double fraction = ArcFraction(arc, sweep, degrees);
         if (fraction >= 0.0 && fraction <= 1.0)
-            nearest = std::min(nearest, PointToSegment(ArcPointAt(arc, degrees), other));
+            nearest = std::min(nearest, PointDistance(ArcPointAt(arc, degrees), other));
     }
     return nearest;
 }
@@ -325,8 +325,8 @@ double SegmentDistance(const NORMAL_PARAM& one, const NORMAL_PARAM& two) {
     if (FindMeetings(one, two, 0.0, meetings) > 0)
         return 0.0;
     double nearest = std::min(
-        {PointToSegment(PointAtFraction(one, 0.0), two), PointToSegment(PointAtFraction(one, 1.0), two),
-         PointToSegment(PointAtFraction(two, 0.0), one), PointToSegment(PointAtFraction(two, 1.0), one)});
+        {PointDistance(PointAtFraction(one, 0.0), two), PointDistance(PointAtFraction(one, 1.0), two),
+         PointDistance(PointAtFraction(two, 0.0), one), PointDistance(PointAtFraction(two, 1.0), one)});
     const bool straightOne = IsStraight(one);
     const bool straightTwo = IsStraight(two);
     if (straightOne && straightTwo)

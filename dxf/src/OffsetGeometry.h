@@ -34,6 +34,8 @@ int FindMeetings(const NORMAL_PARAM& one, const NORMAL_PARAM& two, double tolera
 void FindCircleMeetings(const NORMAL_PARAM& segment, double centerX, double centerY, double radius,
                         double tolerance, std::vector<double>& fractions);
 
+// The smallest distance from a point to any point of the segment.
+double PointDistance(PathPoint p, const NORMAL_PARAM& segment);
 // The smallest distance between any point of one segment and any point of the other.
 double SegmentDistance(const NORMAL_PARAM& one, const NORMAL_PARAM& two);
 

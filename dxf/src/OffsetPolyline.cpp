@@ -1,5 +1,6 @@
 // Offset of a polyline with bulges: segment records from the vertices, the side from the segment
 // nearest the pick point, every segment moved by the signed distance, neighbours joined or rounded.
+#include "OffsetCorners.h"
 #include "kw/OffsetPath.h"
 
 #include <algorithm>
@@ -116,32 +117,37 @@ double GetSideOfPick(const SegmentPath& source, double pickX, double pickY) {
     return direction * segment.sense;
 }
 
+// Moves a segment by d to the right of its travel; false for an arc that vanishes.
+bool Shift(NORMAL_PARAM segment, double d, PathSegment& path) {
+    if (IsStraight(segment)) {
+        const double dx = segment.f3 - segment.f1;
+        const double dy = segment.f4 - segment.f2;
+        const double length = Length(dx, dy);
+        const double moveX = d * dy / length;
+        const double moveY = -d * dx / length;
+        segment.f1 += moveX;
+        segment.f2 += moveY;
+        segment.f3 += moveX;
+        segment.f4 += moveY;
+        path.directionX = dx / length;
+        path.directionY = dy / length;
+    } else {
+        segment.radius += segment.sense * d;
+        if (segment.radius <= kVanishedRadius)
+            return false;
+    }
+    path.segment = segment;
+    return true;
+}
+
 // Moves every segment by d to the right of its travel; arcs that vanish are left out.
 std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d) {
     std::vector<PathSegment> shifted;
     shifted.reserve(source.size());
-    for (NORMAL_PARAM segment : source) {
-        PathSegment path;
-        if (IsStraight(segment)) {
-            const double dx = segment.f3 - segment.f1;
-            const double dy = segment.f4 - segment.f2;
-            const double length = Length(dx, dy);
-            const double moveX = d * dy / length;
-            const double moveY = -d * dx / length;
-            segment.f1 += moveX;
-            segment.f2 += moveY;
-            segment.f3 += moveX;
-            segment.f4 += moveY;
-            path.directionX = dx / length;
-            path.directionY = dy / length;
-        } else {
-            segment.radius += segment.sense * d;
-            if (segment.radius <= kVanishedRadius)
-                continue;
-        }
-        path.segment = segment;
-        shifted.push_back(path);
-    }
+    PathSegment path;
+    for (const NORMAL_PARAM& segment : source)
+        if (Shift(segment, d, path))
+            shifted.push_back(path);
     return shifted;
 }
 
@@ -387,6 +393,36 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
             path.push_back(bridges[i]);
     }
     return 0;
+}
+
+std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d) {
+    std::vector<CornerRegion> regions;
+    const std::size_t count = source.size();
+    const std::size_t corners = closed ? count : (count > 0 ? count - 1 : 0);
+    for (std::size_t k = 0; k < corners && count >= 2; ++k) {
+        PathSegment first;
+        PathSegment second;
+        if (!Shift(source[k], d, first) || !Shift(source[(k + 1) % count], d, second) ||
+            !IsConvexCorner(first, second, d) || Gap(first.segment, second.segment) <= kJoinedGap)
+            continue;
+        PathSegment joinedFirst = first;
+        PathSegment joinedSecond = second;
+        NORMAL_PARAM bridge;
+        if (Join(joinedFirst, joinedSecond, d, bridge))
+            continue;
+        CornerRegion region;
+        TravelPoint(region.corner.x, region.corner.y, source[k], 1);
+        TravelPoint(region.firstEnd.x, region.firstEnd.y, first.segment, 1);
+        TravelPoint(region.secondStart.x, region.secondStart.y, second.segment, 0);
+        NORMAL_PARAM& run1 = region.firstRun = joinedFirst.segment;
+        SetChangeNormalData(run1.f1, run1.f2, run1.f3, run1.f4, run1.radius, run1.sense, region.firstEnd.x,
+                            region.firstEnd.y, 0);
+        NORMAL_PARAM& run2 = region.secondRun = joinedSecond.segment;
+        SetChangeNormalData(run2.f1, run2.f2, run2.f3, run2.f4, run2.radius, run2.sense, region.secondStart.x,
+                            region.secondStart.y, 1);
+        regions.push_back(region);
+    }
+    return regions;
 }
 
 int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool closedFlag, double distance,

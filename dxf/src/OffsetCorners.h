@@ -1,0 +1,29 @@
+// The corner regions a join adds beyond the rounded offset: where two segments' offsets are run on
+// to meet at a convex corner (a mitre, or a segment run on to an arc's circle), the region between
+// the source corner, the two ends the shift gave them and their meeting point. Such a region belongs
+// to the offset region; a piece of the offset path inside it is not on the region's edge.
+#pragma once
+
+#include "OffsetGeometry.h"
+
+#include <vector>
+
+namespace kw::offset {
+
+struct CornerRegion {
+    PathPoint corner;
+    PathPoint firstEnd;
+    PathPoint secondStart;
+    // The first segment's offset from its shifted end on to the meeting point, and the second
+    // one's from the meeting point on to its shifted start.
+    NORMAL_PARAM firstRun;
+    NORMAL_PARAM secondRun;
+
+    // True when p lies inside the region, farther than margin from its edges.
+    bool StrictlyContains(PathPoint p, double margin) const;
+};
+
+// The corner regions of an outline's offset by the signed distance d.
+std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d);
+
+} // namespace kw::offset
