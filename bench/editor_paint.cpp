@@ -17,11 +17,11 @@
 #include "CamDrawing.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -54,6 +54,41 @@ fs::path ProgramDirectory() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
+// The number that follows the first occurrence of label in text, or 0.
+double NumberAfter(const std::string& text, const std::string& label, std::size_t from = 0) {
+    const std::size_t at = text.find(label, from);
+    return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// The "name 12.3 ms" pairs of a line, names with their blanks as underscores.
+std::map<std::string, double> MillisecondFigures(const std::string& line) {
+    std::map<std::string, double> figures;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::string name;
+        while (at < line.size() && (std::islower(static_cast<unsigned char>(line[at])) || line[at] == ' '))
+            name += line[at++];
+        char* end = nullptr;
+        const double value = std::strtod(line.c_str() + at, &end);
+        const std::size_t after = static_cast<std::size_t>(end - line.c_str());
+        if (after == at || line.compare(after, 3, " ms") != 0) {
+            ++at;
+            continue;
+        }
+        while (!name.empty() && name.front() == ' ')
+            name.erase(0, 1);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        if (!name.empty())
+            figures[name] = value;
+        at = after + 3;
+    }
+    return figures;
+}
+
 // "name 12.3 ms" pairs of the editor's timing report, and its view size.
 struct EditorReport {
     double firstFrame = 0;
@@ -68,24 +103,17 @@ EditorReport RunEditor(const fs::path& drawing, const fs::path& work) {
                      Quoted(drawing.string()) + " --screenshot " + Quoted((work / "editor.png").string()) +
                      " --exit-after-screenshot --report-timing");
     EditorReport report;
-    std::smatch match;
-    if (std::regex_search(text, match, std::regex("first frame painted after ([0-9.]+) ms")))
-        report.firstFrame = std::stod(match[1]);
-    if (std::regex_search(text, match, std::regex("view ([0-9]+)x([0-9]+): ([^\n]*)"))) {
-        report.width = std::stoi(match[1]);
-        report.height = std::stoi(match[2]);
-        const std::string figures = match[3];
-        const std::regex figure("([a-z ]+) ([0-9.]+) ms");
-        for (auto it = std::sregex_iterator(figures.begin(), figures.end(), figure);
-             it != std::sregex_iterator(); ++it) {
-            std::string name = (*it)[1];
-            while (!name.empty() && name.front() == ' ')
-                name.erase(0, 1);
-            for (char& c : name)
-                if (c == ' ')
-                    c = '_';
-            report.figures[name] = std::stod((*it)[2]);
-        }
+    report.firstFrame = NumberAfter(text, "first frame painted after ");
+    const std::size_t view = text.find("view ");
+    if (view != std::string::npos) {
+        char* end = nullptr;
+        report.width = static_cast<int>(std::strtol(text.c_str() + view + 5, &end, 10));
+        if (*end == 'x')
+            report.height = static_cast<int>(std::strtol(end + 1, &end, 10));
+        const std::size_t lineEnd = text.find('\n', view);
+        const std::size_t colon = text.find(':', view);
+        if (colon != std::string::npos && colon < lineEnd)
+            report.figures = MillisecondFigures(text.substr(colon + 1, lineEnd - colon - 1));
     }
     if (report.width == 0)
         std::fprintf(stderr, "editor_paint: no timing report for %s:\n%s\n", drawing.c_str(), text.c_str());
@@ -102,13 +130,10 @@ OffscreenReport RunOffscreen(const fs::path& drawing, const fs::path& work, int 
                                           " " + Quoted((work / "offscreen.png").string()) + " --size " +
                                           std::to_string(width) + "x" + std::to_string(height) + " --timing");
     OffscreenReport report;
-    std::smatch match;
-    if (std::regex_search(
-            text, match,
-            std::regex("\"open_ms\": ([0-9.]+), \"frame_ms\": ([0-9.]+), \"repaint_ms\": ([0-9.]+)"))) {
-        report.open = std::stod(match[1]);
-        report.frame = std::stod(match[2]);
-        report.repaint = std::stod(match[3]);
+    if (text.find("\"open_ms\": ") != std::string::npos) {
+        report.open = NumberAfter(text, "\"open_ms\": ");
+        report.frame = NumberAfter(text, "\"frame_ms\": ");
+        report.repaint = NumberAfter(text, "\"repaint_ms\": ");
     } else {
         std::fprintf(stderr, "editor_paint: no offscreen timing for %s:\n%s\n", drawing.c_str(),
                      text.c_str());
