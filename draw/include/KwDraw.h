@@ -112,6 +112,13 @@ public:
     // (and no frame begun) when no picture of the window's current size is kept.
     virtual HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
                                 std::int32_t lY1) = 0;
+    // Records what is drawn from here to EndRecording, as it is drawn, for drawing it again in a later
+    // frame (a pan changes no vertex, only where the window lies). Replaces any earlier recording.
+    virtual HRESULT BeginRecording() = 0;
+    // S_FALSE when the recording grew past its bound and was dropped.
+    virtual HRESULT EndRecording() = 0;
+    // Draws the recording in the current frame; S_FALSE when there is none.
+    virtual HRESULT Replay() = 0;
 };
 
 } // namespace kw

@@ -124,6 +124,9 @@ public:
     HRESULT KeepPicture(std::int32_t bKeep) override;
     HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
                         std::int32_t lY1) override;
+    HRESULT BeginRecording() override;
+    HRESULT EndRecording() override;
+    HRESULT Replay() override;
 
 private:
     class Unknown final : public IUnknown {
@@ -225,6 +228,8 @@ private:
     void StorePicture();
     void RestorePicture();
     void ForgetPicture();
+    // Ends a recording that grew past its bound; the frame goes on drawing.
+    void DropRecording();
     // Shared drawing steps (DrawPrimitives.cpp).
     // Names matter only to a selection pass; in any other mode each name change still makes the
     // renderer flush its buffered vertices, one draw per entity, so names are pushed only while picking.
@@ -355,6 +360,12 @@ private:
     unsigned m_pictureTexture = 0;
     int m_textureWidth = 0, m_textureHeight = 0;
     int m_pictureWidth = 0, m_pictureHeight = 0;
+    // The recorded frame part (a display list of the context), while m_recordingKept; m_recording while
+    // one is being recorded.
+    unsigned m_recordList = 0;
+    bool m_recording = false;
+    bool m_recordingKept = false;
+    std::size_t m_recordedVertices = 0;
     // The window rectangle a region frame redraws (x, y from the bottom, width, height), while one runs.
     bool m_regionFrame = false;
     int m_region[4] = {0, 0, 0, 0};

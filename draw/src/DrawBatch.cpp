@@ -19,6 +19,8 @@ constexpr std::size_t kMostVertices = 1u << 13;
 // The software renderer rasterizes what it has collected only when told to flush; told every so many
 // vertices, its threads draw the first part of a large frame while the rest is still being sent.
 constexpr std::size_t kVerticesPerHandOver = 1u << 13;
+// Bounds a recording's memory in the renderer (it keeps about 32 bytes a vertex).
+constexpr std::size_t kMostRecordedVertices = 1u << 23;
 
 } // namespace
 
@@ -80,6 +82,11 @@ void CDraw::DrawSegments() {
 }
 
 void CDraw::CountSentVertices(std::size_t vertices) {
+    if (m_recording) {
+        m_recordedVertices += vertices;
+        if (m_recordedVertices > kMostRecordedVertices)
+            DropRecording();
+    }
     m_verticesSinceHandOver += vertices;
     if (m_verticesSinceHandOver < kVerticesPerHandOver)
         return;

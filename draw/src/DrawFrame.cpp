@@ -82,8 +82,10 @@ HRESULT CDraw::Destroy(long) {
     MakeCurrent(0, 0);
     if (m_hRC != 0)
         DeleteContext(m_hRC);
-    // The picture's texture went with the context.
+    // The picture's texture and the recording went with the context.
     m_pictureTexture = 0;
+    m_recordList = 0;
+    m_recording = m_recordingKept = false;
     m_textureWidth = m_textureHeight = 0;
     m_hRC = 0;
     m_basis.clear();
@@ -106,6 +108,9 @@ void CDraw::BeginFrame(long lDC) {
     // Segments left from a call made without a current context would land in this frame.
     DiscardSegments();
     MakeCurrent(lDC, m_hRC);
+    // A recording a frame left open is not whole.
+    if (m_recording)
+        DropRecording();
     ForgetAppliedSizes();
     m_colourSent = false;
     glMatrixMode(GL_MODELVIEW);
@@ -117,6 +122,8 @@ HRESULT CDraw::End(long lDC) {
     if (!m_bCreated)
         return S_FALSE;
     FlushSegments();
+    if (m_recording)
+        EndRecording();
     StorePicture();
     glFlush();
     kw::SwapBuffers(lDC);

@@ -37,6 +37,58 @@ void CDraw::ForgetPicture() {
     m_regionFrame = false;
 }
 
+HRESULT CDraw::BeginRecording() {
+    if (!m_bCreated)
+        return S_FALSE;
+    FlushSegments();
+    if (m_recording)
+        glEndList();
+    if (m_recordList == 0)
+        m_recordList = glGenLists(1);
+    m_recordingKept = false;
+    if (m_recordList == 0)
+        return S_FALSE;
+    // What the recording draws first sets its own sizes and colour, whatever a replay follows.
+    ForgetAppliedSizes();
+    m_colourSent = false;
+    m_recordedVertices = 0;
+    glNewList(m_recordList, GL_COMPILE_AND_EXECUTE);
+    m_recording = true;
+    return S_OK;
+}
+
+HRESULT CDraw::EndRecording() {
+    if (!m_bCreated || !m_recording)
+        return S_FALSE;
+    FlushSegments();
+    if (!m_recording)
+        return S_FALSE;
+    glEndList();
+    m_recording = false;
+    m_recordingKept = true;
+    return S_OK;
+}
+
+void CDraw::DropRecording() {
+    glEndList();
+    // An empty list frees what the renderer held for the recording.
+    glNewList(m_recordList, GL_COMPILE);
+    glEndList();
+    m_recording = false;
+    m_recordingKept = false;
+}
+
+HRESULT CDraw::Replay() {
+    if (!m_bCreated || !m_recordingKept || m_recording)
+        return S_FALSE;
+    FlushSegments();
+    glCallList(m_recordList);
+    // The recording left its own sizes and colour.
+    ForgetAppliedSizes();
+    m_colourSent = false;
+    return S_OK;
+}
+
 HRESULT CDraw::BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) {
     const int width = static_cast<int>(m_dWidth), height = static_cast<int>(m_dHeight);
     if (!m_bCreated || !m_keepPicture || m_pictureWidth == 0 || m_pictureWidth != width ||

@@ -502,11 +502,10 @@ private:
     int style_ = -1; // the last style set: 0 plain, 1 highlighted, -1 none yet
 };
 
-WalkSetup SetUpWalk(kw::IDraw& draw, const FitRectangle& fit, bool fitValid, unsigned long hovered,
+WalkSetup SetUpWalk(const double (&area)[4], const FitRectangle& fit, bool fitValid, unsigned long hovered,
                     int selectionCount) {
     WalkSetup setup;
-    double box[6] = {};
-    draw.GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    const double box[6] = {area[0], area[1], 0, area[2], area[3], 0};
     setup.visible = {Thousandths(box[0]), Thousandths(box[1]), Thousandths(box[3]), Thousandths(box[4])};
     const IntegerRectangle widened{setup.visible.left - 1, setup.visible.top - 1, setup.visible.right + 1,
                                    setup.visible.bottom + 1};
@@ -514,7 +513,11 @@ WalkSetup SetUpWalk(kw::IDraw& draw, const FitRectangle& fit, bool fitValid, uns
     const std::int32_t fx1 = Thousandths(fit.x1), fy1 = Thousandths(fit.y1);
     const bool allInside = Inside(widened, fx0, fy0) && Inside(widened, fx1, fy0) &&
                            Inside(widened, fx1, fy1) && Inside(widened, fx0, fy1);
-    setup.culling = fitValid && !allInside;
+    // A window beyond what thousandths can hold cannot be culled against: everything is drawn.
+    const bool representable = std::all_of(std::begin(area), std::end(area), [](double value) {
+        return std::fabs(value) * 1000.0 < static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    });
+    setup.culling = fitValid && !allInside && representable;
     setup.hovered = hovered;
     setup.selectionCount = selectionCount;
     return setup;
@@ -607,7 +610,9 @@ bool DrawingView::DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates,
                 !pickIndex_->cursors.empty()
             ? &pickIndex_->cursors
             : nullptr;
-    const WalkSetup setup = SetUpWalk(*control_, fit_, fitValid_, hovered_, selectionCount_);
+    double area[4] = {};
+    WalkArea(area);
+    const WalkSetup setup = SetUpWalk(area, fit_, fitValid_, hovered_, selectionCount_);
     const auto entities = static_cast<std::size_t>(std::max(document_->EntityCount(), 0));
     if (document_->Kind() == kDocumentDxf)
         ok = RunWalk(document_->Drawing(), *control_, *buffers_, *requests_, setup, entities, shown,

@@ -21,6 +21,18 @@ constexpr double kEntityMarginPixels = 8.0;
 constexpr double kCandidateMarginPixels = 8.0;
 // A damaged part larger than this share of the window is drawn by a whole pass.
 constexpr double kLargestRegionShare = 0.5;
+// A recording pass draws what lies within this share of the window's size around it as well, so that
+// pans up to it draw the recording again.
+constexpr double kRecordedMargin = 0.5;
+// The view's origin in a frame state; the rest of a state is what a recording depends on.
+constexpr int kOriginSlots[] = {0, 1, 3, 4};
+
+template <class State>
+bool SameBesidesOrigin(State a, State b) {
+    for (int slot : kOriginSlots)
+        a[slot] = b[slot] = 0;
+    return a == b;
+}
 
 } // namespace
 
@@ -105,6 +117,45 @@ void DrawingView::AddEntityDamage(unsigned long id) {
     damage_[1] = std::min(damage_[1], rectangle[1]);
     damage_[2] = std::max(damage_[2], rectangle[2]);
     damage_[3] = std::max(damage_[3], rectangle[3]);
+}
+
+void DrawingView::WalkArea(double (&area)[4]) const {
+    double box[6] = {};
+    control_->GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    double v[6] = {};
+    control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    // What lies just outside the window can still reach into it (wide lines, points, grips).
+    const double grow = recordingPass_ ? kRecordedMargin : 0.0;
+    const double marginX = grow * (box[3] - box[0]) + kEntityMarginPixels * std::fabs(v[2]);
+    const double marginY = grow * (box[4] - box[1]) + kEntityMarginPixels * std::fabs(v[5]);
+    area[0] = box[0] - marginX;
+    area[1] = box[1] - marginY;
+    area[2] = box[3] + marginX;
+    area[3] = box[4] + marginY;
+}
+
+bool DrawingView::TryReplayPass(const FrameState& state, bool& ok) {
+    if (!keepPicture_ || !recordingCurrent_ || hovered_ != recordHovered_ ||
+        !SameBesidesOrigin(state, recordState_))
+        return false;
+    double view[6] = {};
+    control_->GetDrawSize(&view[0], &view[1], &view[2], &view[3], &view[4], &view[5]);
+    if (!(view[0] >= recordArea_[0] && view[1] >= recordArea_[1] && view[3] <= recordArea_[2] &&
+          view[4] <= recordArea_[3]))
+        return false;
+    ok = control_->Begin(dc_) == kw::S_OK && ok;
+    control_->BackGround(0);
+    control_->BeginEntities(axisIconShown_ ? 0 : 1);
+    if (picture_->Replay() != kw::S_OK)
+        ok = DrawEntities() && ok;
+    if (rubberBand_)
+        control_->SelectRect(rubberBandPoints_[0], rubberBandPoints_[1], rubberBandPoints_[2],
+                             rubberBandPoints_[3]);
+    control_->EndEntities(0);
+    ok = control_->End(dc_) == kw::S_OK && ok;
+    pictureCurrent_ = ok;
+    keptState_ = state;
+    return true;
 }
 
 bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {

@@ -183,17 +183,26 @@ bool DrawingView::DrawPass() {
                             spline_.method);
     const FrameState state = CurrentFrameState();
     lastPassRegion_ = TryRegionPass(state, ok);
+    lastPassReplay_ = !lastPassRegion_ && TryReplayPass(state, ok);
     damage_[0] = damage_[1] = damage_[2] = damage_[3] = 0;
     damageUnbounded_ = false;
-    if (lastPassRegion_) {
+    if (lastPassRegion_ || lastPassReplay_) {
         busy_ = false;
         return ok;
     }
     ok = control_->Begin(dc_) == kw::S_OK && ok;
     control_->BackGround(0);
     control_->BeginEntities(axisIconShown_ ? 0 : 1);
+    // With a kept picture the pass is recorded, over more than the window, for pans to draw again.
+    recordingPass_ = keepPicture_ && document_->EntityCount() > 0 && picture_->BeginRecording() == kw::S_OK;
+    if (recordingPass_)
+        WalkArea(recordArea_);
     if (document_->EntityCount() > 0)
         ok = DrawEntities() && ok;
+    recordingCurrent_ = recordingPass_ && picture_->EndRecording() == kw::S_OK && ok;
+    recordingPass_ = false;
+    recordState_ = state;
+    recordHovered_ = hovered_;
     if (rubberBand_)
         control_->SelectRect(rubberBandPoints_[0], rubberBandPoints_[1], rubberBandPoints_[2],
                              rubberBandPoints_[3]);

@@ -89,10 +89,11 @@ void ViewInteraction::MouseMove(int x, int y, bool leftHeld) {
     if (!leftHeld)
         leftDrag_ = false;
     if (leftDrag_ || middlePan_) {
-        if (mode_ == kModeRealPan && control)
+        const bool panning = mode_ == kModeRealPan && control;
+        if (panning)
             control->SetZoomPan(drawing_.DeviceContext(), x - lastMove_[0], y - lastMove_[1]);
         UpdateRubberBand();
-        host_.RequestRepaint();
+        RequestRepaintAfter(panning);
     } else if (std::abs(x - lastMove_[0]) < kHoverMoveLimit || std::abs(y - lastMove_[1]) < kHoverMoveLimit) {
         HoverPick();
     }
@@ -181,9 +182,19 @@ void ViewInteraction::MiddleDoubleClick() {
 void ViewInteraction::ArrowKeys(bool left, bool right, bool up, bool down) {
     int horizontal = (left ? kArrowStep : 0) - (right ? kArrowStep : 0);
     int vertical = (up ? kArrowStep : 0) - (down ? kArrowStep : 0);
-    if (kw::IDraw* control = drawing_.Control())
+    kw::IDraw* control = drawing_.Control();
+    if (control)
         control->SetZoomPan(drawing_.DeviceContext(), horizontal, vertical);
-    host_.RequestRepaint();
+    RequestRepaintAfter(control != nullptr);
+}
+
+void ViewInteraction::RequestRepaintAfter(bool panOnly) {
+    if (!panOnly) {
+        host_.RequestRepaint();
+        return;
+    }
+    drawing_.ViewPanned();
+    host_.RequestPanRepaint();
 }
 
 void ViewInteraction::Escape() {
@@ -197,9 +208,10 @@ void ViewInteraction::Escape() {
 bool ViewInteraction::Command(int id) {
     auto pan = [&](int x, int y) {
         mode_ = id;
-        if (kw::IDraw* control = drawing_.Control())
+        kw::IDraw* control = drawing_.Control();
+        if (control)
             control->SetZoomPan(drawing_.DeviceContext(), x, y);
-        host_.RequestRepaint();
+        RequestRepaintAfter(control != nullptr);
     };
     switch (id) {
     case kModeZoomWindow:

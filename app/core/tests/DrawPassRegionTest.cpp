@@ -1,7 +1,7 @@
 // Passes that redraw only the part of the window a hover change touches, over the picture the view
-// keeps, give the same pixels as whole passes: a view keeping its picture and one drawing every pass
-// whole follow the same hover, pan, zoom and selection steps over every corpus drawing and compare
-// their windows after each step.
+// keeps, and passes that draw a pan from the recording of an earlier whole pass, give the same pixels
+// as whole passes: a view keeping its picture and one drawing every pass whole follow the same hover,
+// pan, zoom and selection steps over every corpus drawing and compare their windows after each step.
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -59,6 +59,15 @@ struct ViewOnSurface {
     }
 };
 
+std::size_t DifferingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 3;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 2 < a.size(); i += 3)
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return differing;
+}
+
 void Select(quadrel::CQuadrelDoc& document, unsigned long id) {
     if (document.Kind() == quadrel::kDocumentDxf)
         document.Drawing().SetDataSelected(id);
@@ -71,7 +80,7 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
     const auto files = CorpusFiles();
     if (files.empty())
         GTEST_SKIP() << "corpus missing";
-    int regionPasses = 0, steps = 0;
+    int regionPasses = 0, replayPasses = 0, steps = 0;
     for (const auto& path : files) {
         quadrel::CQuadrelDoc document;
         std::string message;
@@ -83,12 +92,17 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
         auto step = [&](const std::string& what, const std::function<void(quadrel::DrawingView&)>& change) {
             change(kept.view);
             change(whole.view);
+            whole.view.InvalidatePicture();
             ASSERT_TRUE(kept.view.DrawPass());
             ASSERT_TRUE(whole.view.DrawPass());
             regionPasses += kept.view.LastPassWasRegion();
+            replayPasses += kept.view.LastPassWasReplay();
             ++steps;
-            ASSERT_TRUE(kept.surface.ReadPixels() == whole.surface.ReadPixels())
-                << path << ": " << what << (kept.view.LastPassWasRegion() ? " (region pass)" : "");
+            ASSERT_EQ(DifferingPixels(kept.surface.ReadPixels(), whole.surface.ReadPixels()), 0)
+                << path << ": " << what
+                << (kept.view.LastPassWasRegion()   ? " (region pass)"
+                    : kept.view.LastPassWasReplay() ? " (replayed)"
+                                                    : "");
             ASSERT_EQ(kept.view.ShownEntity(), whole.view.ShownEntity()) << path << ": " << what;
         };
         auto hoverSweep = [&](const std::string& state) {
@@ -106,10 +120,15 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
         };
         step("first pass", [](quadrel::DrawingView&) {});
         hoverSweep("fit");
-        step("pan", [](quadrel::DrawingView& view) {
-            view.Control()->SetZoomPan(view.DeviceContext(), kWidth / 10, kHeight / 10);
-            view.InvalidatePicture();
-        });
+        // Pans by a tenth of the window each way, and one beyond what a recording covers.
+        const int pans[][2] = {
+            {kWidth / 10, 0}, {0, kHeight / 10}, {-kWidth / 10, -kHeight / 10}, {kWidth, 0}, {7, -3}};
+        for (const auto& pan : pans)
+            step("pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
+                 [&pan](quadrel::DrawingView& view) {
+                     view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
+                     view.ViewPanned();
+                 });
         hoverSweep("panned");
         step("zoom", [](quadrel::DrawingView& view) {
             view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
@@ -125,9 +144,10 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
             hoverSweep("with a selection");
         }
     }
-    std::printf("%d steps, %d region passes\n", steps, regionPasses);
+    std::printf("%d steps, %d region passes, %d replayed pans\n", steps, regionPasses, replayPasses);
     EXPECT_GT(steps, 1000);
     EXPECT_GT(regionPasses, steps / 4) << "of " << steps;
+    EXPECT_GT(replayPasses, steps / 20) << "of " << steps;
 }
 
 } // namespace

@@ -306,6 +306,11 @@ void CQuadrelView::RequestHoverRepaint() {
     wxGLCanvas::Refresh(false);
 }
 
+void CQuadrelView::RequestPanRepaint() {
+    repaintRequested_ = true;
+    wxGLCanvas::Refresh(false);
+}
+
 void CQuadrelView::Refresh(bool eraseBackground, const wxRect* rect) {
     drawing_->InvalidatePicture();
     wxGLCanvas::Refresh(eraseBackground, rect);

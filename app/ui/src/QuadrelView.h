@@ -57,8 +57,9 @@ public:
     void SetCursorResource(int resource) override;
     void RequestRepaint() override;
     void RequestHoverRepaint() override;
-    // Every repaint asked of the window draws the whole view; a hover change alone, and the window
-    // system's own exposures, start from the picture the view keeps.
+    void RequestPanRepaint() override;
+    // Every repaint asked of the window draws the whole view; a hover change or a pan alone, and the
+    // window system's own exposures, start from what the view keeps.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
     void TakeFocus() override;
     bool ShiftHeld() const override;

@@ -1,5 +1,5 @@
 // --report-timing: what a user of this view waits for, measured in the running editor on the real
-// canvas (its context, swap and window system): a repaint, a pan by a tenth of the window, a zoom
+// canvas (its context, swap and window system): a repaint, pans by a tenth of the window, a zoom
 // step, a hover at five places, a click. Each figure is the interaction and the paint it asks for.
 #include "QuadrelView.h"
 
@@ -88,10 +88,15 @@ void CQuadrelView::ReportTimings() {
     // The first pick builds the spatial index.
     interaction_->MouseMove(x, y, false);
     add("first hover", TimeWithPaint([&] { interaction_->MouseMove(x + 1, y, false); }));
-    add("pan", TimeWithPaint([&] {
-            control->SetZoomPan(dc, size.x / 10, 0);
-            RequestRepaint();
-        }));
+    // A drag pans step by step: the first step after a hover change draws the whole window, the next
+    // ones draw again what it recorded.
+    auto pan = [&] {
+        control->SetZoomPan(dc, size.x / 10, 0);
+        drawing_->ViewPanned();
+        RequestPanRepaint();
+    };
+    add("first pan", TimeWithPaint(pan));
+    add("pan", TimeWithPaint(pan));
     add("zoom", TimeWithPaint([&] { interaction_->Wheel(120); }));
     drawing_->ApplyFitRange();
     for (const HoverPlace& place : HoverPlaces(*drawing_, size.x, size.y)) {

@@ -78,7 +78,12 @@ public:
     // it, in their order: the pixels are those of a whole pass.
     void SetKeepPicture(bool keep);
     // Something besides the hover changed what the view shows: the next pass draws the whole window.
-    void InvalidatePicture() { pictureCurrent_ = false; }
+    void InvalidatePicture() { pictureCurrent_ = recordingCurrent_ = false; }
+    // The view was panned and nothing else changed: the next pass may draw again what the control
+    // recorded of the last whole pass, which covered more than the window for this.
+    void ViewPanned() { pictureCurrent_ = false; }
+    // Whether the last pass drew the recording again (for tests and measurements).
+    bool LastPassWasReplay() const { return lastPassReplay_; }
     // Whether the last pass redrew only part of the window (for tests and measurements).
     bool LastPassWasRegion() const { return lastPassRegion_; }
 
@@ -114,6 +119,10 @@ private:
     // The pass over the damaged rectangle only; false when it cannot be done and the whole window is
     // to be drawn.
     bool TryRegionPass(const FrameState& state, bool& ok);
+    // The pass drawing the recording again; false when it cannot be done.
+    bool TryReplayPass(const FrameState& state, bool& ok);
+    // The drawing area the walk culls against: the window, grown while a pass records.
+    void WalkArea(double (&area)[4]) const;
     bool DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates, bool tracksShown);
 
     kw::IDraw* control_ = nullptr;
@@ -142,6 +151,13 @@ private:
     bool keepPicture_ = false;
     bool pictureCurrent_ = false;
     bool lastPassRegion_ = false;
+    bool lastPassReplay_ = false;
+    // The recording of the last whole pass: current, made at which state and hover, over which area.
+    bool recordingCurrent_ = false;
+    bool recordingPass_ = false;
+    FrameState recordState_{};
+    unsigned long recordHovered_ = 0;
+    double recordArea_[4] = {};
     // Whether the last whole pass drew a selected entity, whose grips and guides reach beyond its box.
     bool selectedDrawn_ = false;
     FrameState keptState_{};

@@ -24,6 +24,8 @@ public:
     virtual void RequestRepaint() = 0;
     // A repaint for a hover change alone, which the drawing view may draw over its kept picture.
     virtual void RequestHoverRepaint() { RequestRepaint(); }
+    // A repaint for a pan alone, which the drawing view may draw from what it recorded.
+    virtual void RequestPanRepaint() { RequestRepaint(); }
     virtual void TakeFocus() = 0;
     virtual bool ShiftHeld() const = 0;
     // The selection count changed (the business service keeps it for the interpreter).
@@ -88,6 +90,8 @@ private:
     void SetSelected(unsigned long id, bool selected);
     std::vector<unsigned long> PickRectangle(int centreX, int centreY, int width, int height);
     void UpdateRubberBand();
+    // Asks for the repaint after a change, one that draws what was recorded when only the view moved.
+    void RequestRepaintAfter(bool panOnly);
 
     DrawingView& drawing_;
     CQuadrelDoc* document_;
