@@ -18,6 +18,9 @@ namespace {
 // How far beside a segment's midpoint the side point for the offset lies, relative to the segment's
 // length: near enough that the segment is the nearest one to it.
 constexpr double kSidePointFraction = 1e-4;
+// A loop whose ends are nearer than this part of the contour's size is closed: bulges rounded to a
+// few digits leave gaps of that order between an arc's end and the next segment's start.
+constexpr double kClosingFraction = 1e-6;
 
 // The tool side of a closed contour: +1 outside, -1 inside, 0 on the line.
 int ToolSide(const Contour& contour, int holders, const ProgramOptions& options) {
@@ -71,10 +74,19 @@ std::vector<Path> Compensated(const Contour& contour, double signedArea, int sid
     const Point pick{mid.x + tangent.y * away, mid.y - tangent.x * away};
     std::vector<kw::offset::OffsetPolyline> loops;
     kw::offset::ModifyOffset_LWPOLYLINE2(path.vertices, true, radius, pick.x, pick.y, loops);
+    const Box box = PathBox(path);
+    const double closing = kClosingFraction * std::max(box.x1 - box.x0, box.y1 - box.y0);
     std::vector<Path> kept;
-    for (auto& loop : loops)
+    for (auto& loop : loops) {
+        // A loop may come back as a path that ends where it starts.
+        if (!loop.closed && loop.vertices.size() > 2 &&
+            Distance(VertexPoint(loop.vertices.front()), VertexPoint(loop.vertices.back())) <= closing) {
+            loop.vertices.pop_back();
+            loop.closed = true;
+        }
         if (loop.vertices.size() >= 2 && loop.closed)
             kept.push_back(std::move(loop));
+    }
     if (contour.circle && kept.size() == 1) {
         // Keep the circle a circle, so that its cut can start anywhere on it.
         const Point a = VertexPoint(path.vertices[0]), b = VertexPoint(path.vertices[1]);
