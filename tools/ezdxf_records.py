@@ -23,8 +23,8 @@ class Inventory:
         self.handles = collections.defaultdict(set)  # handle: kinds of the records that define it
         self.header = {}  # name: the first value given, as written
         self.tables = collections.defaultdict(list)
-        with open(path, "rb") as stream:
-            lines = stream.read().decode("latin-1").splitlines()
+        with open(path, "rb") as stream:  # lines end at LF only (a text's bytes may hold other breaks)
+            lines = [line.rstrip(b"\r").decode("latin-1") for line in stream.read().split(b"\n")]
         section = table = None
         expect = None  # the group whose next 2 names the section, table or entry
         variable = None  # the header variable whose first value is still to come
