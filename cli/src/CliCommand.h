@@ -43,10 +43,21 @@ private:
     std::map<std::string, std::string> options_;
 };
 
+// One option of a command as its help lists it: the option as written and what it does.
+struct OptionHelp {
+    std::string option;
+    std::string meaning;
+};
+
 struct Command {
     std::string usage;
     std::vector<std::string> flagsWithoutValue;
     std::function<int(const Arguments&)> run;
+    // For `quadrel-cli help COMMAND`: what the command does in one line, each option of the usage,
+    // and one command line that runs from the repository's folder.
+    std::string summary;
+    std::vector<OptionHelp> options;
+    std::string example;
 };
 
 std::map<std::string, Command>& Registry();

@@ -96,8 +96,20 @@ int RunDxf2Nc(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("dxf2nc",
-               {"IN OUT [--dialect machine|standard] [--tool-radius R] [--side auto|outside|inside|on] "
-                "[--layers A,B] [--join-tolerance T] [--closed-only] [--lead L] [--decimals N] [--feed F]",
-                {"closed-only"},
-                RunDxf2Nc});
+KW_CLI_COMMAND(
+    "dxf2nc", {"IN OUT [--dialect machine|standard] [--tool-radius R] [--side auto|outside|inside|on] "
+               "[--layers A,B] [--join-tolerance T] [--closed-only] [--lead L] [--decimals N] [--feed F]",
+               {"closed-only"},
+               RunDxf2Nc,
+               "A drawing's contours as an NC program, compensated for the tool radius on the waste side; "
+               "prints what was cut as JSON.",
+               {{"--dialect machine|standard", "the G-code dialect to write (machine)"},
+                {"--tool-radius R", "the cutter's radius (0: the contours as drawn)"},
+                {"--side auto|outside|inside|on", "where the tool runs (auto: on the waste side)"},
+                {"--layers A,B", "only the contours on these layers"},
+                {"--join-tolerance T", "ends this close join into one contour (0.001)"},
+                {"--closed-only", "closed contours only, no open paths"},
+                {"--lead L", "a straight lead-in and lead-out of this length"},
+                {"--decimals N", "decimals of the coordinates, 0 to 9 (4)"},
+                {"--feed F", "the feed rate word (0: none)"}},
+               "quadrel-cli dxf2nc examples/bracket.dxf bracket-cut.ngc --dialect standard --tool-radius 1"});

@@ -22,4 +22,11 @@ int RunEntities(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("entities", {"FILE [--blocks] [--dialect auto|machine|standard]", {"blocks"}, RunEntities});
+KW_CLI_COMMAND("entities", {"FILE [--blocks] [--dialect auto|machine|standard]",
+                            {"blocks"},
+                            RunEntities,
+                            "One JSON line per top-level entity: identifier, type, layer, colour, box and "
+                            "values.",
+                            {{"--blocks", "the members of every block follow, each with its block's name"},
+                             {"--dialect auto|machine|standard", "the G-code dialect of an NC program"}},
+                            "quadrel-cli entities examples/mounting-plate.dxf --blocks"});

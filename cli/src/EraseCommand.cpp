@@ -23,4 +23,12 @@ int RunErase(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("erase", {"IN OUT --ids 1,2|--all", {"all"}, RunErase});
+KW_CLI_COMMAND("erase", {"IN OUT --ids 1,2|--all",
+                         {"all"},
+                         RunErase,
+                         "ERASE: removes the chosen entities and saves the drawing; prints the history "
+                         "lists as JSON.",
+                         {{"--ids 1,2,...", "the entities by identifier (see entities)"},
+                          {"--all", "every top-level entity"}},
+                         "quadrel-cli erase examples/flange.dxf flange-without-centre-lines.dxf --ids "
+                         "16,17,18"});

@@ -34,5 +34,14 @@ int RunExplode(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("explode",
-               {"IN OUT --ids 1,2|--all [--tolerance T] [--line L] [--radius R]", {"all"}, RunExplode});
+KW_CLI_COMMAND("explode", {"IN OUT --ids 1,2|--all [--tolerance T] [--line L] [--radius R]",
+                           {"all"},
+                           RunExplode,
+                           "EXPLODE: splines become lines and arcs, polylines lines and arcs, block "
+                           "references their members; saves the drawing.",
+                           {{"--ids 1,2,...", "the entities by identifier"},
+                            {"--all", "every top-level entity"},
+                            {"--tolerance T", "how far the arcs of a spline may stray from it (0.05)"},
+                            {"--line L", "a piece of spline this flat becomes a line (0.01)"},
+                            {"--radius R", "an arc of a larger radius becomes a line (50000)"}},
+                           "quadrel-cli explode examples/cam-spline.dxf cam-lines-and-arcs.dxf --all"});

@@ -24,4 +24,11 @@ int RunInfo(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("info", {"FILE [--dialect auto|machine|standard]", {}, RunInfo});
+KW_CLI_COMMAND("info", {"FILE [--dialect auto|machine|standard]",
+                        {},
+                        RunInfo,
+                        "What a drawing or an NC program holds, as one JSON object (kind, version, units, "
+                        "extents, counts by type, the first view's window).",
+                        {{"--dialect auto|machine|standard", "the G-code dialect of an NC program (auto: the "
+                                                             "reading with more entities)"}},
+                        "quadrel-cli info examples/flange.dxf"});

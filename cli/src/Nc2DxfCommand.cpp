@@ -53,4 +53,9 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("nc2dxf", {"IN OUT.dxf [--dialect auto|machine|standard]", {}, RunNc2Dxf});
+KW_CLI_COMMAND("nc2dxf", {"IN OUT.dxf [--dialect auto|machine|standard]",
+                          {},
+                          RunNc2Dxf,
+                          "An NC program's lines and arcs as a DXF drawing.",
+                          {{"--dialect auto|machine|standard", "the G-code dialect of the program"}},
+                          "quadrel-cli nc2dxf examples/flange.ngc flange-path.dxf"});

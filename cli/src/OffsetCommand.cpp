@@ -28,4 +28,14 @@ int RunOffset(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("offset", {"IN OUT --distance D --pick X,Y --ids 1,2|--all", {"all"}, RunOffset});
+KW_CLI_COMMAND("offset", {"IN OUT --distance D --pick X,Y --ids 1,2|--all",
+                          {"all"},
+                          RunOffset,
+                          "OFFSET: parallel copies of the chosen entities on the side of the pick point; "
+                          "a polyline gives its cutter path.",
+                          {{"--distance D", "how far the copy lies from the entity"},
+                           {"--pick X,Y", "a point on the side to offset to"},
+                           {"--ids 1,2,...", "the entities by identifier"},
+                           {"--all", "every top-level entity"}},
+                          "quadrel-cli offset examples/bracket.dxf bracket-path.dxf --distance 2 --pick "
+                          "200,200 --ids 1"});

@@ -133,4 +133,12 @@ int RunRender(const cli::Arguments& arguments) {
 
 KW_IGNORE_RENDERER_LEAKS()
 
-KW_CLI_COMMAND("render", {"IN OUT.png [--size WxH] [--ids 1,2,...] [--timing]", {"timing"}, RunRender});
+KW_CLI_COMMAND("render", {"IN OUT.png [--size WxH] [--ids 1,2,...] [--timing]",
+                          {"timing"},
+                          RunRender,
+                          "The drawing or program as a view shows it after opening, drawn offscreen into a "
+                          "PNG picture.",
+                          {{"--size WxH", "the picture's size in pixels (1600x900)"},
+                           {"--ids 1,2,...", "entities drawn as selected"},
+                           {"--timing", "the open and frame times as JSON on standard error"}},
+                          "quadrel-cli render examples/gear.dxf gear.png --size 800x600"});

@@ -25,4 +25,10 @@ int RunSave(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("save", {"IN OUT", {}, RunSave});
+KW_CLI_COMMAND("save", {"IN OUT",
+                        {},
+                        RunSave,
+                        "Opens a drawing and saves it: every section and group that was read is written "
+                        "back.",
+                        {},
+                        "quadrel-cli save examples/flange.dxf flange-copy.dxf"});

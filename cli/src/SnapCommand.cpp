@@ -46,4 +46,12 @@ int RunSnap(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("snap", {"IN --id N --at X,Y --aperture A [--kind K]", {}, RunSnap});
+KW_CLI_COMMAND("snap", {"IN --id N --at X,Y --aperture A [--kind K]",
+                        {},
+                        RunSnap,
+                        "The snap point of one entity nearest to a cursor, as JSON {kind, x, y}.",
+                        {{"--id N", "the entity"},
+                         {"--at X,Y", "the cursor in drawing units"},
+                         {"--aperture A", "how far from the cursor a snap point may lie"},
+                         {"--kind K", "the snap kind wanted, 1 to 13 (0: the nearest of any kind)"}},
+                        "quadrel-cli snap examples/flange.dxf --id 9 --at 19,1 --aperture 5"});

@@ -104,27 +104,118 @@ double ParseNumber(const std::string& text, const char* what) {
 
 namespace {
 
-void PrintUsage() {
-    std::fprintf(stderr, "usage: quadrel-cli COMMAND ...\n");
-    for (const auto& [name, command] : cli::Registry())
-        std::fprintf(stderr, "  quadrel-cli %s %s\n", name.c_str(), command.usage.c_str());
+constexpr std::size_t kLineWidth = 79;
+constexpr std::size_t kOptionColumn = 28;
+
+// Prints text in lines of at most kLineWidth characters, each after indent blanks, breaking between
+// words; the first line starts at column start (already written).
+void PrintWrapped(std::FILE* stream, std::size_t start, std::size_t indent, const std::string& text) {
+    std::size_t column = start;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::size_t end = text.find(' ', position);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(position, end - position);
+        if (column > indent && column + 1 + word.size() > kLineWidth) {
+            std::fprintf(stream, "\n%*s", static_cast<int>(indent), "");
+            column = indent;
+        } else if (column > indent) {
+            std::fputc(' ', stream);
+            ++column;
+        } else if (column < indent) {
+            std::fprintf(stream, "%*s", static_cast<int>(indent - column), "");
+            column = indent;
+        }
+        std::fputs(word.c_str(), stream);
+        column += word.size();
+        position = end + 1;
+    }
+    std::fputc('\n', stream);
+}
+
+void PrintUsage(std::FILE* stream) {
+    std::fprintf(stream, "usage: quadrel-cli COMMAND ARGUMENTS...\n"
+                         "       quadrel-cli --help | -h | help COMMAND | --version\n\n"
+                         "The editor's jobs on DXF drawings and NC programs from the shell. Commands:\n");
+    for (const auto& [name, command] : cli::Registry()) {
+        std::fprintf(stream, "  quadrel-cli %s", name.c_str());
+        PrintWrapped(stream, 14 + name.size(), 6, command.usage);
+        PrintWrapped(stream, 0, 4, command.summary);
+    }
+    std::fprintf(stream, "\nExit status: 0 done, 1 the library reported a failure, 2 a usage error or input\n"
+                         "that cannot be read. JSON goes to standard output, messages to standard error.\n"
+                         "'quadrel-cli help COMMAND' shows a command's options and an example.\n");
+}
+
+void PrintCommandHelp(const std::string& name, const cli::Command& command) {
+    std::printf("usage: quadrel-cli %s", name.c_str());
+    PrintWrapped(stdout, 19 + name.size(), 8, command.usage);
+    std::printf("\n");
+    PrintWrapped(stdout, 0, 0, command.summary);
+    if (!command.options.empty()) {
+        std::printf("\nOptions:\n");
+        for (const cli::OptionHelp& option : command.options) {
+            std::printf("  %s", option.option.c_str());
+            std::size_t column = 2 + option.option.size();
+            if (column + 1 > kOptionColumn) {
+                std::printf("\n");
+                column = 0;
+            }
+            PrintWrapped(stdout, column, kOptionColumn, option.meaning);
+        }
+    }
+    std::printf("\nExample:\n  %s\n", command.example.c_str());
+}
+
+bool IsHelpWord(const std::string& word) {
+    return word == "--help" || word == "-h";
+}
+
+// help, --help, -h and --version, before any command: the exit code, or -1 when the words name a command.
+int RunProgramOption(const std::vector<std::string>& words) {
+    if (words[0] == "--version") {
+        std::printf("quadrel-cli %s\n", QUADREL_VERSION);
+        return cli::kExitSuccess;
+    }
+    if (IsHelpWord(words[0]) || (words[0] == "help" && words.size() == 1)) {
+        PrintUsage(stdout);
+        return cli::kExitSuccess;
+    }
+    if (words[0] != "help")
+        return -1;
+    auto found = cli::Registry().find(words[1]);
+    if (found == cli::Registry().end()) {
+        std::fprintf(stderr, "quadrel-cli help: unknown command '%s'\n", words[1].c_str());
+        PrintUsage(stderr);
+        return cli::kExitUsage;
+    }
+    PrintCommandHelp(found->first, found->second);
+    return cli::kExitSuccess;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        PrintUsage();
+        PrintUsage(stderr);
         return cli::kExitUsage;
     }
-    auto found = cli::Registry().find(argv[1]);
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (int status = RunProgramOption(words); status >= 0)
+        return status;
+    auto found = cli::Registry().find(words[0]);
     if (found == cli::Registry().end()) {
         std::fprintf(stderr, "quadrel-cli: unknown command '%s'\n", argv[1]);
-        PrintUsage();
+        PrintUsage(stderr);
         return cli::kExitUsage;
     }
+    if (std::any_of(words.begin() + 1, words.end(), IsHelpWord)) {
+        PrintCommandHelp(found->first, found->second);
+        return cli::kExitSuccess;
+    }
     try {
-        cli::Arguments arguments(std::vector<std::string>(argv + 2, argv + argc),
+        cli::Arguments arguments(std::vector<std::string>(words.begin() + 1, words.end()),
                                  found->second.flagsWithoutValue);
         return found->second.run(arguments);
     } catch (const cli::UsageError& error) {

@@ -8,6 +8,7 @@
 #include "Screenshot.h"
 #include "quadrel/Application.h"
 #include "quadrel/DataService.h"
+#include "quadrel/DocumentKind.h"
 #include "quadrel/Language.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
@@ -32,11 +33,52 @@ quadrel::ui::CQuadrelApp& wxGetApp() {
 namespace {
 // The status of a start that failed: the toolkit ends such a run with -1 whatever the reason.
 int startFailureStatus = 1;
+
+std::string ProgramExtensions() {
+    std::string list;
+    for (const std::string& extension : quadrel::ExtensionsOf(quadrel::kDocumentNc))
+        list += (list.empty() ? "" : " ") + extension;
+    return list;
+}
+
+// extra: the options a test build of the editor adds.
+void PrintUsage(std::FILE* stream, const std::string& extra) {
+    std::fprintf(stream,
+                 "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] [--report-timing]%s\n"
+                 "       quadrel --help | -h | --version\n\n"
+                 "The Quadrel editor. It opens FILE, a DXF drawing (.dxf) or an NC program\n"
+                 "(%s), or an empty window without one.\n"
+                 "  --screenshot PNG        saves a picture of the main window once the view is drawn\n"
+                 "  --exit-after-screenshot ends the program after that picture\n"
+                 "  --report-timing         prints the start-up and drawing times on standard error\n"
+                 "'quadrel-cli --help' lists the same jobs from the shell.\n",
+                 extra.c_str(), ProgramExtensions().c_str());
+}
+
+// --help, -h and --version answer before the toolkit starts, so they need no display: the exit code,
+// or -1 to start the editor.
+int AnswerProgramOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            PrintUsage(stdout, "");
+            return 0;
+        }
+        if (word == "--version") {
+            std::printf("quadrel %s\n", QUADREL_VERSION);
+            return 0;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 namespace quadrel::ui {
 
 int RunApplication(int argc, char** argv, wxAppInitializerFunction create) {
+    if (int status = AnswerProgramOption(argc, argv); status >= 0)
+        return status;
     wxApp::SetInitializerFunction(create);
     int status = wxEntry(argc, argv);
     return status == -1 ? startFailureStatus : status;
@@ -87,11 +129,8 @@ bool CQuadrelApp::ParseArguments() {
         } else if (word == "--report-timing") {
             reportTiming_ = true;
         } else if (word.rfind("--", 0) == 0) {
-            std::fprintf(stderr,
-                         "quadrel: unknown option %s\n"
-                         "usage: quadrel [FILE] [--screenshot PNG [--exit-after-screenshot]] "
-                         "[--report-timing]%s\n",
-                         word.c_str(), ExtraUsage().c_str());
+            std::fprintf(stderr, "quadrel: unknown option %s\n", word.c_str());
+            PrintUsage(stderr, ExtraUsage());
             return false;
         } else {
             fileToOpen_ = word;
