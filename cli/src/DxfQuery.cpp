@@ -3,6 +3,7 @@
 #include "DxfQuery.h"
 
 #include "CliCommand.h"
+#include "FirstView.h"
 
 #include "KwDxf.h"
 
@@ -190,6 +191,7 @@ json DrawingInfo(CKwDxf& drawing) {
     info["entities"] = entities;
     info["types"] = types;
     info["blocks"] = drawing.BlockList().GetCount();
+    info["view"] = FirstViewWindow(drawing);
     return info;
 }
 

@@ -1,6 +1,7 @@
 #include "NcQuery.h"
 
 #include "CliCommand.h"
+#include "FirstView.h"
 
 #include "KwNC.h"
 #include "quadrel/DocumentKind.h"
@@ -139,7 +140,8 @@ int PrintNcInfo(const std::string& path, KwNcDialect dialect) {
                  {"types", types},
                  {"blocks", 0},
                  {"dialect", DialectName(program.GetDialect())},
-                 {"bad_arcs", program.GetBadArcCount()}};
+                 {"bad_arcs", program.GetBadArcCount()},
+                 {"view", FirstViewWindow(program)}};
     std::cout << info.dump() << '\n';
     return kExitSuccess;
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kDefaultWidth = 1600;
-constexpr int kDefaultHeight = 900;
 constexpr int kLargestSide = 16384;
 
 std::pair<int, int> ParseSize(const std::string& text) {
@@ -74,8 +72,9 @@ int RunRender(const cli::Arguments& arguments) {
     const std::string output = arguments.Positional(1, "output PNG file");
     if (arguments.PositionalCount() > 2)
         throw cli::UsageError("render takes one input and one output");
-    const auto [width, height] = arguments.Has("size") ? ParseSize(*arguments.Option("size"))
-                                                       : std::pair{kDefaultWidth, kDefaultHeight};
+    const auto [width, height] = arguments.Has("size")
+                                     ? ParseSize(*arguments.Option("size"))
+                                     : std::pair{quadrel::kFirstViewWidth, quadrel::kFirstViewHeight};
     const std::vector<unsigned long> ids =
         arguments.Has("ids") ? arguments.OptionIds("ids") : std::vector<unsigned long>{};
 

@@ -39,18 +39,60 @@ void OpenUpDegenerateFit(FitRectangle& fit) {
     }
 }
 
-// Both document kinds answer the same extents queries.
-template <class Source>
-int QueryFit(Source& source, FitRectangle& fit) {
-    return source.GetDrawFit(fit.x0, fit.y0, fit.z0, fit.x1, fit.y1, fit.z1);
+// How far the extents may reach beyond a stored drawing size, as a share of their width and height,
+// for the stored size still to count as holding them (its numbers are often rounded).
+constexpr double kStoredSizeSlack = 0.01;
+
+bool Holds(const double (&size)[6], const FitRectangle& fit) {
+    const double slackX = (fit.x1 - fit.x0) * kStoredSizeSlack;
+    const double slackY = (fit.y1 - fit.y0) * kStoredSizeSlack;
+    return size[0] <= fit.x0 + slackX && size[1] <= fit.y0 + slackY && size[3] >= fit.x1 - slackX &&
+           size[4] >= fit.y1 - slackY;
 }
 
+// Both document kinds answer the same extents queries.
 template <class Source>
-int QueryDrawingSize(Source& source, double (&size)[6]) {
-    return source.GetDrawingSize(size[0], size[1], size[2], size[3], size[4], size[5]);
+FirstViewRange FirstViewOfSource(Source& source) {
+    FirstViewRange view;
+    FitRectangle& fit = view.fit;
+    const int fitResult = source.GetDrawFit(fit.x0, fit.y0, fit.z0, fit.x1, fit.y1, fit.z1);
+    view.fitValid = fitResult == 0 && std::isfinite(fit.x0) && std::isfinite(fit.y0) &&
+                    std::isfinite(fit.x1) && std::isfinite(fit.y1) && fit.x0 <= fit.x1 && fit.y0 <= fit.y1;
+    if (!view.fitValid)
+        fit = FitRectangle();
+    else
+        OpenUpDegenerateFit(fit);
+    view.x0 = fit.x0;
+    view.y0 = fit.y0;
+    view.x1 = fit.x1;
+    view.y1 = fit.y1;
+    double size[6] = {};
+    if (source.GetDrawingSize(size[0], size[1], size[2], size[3], size[4], size[5]) != 0 ||
+        !IsRealRectangle(size[0], size[1], size[3], size[4]) || (view.fitValid && !Holds(size, fit)))
+        return view;
+    if (view.fitValid) {
+        view.x0 = std::fmin(size[0], fit.x0);
+        view.y0 = std::fmin(size[1], fit.y0);
+        view.x1 = std::fmax(size[3], fit.x1);
+        view.y1 = std::fmax(size[4], fit.y1);
+    } else {
+        view.x0 = size[0];
+        view.y0 = size[1];
+        view.x1 = size[3];
+        view.y1 = size[4];
+    }
+    return view;
 }
 
 } // namespace
+
+FirstViewRange FirstViewOf(CKwDxf& drawing) {
+    return FirstViewOfSource(drawing);
+}
+
+FirstViewRange FirstViewOf(CKwNC& program) {
+    return FirstViewOfSource(program);
+}
 
 DrawingView::DrawingView()
     : buffers_(std::make_unique<ValueBuffers>()), requests_(std::make_unique<DrawRequestQueue>()) {}
@@ -140,24 +182,16 @@ void DrawingView::FitView() {
     const DocumentKind kind = document_->Kind();
     if ((kind != kDocumentDxf && kind != kDocumentNc) || document_->EntityCount() < 1)
         return;
-    fitted_ = true;
-    fit_ = FitRectangle();
-    const int fitResult =
-        kind == kDocumentDxf ? QueryFit(document_->Drawing(), fit_) : QueryFit(document_->Program(), fit_);
-    fitValid_ = fitResult == 0 && std::isfinite(fit_.x0) && std::isfinite(fit_.y0) &&
-                std::isfinite(fit_.x1) && std::isfinite(fit_.y1) && fit_.x0 <= fit_.x1 && fit_.y0 <= fit_.y1;
-    if (!fitValid_)
-        fit_ = FitRectangle();
-    else
-        OpenUpDegenerateFit(fit_);
-    double size[6] = {};
-    const int sizeResult = kind == kDocumentDxf ? QueryDrawingSize(document_->Drawing(), size)
-                                                : QueryDrawingSize(document_->Program(), size);
-    if (sizeResult != 0 || !IsRealRectangle(size[0], size[1], size[3], size[4])) {
-        ApplyFitRange();
+    FitTo(kind == kDocumentDxf ? FirstViewOf(document_->Drawing()) : FirstViewOf(document_->Program()));
+}
+
+void DrawingView::FitTo(const FirstViewRange& first) {
+    if (!control_)
         return;
-    }
-    control_->SetViewRange(size[0], size[1], size[3], size[4]);
+    fitted_ = true;
+    fit_ = first.fit;
+    fitValid_ = first.fitValid;
+    control_->SetViewRange(first.x0, first.y0, first.x1, first.y1);
     ApplySize();
 }
 

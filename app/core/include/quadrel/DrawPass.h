@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+class CKwDxf;
+class CKwNC;
+
 namespace kw {
 class IDraw;
 class IDrawPicture;
@@ -26,6 +29,23 @@ struct ValueBuffers;
 struct FitRectangle {
     double x0 = -1000, y0 = -1000, z0 = 0, x1 = 1000, y1 = 1000, z1 = 0;
 };
+
+// The size in pixels the command line takes for the editor's view when it reports or draws the first
+// view (a maximised window on a common screen, less its bars).
+constexpr int kFirstViewWidth = 1600;
+constexpr int kFirstViewHeight = 900;
+
+// What the first view of a drawing or program shows: its extents (the fallback ±1000 when the query
+// fails, the fit then not valid) and the range the view is set to. The range is the stored drawing
+// size when that holds the extents within 1 % of their size (grown to hold them wholly), else the
+// extents: a stored size that crops the drawing is not used. Meaningful for a source with entities.
+struct FirstViewRange {
+    FitRectangle fit;
+    bool fitValid = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+FirstViewRange FirstViewOf(CKwDxf& drawing);
+FirstViewRange FirstViewOf(CKwNC& program);
 
 struct SnapMarker {
     int kind = 0;
@@ -60,6 +80,9 @@ public:
     void SetDocument(CQuadrelDoc* document);
     // Document updated: fits the view once, on the first update that finds entities.
     void FitView();
+    // The fit of FitView with its range given: the control's window then shows that range at the
+    // view's size. quadrel-cli reports the editor's first window through it.
+    void FitTo(const FirstViewRange& first);
     // Zoom to the drawing's extents (also Zoom Fit and the middle-button double click).
     void ApplyFitRange();
 
