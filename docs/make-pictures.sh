@@ -31,10 +31,12 @@ shot() {
 shot window "$bin/quadrel" "$examples/flange.dxf"
 shot offset "$bin/quadrel-exercise" "$examples/bracket.dxf" --exercise-commands offset
 shot nc-program "$bin/quadrel" "$examples/flange.ngc"
+"$bin/quadrel-cli" dxf2nc "$examples/bracket.dxf" "$examples/bracket-cut.nc" --tool-radius 0.75 >/dev/null
+shot nc-export "$bin/quadrel" "$examples/bracket-cut.nc"
 shot dialogs "$bin/quadrel-exercise" "$examples/flange.dxf" --exercise-dialogs "$work"
 
 mkdir -p "$pictures"
-for name in window offset nc-program sidebar-property-arc option-units option-nc \
+for name in window offset nc-program nc-export sidebar-property-arc option-units option-nc \
     customize-display file-dialog; do
     cp "$work/$name.png" "$pictures/$name.png"
 done
