@@ -322,7 +322,6 @@ public:
 
     unsigned long shown = 0;
     bool chosen = false;
-    bool selectedSeen = false;
 
     bool OutsideView(int result, double minX, double minY, double maxX, double maxY) const {
         if (!setup_.culling || result != 0)
@@ -405,7 +404,6 @@ private:
     }
 
     void DrawEntity(unsigned type, unsigned count, unsigned long id, unsigned long colour, bool selected) {
-        selectedSeen = selectedSeen || selected;
         Highlight(id, selected);
         sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
@@ -523,11 +521,9 @@ WalkSetup SetUpWalk(const double (&area)[4], const FitRectangle& fit, bool fitVa
     return setup;
 }
 
-// What a walk found besides what it drew: the entity the side bar shows, and whether any drawn entity
-// was selected.
+// What a walk found besides what it drew: the entity the side bar shows.
 struct WalkFindings {
     unsigned long shown = 0;
-    bool selectedSeen = false;
 };
 
 template <class Source, class Sink>
@@ -536,7 +532,7 @@ WalkFindings Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkS
                   const std::vector<CKwDxf::EntityPosition>* cursors) {
     EntityWalk<Source, Sink> walk(source, sink, buffers, setup);
     walk.Walk(candidates, cursors);
-    return {walk.chosen ? walk.shown : 0, walk.selectedSeen};
+    return {walk.chosen ? walk.shown : 0};
 }
 
 // A walk over many entities runs on a thread of its own, reading and decoding entities while this
@@ -622,8 +618,6 @@ bool DrawingView::DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates,
                      candidates, nullptr);
     if (tracksShown)
         shown_ = shown.shown;
-    if (!candidates)
-        selectedDrawn_ = shown.selectedSeen;
     if (snap_.shown) {
         control_->SetLineWidth(3);
         control_->SetLineColor(255, 200, 0);

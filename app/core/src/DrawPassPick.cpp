@@ -29,6 +29,12 @@ constexpr double kMarginPixels = 0.5;
 constexpr std::size_t kWordsPerEntity = 6;
 constexpr int kBufferGrowths = 6;
 
+// Arcs, ellipses, bulged polylines and splines draw grips and guides at their centres or control
+// points when selected, which their curve's extents need not hold.
+bool ReachesBeyondItsCurve(unsigned type) {
+    return type == 2 || type == 5 || type == 6 || type == 7 || type == 8;
+}
+
 struct BoxBuilder {
     PickBox box{0, 0, 0, 0};
     bool any = false;
@@ -117,12 +123,28 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
             continue;
         }
         double b[6] = {};
-        if (source.GetCurrentDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0)
+        if (source.GetCurrentDataMinMax(b[0], b[1], b[2], b[3], b[4], b[5]) != 0) {
             index->AddAlways(here);
-        else {
-            index->Add(here, {b[0], b[1], b[3], b[4]});
-            index->AddIdentified(id, {b[0], b[1], b[3], b[4]});
+            continue;
         }
+        PickBox box{b[0], b[1], b[3], b[4]};
+        if (ReachesBeyondItsCurve(type)) {
+            // Selected, the entity also draws its centre or control points: the box holds them, so that
+            // a pass over part of the window finds it wherever it draws. A pick clips by geometry, so a
+            // larger box changes no hit.
+            buffers.Fit(count);
+            unsigned colour = 0;
+            source.GetDataValue(type, &colour, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
+                                buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
+                                buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
+                                buffers.textPointers.data());
+            PickBox drawn{};
+            if (DrawnBox(type, count, buffers, drawn))
+                box = {std::min(box.x0, drawn.x0), std::min(box.y0, drawn.y0), std::max(box.x1, drawn.x1),
+                       std::max(box.y1, drawn.y1)};
+        }
+        index->Add(here, box);
+        index->AddIdentified(id, box);
     }
     index->Build();
     return index;

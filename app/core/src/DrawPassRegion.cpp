@@ -53,6 +53,12 @@ void DrawingView::SetHoveredEntity(unsigned long id) {
     hovered_ = id;
 }
 
+void DrawingView::EntityRestyled(unsigned long id) {
+    recordingCurrent_ = false;
+    if (pictureCurrent_)
+        AddEntityDamage(id);
+}
+
 DrawingView::FrameState DrawingView::CurrentFrameState() const {
     FrameState state{};
     if (control_)
@@ -159,8 +165,8 @@ bool DrawingView::TryReplayPass(const FrameState& state, bool& ok) {
 }
 
 bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
-    if (!keepPicture_ || !pictureCurrent_ || damageUnbounded_ || selectedDrawn_ || !(state == keptState_) ||
-        !pickIndex_ || pickIndex_->builtForCount != document_->EntityCount())
+    if (!keepPicture_ || !pictureCurrent_ || damageUnbounded_ || !(state == keptState_) || !pickIndex_ ||
+        pickIndex_->builtForCount != document_->EntityCount())
         return false;
     const int x0 = std::max(damage_[0], 0), y0 = std::max(damage_[1], 0);
     const int x1 = std::min(damage_[2], appliedWidth_), y1 = std::min(damage_[3], appliedHeight_);

@@ -221,14 +221,17 @@ bool DrawingView::DrawPass() {
     damage_[0] = damage_[1] = damage_[2] = damage_[3] = 0;
     damageUnbounded_ = false;
     if (lastPassRegion_ || lastPassReplay_) {
+        panned_ = false;
         busy_ = false;
         return ok;
     }
     ok = control_->Begin(dc_) == kw::S_OK && ok;
     control_->BackGround(0);
     control_->BeginEntities(axisIconShown_ ? 0 : 1);
-    // With a kept picture the pass is recorded, over more than the window, for pans to draw again.
-    recordingPass_ = keepPicture_ && document_->EntityCount() > 0 && picture_->BeginRecording() == kw::S_OK;
+    // A pan's whole pass is recorded, over more than the window, for the next pans to draw again.
+    recordingPass_ =
+        panned_ && keepPicture_ && document_->EntityCount() > 0 && picture_->BeginRecording() == kw::S_OK;
+    panned_ = false;
     if (recordingPass_)
         WalkArea(recordArea_);
     if (document_->EntityCount() > 0)

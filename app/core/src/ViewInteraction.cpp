@@ -127,6 +127,7 @@ void ViewInteraction::LeftUp(int x, int y) {
     release_[1] = y;
     kw::IDraw* control = drawing_.Control();
     long dc = drawing_.DeviceContext();
+    bool entitiesOnly = false;
     if (leftDrag_) {
         switch (mode_) {
         case kModeZoomWindow:
@@ -143,10 +144,13 @@ void ViewInteraction::LeftUp(int x, int y) {
                 control->SetMouseWheel(dc, -kWheelNotch, x, y, kWheelScale);
             break;
         default:
-            SelectAt(0);
+            entitiesOnly = SelectAt(0);
             break;
         }
-        host_.RequestRepaint();
+        if (entitiesOnly)
+            host_.RequestEntityRepaint();
+        else
+            host_.RequestRepaint();
     }
     leftDrag_ = false;
     drawing_.SetRubberBand(false);
@@ -284,7 +288,7 @@ std::vector<unsigned long> ViewInteraction::PickRectangle(int centreX, int centr
     return hits > 0 ? EntitiesOfHits(buffer, hits) : std::vector<unsigned long>{};
 }
 
-void ViewInteraction::SelectAt(int argument) {
+bool ViewInteraction::SelectAt(int argument) {
     if (argument < 0) {
         if (document_ && document_->Kind() == kDocumentDxf)
             document_->Drawing().SetDataUnSelectedAll();
@@ -293,7 +297,7 @@ void ViewInteraction::SelectAt(int argument) {
         selectionCount_ = 0;
         host_.RequestRepaint();
         host_.SelectionCountChanged(selectionCount_);
-        return;
+        return false;
     }
     bool click = std::abs(press_[0] - release_[0]) < kClickTolerance ||
                  std::abs(press_[1] - release_[1]) < kClickTolerance;
@@ -311,11 +315,11 @@ void ViewInteraction::SelectAt(int argument) {
         if (click)
             feed(false);
         host_.SelectionCountChanged(selectionCount_);
-        return;
+        return false;
     }
     if (drawing_.Busy() || EntityCount() <= 0) {
         host_.SelectionCountChanged(selectionCount_);
-        return;
+        return false;
     }
     bool deselect = host_.ShiftHeld();
     std::vector<unsigned long> chosen;
@@ -352,11 +356,13 @@ void ViewInteraction::SelectAt(int argument) {
     }
     for (unsigned long id : chosen) {
         SetSelected(id, !deselect);
+        drawing_.EntityRestyled(id);
         selectionCount_ += deselect ? -1 : 1;
     }
     host_.SelectionCountChanged(selectionCount_);
     if (click && !chosen.empty() && !deselect)
         feed(true);
+    return click;
 }
 
 void ViewInteraction::HoverPick() {
@@ -367,7 +373,7 @@ void ViewInteraction::HoverPick() {
     if (hovered != hovered_) {
         hovered_ = hovered;
         drawing_.SetHoveredEntity(hovered_);
-        host_.RequestHoverRepaint();
+        host_.RequestEntityRepaint();
     }
 }
 

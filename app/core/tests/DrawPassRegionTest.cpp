@@ -1,7 +1,8 @@
 // Passes that redraw only the part of the window a hover change touches, over the picture the view
 // keeps, and passes that draw a pan from the recording of an earlier whole pass, give the same pixels
 // as whole passes: a view keeping its picture and one drawing every pass whole follow the same hover,
-// pan, zoom and selection steps over every corpus drawing and compare their windows after each step.
+// pan, zoom and click-selection steps over every corpus drawing and compare their windows after each
+// step.
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -68,11 +69,11 @@ std::size_t DifferingPixels(const std::vector<std::uint8_t>& a, const std::vecto
     return differing;
 }
 
-void Select(quadrel::CQuadrelDoc& document, unsigned long id) {
+void SetSelected(quadrel::CQuadrelDoc& document, unsigned long id, bool selected) {
     if (document.Kind() == quadrel::kDocumentDxf)
-        document.Drawing().SetDataSelected(id);
+        selected ? document.Drawing().SetDataSelected(id) : document.Drawing().SetDataUnSelected(id);
     else
-        document.Program().SetDataSelected(id);
+        selected ? document.Program().SetDataSelected(id) : document.Program().SetDataUnSelected(id);
 }
 
 TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
@@ -121,27 +122,40 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
         step("first pass", [](quadrel::DrawingView&) {});
         hoverSweep("fit");
         // Pans by a tenth of the window each way, and one beyond what a recording covers.
-        const int pans[][2] = {
-            {kWidth / 10, 0}, {0, kHeight / 10}, {-kWidth / 10, -kHeight / 10}, {kWidth, 0}, {7, -3}};
-        for (const auto& pan : pans)
-            step("pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
-                 [&pan](quadrel::DrawingView& view) {
-                     view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
-                     view.ViewPanned();
-                 });
+        auto panSteps = [&](const std::string& state) {
+            const int pans[][2] = {
+                {kWidth / 10, 0}, {0, kHeight / 10}, {-kWidth / 10, -kHeight / 10}, {kWidth, 0}, {7, -3}};
+            for (const auto& pan : pans)
+                step(state + " pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
+                     [&pan](quadrel::DrawingView& view) {
+                         view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
+                         view.ViewPanned();
+                     });
+        };
+        panSteps("fit");
         hoverSweep("panned");
         step("zoom", [](quadrel::DrawingView& view) {
             view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
             view.InvalidatePicture();
         });
         hoverSweep("zoomed");
-        // A selected entity draws grips and guides beyond its box.
+        // Clicks that select (and one that deselects) entities, which then draw grips and guides at
+        // their centres and control points.
         const auto hits = kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
         whole.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        for (std::size_t i = 0; i < hits.size() && i < 12; i += 3) {
+            const unsigned long id = hits[i];
+            SetSelected(document, id, true);
+            step("select " + std::to_string(id),
+                 [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
+        }
+        hoverSweep("with a selection");
+        panSteps("with a selection");
         if (!hits.empty()) {
-            Select(document, hits.front());
-            step("selected", [](quadrel::DrawingView& view) { view.InvalidatePicture(); });
-            hoverSweep("with a selection");
+            const unsigned long id = hits.front();
+            SetSelected(document, id, false);
+            step("deselect " + std::to_string(id),
+                 [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
         }
     }
     std::printf("%d steps, %d region passes, %d replayed pans\n", steps, regionPasses, replayPasses);

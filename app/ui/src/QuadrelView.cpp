@@ -301,7 +301,7 @@ void CQuadrelView::RequestRepaint() {
     Refresh(false);
 }
 
-void CQuadrelView::RequestHoverRepaint() {
+void CQuadrelView::RequestEntityRepaint() {
     repaintRequested_ = true;
     wxGLCanvas::Refresh(false);
 }

@@ -56,7 +56,7 @@ public:
     void ShowStatusCoordinates(const std::string& text) override;
     void SetCursorResource(int resource) override;
     void RequestRepaint() override;
-    void RequestHoverRepaint() override;
+    void RequestEntityRepaint() override;
     void RequestPanRepaint() override;
     // Every repaint asked of the window draws the whole view; a hover change or a pan alone, and the
     // window system's own exposures, start from what the view keeps.

@@ -104,7 +104,10 @@ public:
     void InvalidatePicture() { pictureCurrent_ = recordingCurrent_ = false; }
     // The view was panned and nothing else changed: the next pass may draw again what the control
     // recorded of the last whole pass, which covered more than the window for this.
-    void ViewPanned() { pictureCurrent_ = false; }
+    void ViewPanned() {
+        pictureCurrent_ = false;
+        panned_ = true;
+    }
     // Whether the last pass drew the recording again (for tests and measurements).
     bool LastPassWasReplay() const { return lastPassReplay_; }
     // Whether the last pass redrew only part of the window (for tests and measurements).
@@ -117,6 +120,9 @@ public:
     // A hover that moves from one entity to another changes only their part of the window; with a kept
     // picture the next pass redraws that part alone.
     void SetHoveredEntity(unsigned long id);
+    // The entity's own drawing changed (it was selected or deselected) and nothing else: with a kept
+    // picture the next pass redraws its part of the window alone.
+    void EntityRestyled(unsigned long id);
     unsigned long ShownEntity() const { return shown_; }
     void SetSelectionCount(int count) { selectionCount_ = count; }
     // A file preview draws the drawing alone, without the axis icon a view shows.
@@ -178,11 +184,12 @@ private:
     // The recording of the last whole pass: current, made at which state and hover, over which area.
     bool recordingCurrent_ = false;
     bool recordingPass_ = false;
+    // A pan came since the last pass: a whole pass then records, for the pans after it (recording costs
+    // the renderer about as much as the pass itself, so other passes do not).
+    bool panned_ = false;
     FrameState recordState_{};
     unsigned long recordHovered_ = 0;
     double recordArea_[4] = {};
-    // Whether the last whole pass drew a selected entity, whose grips and guides reach beyond its box.
-    bool selectedDrawn_ = false;
     FrameState keptState_{};
     // The damaged window rectangle (x0, y0, x1, y1; empty when x0 >= x1), or unknown extent.
     int damage_[4] = {0, 0, 0, 0};

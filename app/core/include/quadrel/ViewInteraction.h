@@ -22,8 +22,9 @@ public:
     virtual void ShowStatusCoordinates(const std::string& text) = 0;
     virtual void SetCursorResource(int resource) = 0;
     virtual void RequestRepaint() = 0;
-    // A repaint for a hover change alone, which the drawing view may draw over its kept picture.
-    virtual void RequestHoverRepaint() { RequestRepaint(); }
+    // A repaint for changes the drawing view was told of entity by entity (a hover, a click's selection),
+    // which it may draw over its kept picture.
+    virtual void RequestEntityRepaint() { RequestRepaint(); }
     // A repaint for a pan alone, which the drawing view may draw from what it recorded.
     virtual void RequestPanRepaint() { RequestRepaint(); }
     virtual void TakeFocus() = 0;
@@ -63,7 +64,8 @@ public:
     void Notify(int code, long value);
 
     // 0 after a left-button release, -1 to clear.
-    void SelectAt(int argument);
+    // True when only a click's entities changed, each told to the drawing view.
+    bool SelectAt(int argument);
     void HoverPick();
     int ModeCursor() const;
     void SetModeCursor();
