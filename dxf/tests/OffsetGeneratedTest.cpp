@@ -1,0 +1,57 @@
+// The polyline offset on outlines and paths nobody designed for it: fixed seeds of the generators in
+// offset_check/, every outline at three distances on both sides, checked against Clipper and against
+// the geometry of the true offset (the checks are listed in offset_check/OffsetCheck.h).
+#include <gtest/gtest.h>
+
+#if __has_include(<polyclipping/clipper.hpp>)
+#include "OffsetCheck.h"
+
+#include <string>
+
+namespace {
+
+using namespace offset_check;
+
+struct FamilyRun {
+    Family family;
+    int outlines;
+    // Offsets that may still fail.
+    std::size_t allowedFailures;
+};
+
+class OffsetGenerated : public testing::TestWithParam<FamilyRun> {};
+
+TEST_P(OffsetGenerated, AgreesWithTheIndependentChecks) {
+    const FamilyRun& run = GetParam();
+    const FamilyResult result = RunFamily(run.family, run.outlines);
+    std::string report;
+    for (std::size_t i = 0; i < result.failures.size() && i < 3; ++i) {
+        const Failure& failure = result.failures[i];
+        report += "\nseed " + std::to_string(failure.offset.seed) + ", distance " +
+                  std::to_string(failure.offset.distance) + (failure.offset.left ? ", left: " : ", right: ") +
+                  failure.what + "\n  " + Describe(CaseOutline(run.family, failure.offset.seed));
+    }
+    EXPECT_LE(result.failures.size(), run.allowedFailures)
+        << result.failures.size() << " of " << result.offsets << " offsets fail" << report;
+}
+
+const FamilyRun kRuns[] = {
+    {Family::Stars, 500, 0},         {Family::Rectilinear, 500, 0},      {Family::Combs, 500, 0},
+    {Family::Gears, 500, 0},         {Family::FilletedGears, 100, 0},    {Family::RoundEndedSlots, 100, 0},
+    {Family::FilletedOutlines, 100, 0}, {Family::OpenPaths, 300, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<FamilyRun>& info) {
+                             return std::string(FamilyName(info.param.family));
+                         });
+
+} // namespace
+
+#else
+
+TEST(OffsetGenerated, AgreesWithTheIndependentChecks) {
+    GTEST_SKIP() << "Clipper is not installed";
+}
+
+#endif

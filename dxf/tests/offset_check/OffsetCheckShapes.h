@@ -1,0 +1,61 @@
+// Random outlines and open paths for checking offsets, in families: straight outlines (stars with
+// random radii, rectilinear outlines with slots and tabs, combs, gears with narrow teeth), outlines
+// whose every corner is rounded by a tangent arc (gears, plates with round-ended slots and tabs,
+// random outlines), and open paths. Every outline is simple (checked, and drawn again if not); the
+// same seed gives the same outline on every machine.
+#pragma once
+
+#include "OffsetCheckGeometry.h"
+
+#include <cstdint>
+#include <random>
+
+namespace offset_check {
+
+// Uniform numbers from a fixed engine, independent of the standard library's distributions.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : engine_(seed) {}
+    double Uniform(double low, double high) {
+        return low + (high - low) * static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+    }
+    int Integer(int low, int high) { return low + static_cast<int>(engine_() % (high - low + 1)); }
+    bool Chance(double probability) { return Uniform(0.0, 1.0) < probability; }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+enum class Family {
+    Stars,
+    Rectilinear,
+    Combs,
+    Gears,
+    FilletedGears,
+    RoundEndedSlots,
+    FilletedOutlines,
+    OpenPaths,
+};
+
+inline constexpr Family kFamilies[] = {Family::Stars,           Family::Rectilinear,      Family::Combs,
+                                       Family::Gears,           Family::FilletedGears,    Family::RoundEndedSlots,
+                                       Family::FilletedOutlines, Family::OpenPaths};
+
+// What is checked: straight outlines against the mitred offset, rounded outlines against the true
+// offset and the rounded offset of the flattened outline, open paths for their clearance.
+enum class Kind { Straight, Rounded, Open };
+
+const char* FamilyName(Family family);
+Kind KindOf(Family family);
+
+struct Outline {
+    Vertices vertices;
+    bool closed = true;
+};
+
+Outline Generate(Family family, std::uint64_t seed);
+
+// True when no two segments cross or overlap and no segment is shorter than 1e-6 of the size.
+bool IsSimple(const Outline& outline);
+
+} // namespace offset_check
