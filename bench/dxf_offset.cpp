@@ -1,7 +1,9 @@
 // Offset of closed gear-like outlines with our polyline offset and with Clipper's mitred offset, in one
 // run: times per offset, ratios to Clipper, and time per vertex (which should stay flat with size).
-// Straight flanks for both; the same gears with bulged tooth tips for ours alone.
+// Straight flanks for both; the same gears with bulged tooth tips for ours alone. Then random combs
+// and stars, ours against Clipper as well.
 #include "BenchReport.h"
+#include "OffsetCheck.h"
 #include "kw/OffsetPath.h"
 
 #include <polyclipping/clipper.hpp>
@@ -77,6 +79,52 @@ double BestMilliseconds(int repeats, Work&& work) {
         best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
     }
     return best;
+}
+
+// The random outlines of the offset checks at benchmark sizes: a comb of random teeth and a star of
+// random radii, offset outward and inward by three distances, ours against Clipper's mitred offset.
+void RandomOutlines(const std::vector<int>& sizes) {
+    for (int size : sizes) {
+        const int repeats = size >= 100000 ? 3 : 10;
+        const std::pair<const char*, std::vector<PolylineVertex>> shapes[] = {
+            {"comb", offset_check::LargeComb(1, size)}, {"star", offset_check::LargeStar(1, size)}};
+        for (const auto& [shape, outline] : shapes) {
+            const double scale = 1e6;
+            ClipperLib::Path path;
+            for (const PolylineVertex& v : outline)
+                path.push_back({static_cast<ClipperLib::cInt>(std::llround(v.x * scale)),
+                                static_cast<ClipperLib::cInt>(std::llround(v.y * scale))});
+            for (double distance : {0.5, 2.0, 5.0}) {
+                for (bool outward : {true, false}) {
+                    // The outlines run counter-clockwise: inside is left of every segment.
+                    double x = 0;
+                    double y = 0;
+                    offset_check::PickPoint({outline, true}, !outward, x, y);
+                    std::size_t pieces = 0;
+                    const double ours = BestMilliseconds(repeats, [&] {
+                        std::vector<OffsetPolyline> result;
+                        kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, x, y, result);
+                        pieces = result.size();
+                    });
+                    const double clipper = BestMilliseconds(repeats, [&] {
+                        ClipperLib::ClipperOffset offset(1e9);
+                        offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+                        ClipperLib::Paths result;
+                        offset.Execute(result, (outward ? 1.0 : -1.0) * distance * scale);
+                    });
+                    char name[64];
+                    std::snprintf(name, sizeof name, "%s_%zu_%s%g", shape, outline.size(),
+                                  outward ? "out" : "in", distance);
+                    std::fprintf(stderr, "%s: %zu pieces\n", name, pieces);
+                    bench::Figure(std::string("dxf_offset_ours_") + name, ours, "ms");
+                    bench::Figure(std::string("dxf_offset_clipper_") + name, clipper, "ms");
+                    bench::Figure(std::string("dxf_offset_vs_clipper_") + name, ours / clipper, "x");
+                    bench::Figure(std::string("dxf_offset_ours_per_vertex_") + name,
+                                  ours * 1e6 / outline.size(), "ns");
+                }
+            }
+        }
+    }
 }
 
 struct Case {
@@ -193,5 +241,6 @@ int main(int argc, char** argv) {
         bench::Figure("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1",
                       cut * 1e6 / chain.size(), "ns");
     }
+    RandomOutlines(sizes);
     return 0;
 }

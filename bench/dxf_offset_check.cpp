@@ -1,7 +1,8 @@
 // The independent offset checks of the tests on many more seeds: for every family of generated
 // outlines, the number of offsets that fail, and on standard error the first failures with their
 // outlines. Options: --quick (a tenth of the outlines), --outlines N (per family), --first SEED,
-// --family NAME (one family only), --show K (failures listed per family, the smallest outlines first, 3 unless told).
+// --family NAME (one family only), --show K (failures listed per family, the smallest outlines first, 3
+// unless told).
 #include "BenchReport.h"
 #include "OffsetCheck.h"
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             const auto start = std::chrono::steady_clock::now();
             FamilyResult one = RunFamily(family, 1, first + static_cast<std::uint64_t>(i));
-            const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double time =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             seconds += time;
             if (time > slowest) {
                 slowest = time;
@@ -61,10 +63,11 @@ int main(int argc, char** argv) {
                      name.c_str(), result.failures.size(), result.offsets, result.outlines, seconds,
                      static_cast<unsigned long long>(slowestSeed), slowest);
         // The smallest outlines first: they are the easiest to follow.
-        std::stable_sort(result.failures.begin(), result.failures.end(), [&](const Failure& a, const Failure& b) {
-            return CaseOutline(family, a.offset.seed).vertices.size() <
-                   CaseOutline(family, b.offset.seed).vertices.size();
-        });
+        std::stable_sort(result.failures.begin(), result.failures.end(),
+                         [&](const Failure& a, const Failure& b) {
+                             return CaseOutline(family, a.offset.seed).vertices.size() <
+                                    CaseOutline(family, b.offset.seed).vertices.size();
+                         });
         for (int k = 0; k < show && k < static_cast<int>(result.failures.size()); ++k) {
             const Failure& failure = result.failures[k];
             std::fprintf(stderr, "  seed %llu, distance %.17g, %s: %s\n    %s\n",
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
                          failure.offset.left ? "left" : "right", failure.what.c_str(),
                          Describe(CaseOutline(family, failure.offset.seed)).c_str());
         }
-        bench::Figure("dxf_offset_check_failures_" + name, static_cast<double>(result.failures.size()), "count");
+        bench::Figure("dxf_offset_check_failures_" + name, static_cast<double>(result.failures.size()),
+                      "count");
         bench::Figure("dxf_offset_check_failing_share_" + name,
                       static_cast<double>(result.failures.size()) / result.offsets, "x");
     }

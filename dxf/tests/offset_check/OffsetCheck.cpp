@@ -180,8 +180,8 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
     double pickY = 0;
     PickPoint(outline, left, pickX, pickY);
     std::vector<OffsetPolyline> result;
-    const int status =
-        kw::offset::ModifyOffset_LWPOLYLINE2(outline.vertices, outline.closed, distance, pickX, pickY, result);
+    const int status = kw::offset::ModifyOffset_LWPOLYLINE2(outline.vertices, outline.closed, distance, pickX,
+                                                            pickY, result);
     if (status != 0)
         return Text("the offset returned %.0f", static_cast<double>(status));
     const std::vector<Segment> source = Segments(outline.vertices, outline.closed);
@@ -206,7 +206,8 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
     const Frame frame = FrameOf(source);
     if (kind == Kind::Straight) {
         const ClipperLib::Paths ours = OurRegion(result, 1e-9 * size, frame);
-        const ClipperLib::Paths expected = ClipperRegion(outline, delta, ClipperLib::jtMiter, 1e-9 * size, frame);
+        const ClipperLib::Paths expected =
+            ClipperRegion(outline, delta, ClipperLib::jtMiter, 1e-9 * size, frame);
         const double difference = XorArea(ours, expected, frame);
         if (difference > 1e-6 * std::fabs(area))
             return Text("area %.9g against Clipper's %.9g, symmetric difference %.3g (%.2g of the outline's)",
@@ -247,7 +248,8 @@ std::vector<OffsetCase> CasesOf(Family family, std::uint64_t seed) {
     std::vector<OffsetCase> cases;
     for (int band = 0; band < 3; ++band) {
         // Logarithmically spread over 0.1 % to 40 % of the size, one distance in each third.
-        const double fraction = std::exp(std::log(1e-3) + (band + random.Uniform(0.0, 1.0)) / 3 * std::log(400.0));
+        const double fraction =
+            std::exp(std::log(1e-3) + (band + random.Uniform(0.0, 1.0)) / 3 * std::log(400.0));
         for (bool left : {true, false})
             cases.push_back({seed, fraction * size, left});
     }

@@ -154,8 +154,7 @@ Corners SlotsAndTabs(Random& random, bool roundEnds) {
 }
 
 // A base strip with teeth of random widths, gaps and heights, counter-clockwise.
-Corners Comb(Random& random) {
-    const int teeth = random.Integer(2, 20);
+Corners Comb(Random& random, int teeth) {
     const double base = random.Uniform(2.0, 12.0);
     std::vector<double> edges;
     double x = random.Uniform(1.0, 6.0);
@@ -236,7 +235,7 @@ Outline Draw(Family family, Random& random) {
     case Family::Rectilinear:
         return {Straight(SlotsAndTabs(random, false)), true};
     case Family::Combs:
-        return {Straight(Comb(random)), true};
+        return {Straight(Comb(random, random.Integer(2, 20))), true};
     case Family::Gears:
         return {Straight(Gear(random)), true};
     case Family::FilletedGears: {
@@ -314,6 +313,30 @@ bool IsSimple(const Outline& outline) {
         if (Length(s) < 1e-6 * size)
             return false;
     return CrossingsAmong({segments}, 1e-9 * size) == 0;
+}
+
+Vertices LargeComb(std::uint64_t seed, int vertices) {
+    Random random(seed);
+    return Straight(Comb(random, std::max(1, (vertices - 4) / 4)));
+}
+
+Vertices LargeStar(std::uint64_t seed, int vertices) {
+    Random random(seed);
+    const double radius = std::max(vertices, 64) / (2.0 * kPi);
+    std::vector<double> gaps(vertices);
+    double total = 0.0;
+    for (double& gap : gaps) {
+        gap = random.Uniform(0.2, 1.0);
+        total += gap;
+    }
+    Vertices star;
+    double angle = 0.0;
+    for (int k = 0; k < vertices; ++k) {
+        const double r = radius + random.Uniform(-5.0, 5.0);
+        star.push_back({r * std::cos(angle), r * std::sin(angle), 0.0});
+        angle += 2.0 * kPi * gaps[k] / total;
+    }
+    return star;
 }
 
 Outline Generate(Family family, std::uint64_t seed) {

@@ -37,9 +37,9 @@ enum class Family {
     OpenPaths,
 };
 
-inline constexpr Family kFamilies[] = {Family::Stars,           Family::Rectilinear,      Family::Combs,
-                                       Family::Gears,           Family::FilletedGears,    Family::RoundEndedSlots,
-                                       Family::FilletedOutlines, Family::OpenPaths};
+inline constexpr Family kFamilies[] = {
+    Family::Stars,           Family::Rectilinear,      Family::Combs,    Family::Gears, Family::FilletedGears,
+    Family::RoundEndedSlots, Family::FilletedOutlines, Family::OpenPaths};
 
 // What is checked: straight outlines against the mitred offset, rounded outlines against the true
 // offset and the rounded offset of the flattened outline, open paths for their clearance.
@@ -54,6 +54,12 @@ struct Outline {
 };
 
 Outline Generate(Family family, std::uint64_t seed);
+
+// Large outlines for timing, simple by construction and counter-clockwise: a comb of random teeth
+// (widths and gaps 1 to 6, heights 3 to 30), and a star whose vertices lie about 1 apart around a
+// circle that grows with the count, their radii varying by up to 5 either way.
+Vertices LargeComb(std::uint64_t seed, int vertices);
+Vertices LargeStar(std::uint64_t seed, int vertices);
 
 // True when no two segments cross or overlap and no segment is shorter than 1e-6 of the size.
 bool IsSimple(const Outline& outline);
