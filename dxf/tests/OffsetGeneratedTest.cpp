@@ -16,7 +16,8 @@ using namespace offset_check;
 struct FamilyRun {
     Family family;
     int outlines;
-    // Offsets that still fail with the present engine (of six per outline); lowered as it is mended.
+    // Offsets that still fail (of six per outline); lowered as the offset is mended. The open paths
+    // that fail have pieces overrunning each other where they were cut, or vertices up to 1e-5 off.
     std::size_t allowedFailures;
 };
 
@@ -34,6 +35,10 @@ TEST_P(OffsetGenerated, AgreesWithTheIndependentChecks) {
     }
     EXPECT_LE(result.failures.size(), run.allowedFailures)
         << result.failures.size() << " of " << result.offsets << " offsets fail" << report;
+    // Whatever else is still wrong, no offset may come closer to the outline than its distance.
+    for (const Failure& failure : result.failures)
+        EXPECT_NE(failure.what.rfind(kTooClose, 0), 0u)
+            << "seed " << failure.offset.seed << ": " << failure.what;
 }
 
 void PrintTo(const FamilyRun& run, std::ostream* out) {
@@ -41,14 +46,14 @@ void PrintTo(const FamilyRun& run, std::ostream* out) {
 }
 
 const FamilyRun kRuns[] = {
-    {Family::Stars, 500, 925},
-    {Family::Rectilinear, 500, 1289},
-    {Family::Combs, 500, 992},
-    {Family::Gears, 500, 671},
-    {Family::FilletedGears, 60, 33},
-    {Family::RoundEndedSlots, 100, 153},
-    {Family::FilletedOutlines, 100, 138},
-    {Family::OpenPaths, 500, 374},
+    {Family::Stars, 500, 0},
+    {Family::Rectilinear, 500, 0},
+    {Family::Combs, 500, 0},
+    {Family::Gears, 500, 0},
+    {Family::FilletedGears, 60, 0},
+    {Family::RoundEndedSlots, 100, 0},
+    {Family::FilletedOutlines, 100, 0},
+    {Family::OpenPaths, 500, 21},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),

@@ -39,7 +39,7 @@ Frame FrameOf(const std::vector<Segment>& source) {
         maxX = std::max(maxX, s.maxX);
         maxY = std::max(maxY, s.maxY);
     }
-    return {(minX + maxX) / 2, (minY + maxY) / 2, 1e9 / std::max(maxX - minX, maxY - minY)};
+    return {(minX + maxX) / 2, (minY + maxY) / 2, 1e12 / std::max(maxX - minX, maxY - minY)};
 }
 
 // The points of a closed polyline, every arc flattened into as few chords as keep within `error`
@@ -122,49 +122,50 @@ std::string Text(const char* format, double a, double b = 0.0, double c = 0.0, d
     return buffer;
 }
 
-// A point beyond the end of two neighbouring segments can sit on the offsets of both extended (the
-// line or the full circle): the corner of a mitre, farther than the distance from the corner itself.
-bool OnMitre(double x, double y, const std::vector<Segment>& source, bool closed, double distance) {
-    for (std::size_t k = closed ? 0 : 1; k < source.size(); ++k) {
-        const Segment& in = source[(k + source.size() - 1) % source.size()];
-        const Segment& out = source[k];
-        if (std::fabs(DistanceToCarrier(x, y, in) - distance) <= kDistanceTolerance &&
-            std::fabs(DistanceToCarrier(x, y, out) - distance) <= kDistanceTolerance)
+// A point beyond the ends of segments can sit on the offsets of two of them extended (the line or the
+// full circle): the corner of a mitre, where neighbours or segments with vanished arcs between them
+// are extended to meet, or where two such extensions cross. It lies farther than the distance from
+// the outline.
+bool OnExtendedOffsets(double x, double y, const std::vector<Segment>& source, double distance) {
+    int count = 0;
+    for (const Segment& s : source)
+        if (std::fabs(DistanceToCarrier(x, y, s) - distance) <= kDistanceTolerance && ++count == 2)
             return true;
-    }
     return false;
 }
 
 // Every vertex at the distance from the source (or on a mitre), no point of a segment closer, no
 // crossings among the pieces or with the source.
-std::string CheckClearance(const Outline& outline, const std::vector<Segment>& source,
-                           const std::vector<OffsetPolyline>& result, double distance, double size) {
+std::string CheckClearance(const std::vector<Segment>& source, const std::vector<OffsetPolyline>& result,
+                           double distance, double size) {
     std::vector<std::vector<Segment>> pieces;
     std::vector<Segment> all;
+    for (std::size_t p = 0; p < result.size(); ++p) {
+        pieces.push_back(Segments(result[p].vertices, result[p].closed));
+        for (const Segment& s : pieces.back()) {
+            for (int step = 0; step <= 8; ++step) {
+                double x = 0;
+                double y = 0;
+                PointAt(s, step / 8.0, x, y);
+                const double d = Distance(x, y, source);
+                if (d < distance - kDistanceTolerance)
+                    return kTooClose + Text("point (%.9g, %.9g) of piece %.0f lies %.9g from the outline", x,
+                                            y, static_cast<double>(p), d);
+            }
+            all.push_back(s);
+        }
+    }
     for (std::size_t p = 0; p < result.size(); ++p) {
         const OffsetPolyline& polyline = result[p];
         for (std::size_t k = 0; k < polyline.vertices.size(); ++k) {
             const PolylineVertex& v = polyline.vertices[k];
             const double d = Distance(v.x, v.y, source);
             if (std::fabs(d - distance) <= kDistanceTolerance ||
-                (d >= distance - kDistanceTolerance && OnMitre(v.x, v.y, source, outline.closed, distance)))
+                OnExtendedOffsets(v.x, v.y, source, distance))
                 continue;
             return Text("vertex %.0f of piece %.0f at (%.9g, %.9g)", static_cast<double>(k),
                         static_cast<double>(p), v.x, v.y) +
                    Text(" lies %.9g from the outline", d);
-        }
-        pieces.push_back(Segments(polyline.vertices, polyline.closed));
-        for (const Segment& s : pieces.back()) {
-            for (int step = 1; step < 8; ++step) {
-                double x = 0;
-                double y = 0;
-                PointAt(s, step / 8.0, x, y);
-                const double d = Distance(x, y, source);
-                if (d < distance - kDistanceTolerance)
-                    return Text("point (%.9g, %.9g) of piece %.0f lies %.9g from the outline", x, y,
-                                static_cast<double>(p), d);
-            }
-            all.push_back(s);
         }
     }
     const double margin = 1e-7 * size;
@@ -198,7 +199,7 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
     if (kind == Kind::Open) {
         if (result.empty() && distance <= 0.01 * size)
             return "nothing at a distance of 1 % of the size";
-        return CheckClearance(outline, source, result, distance, size);
+        return CheckClearance(source, result, distance, size);
     }
     const double area = offset_test::SignedArea(outline.vertices);
     const bool inward = left == (area > 0);
@@ -214,7 +215,7 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
                         Area(ours, frame), Area(expected, frame), difference, difference / std::fabs(area));
         return "";
     }
-    std::string problem = CheckClearance(outline, source, result, distance, size);
+    std::string problem = CheckClearance(source, result, distance, size);
     if (!problem.empty())
         return problem;
     const double error = kFlatteningError * size;
