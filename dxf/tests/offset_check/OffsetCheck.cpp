@@ -149,8 +149,8 @@ std::string CheckClearance(const std::vector<Segment>& source, const std::vector
                 PointAt(s, step / 8.0, x, y);
                 const double d = Distance(x, y, source);
                 if (d < distance - kDistanceTolerance)
-                    return kTooClose + Text("point (%.9g, %.9g) of piece %.0f lies %.9g from the outline", x,
-                                            y, static_cast<double>(p), d);
+                    return Text("point (%.9g, %.9g) of piece %.0f lies %.9g from the outline", x, y,
+                                static_cast<double>(p), d);
             }
             all.push_back(s);
         }

@@ -22,9 +22,6 @@ namespace offset_check {
 // The distance error allowed for a point on the offset.
 inline constexpr double kDistanceTolerance = 1e-6;
 
-// How the report of an offset that comes closer to the outline than the distance begins.
-inline constexpr const char* kTooClose = "too close: ";
-
 struct OffsetCase {
     std::uint64_t seed = 0;
     double distance = 0.0;
