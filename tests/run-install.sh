@@ -32,7 +32,8 @@ expected="quadrel-cli "
 [ "$programs" = "$expected" ] || fail "bin/ holds '$programs' instead of '$expected'"
 for file in lib/quadrel/libKwDxf.so lib/quadrel/libKwCam.so lib/quadrel/libKwNC.so lib/quadrel/libKwIOFile.so lib/quadrel/libKwPlatform.so \
     lib/quadrel/libKwPlatformGL.so lib/quadrel/libKwDraw.so lib/quadrel/kw-regsvr lib/quadrel/registry.ini \
-    share/man/man1/quadrel.1 share/man/man1/quadrel-cli.1; do
+    share/man/man1/quadrel.1 share/man/man1/quadrel-cli.1 share/doc/quadrel/guide.md \
+    share/doc/quadrel/pictures/window.png; do
     [ -f "$tree/$file" ] || fail "$file missing"
 done
 if [ $editor = yes ]; then

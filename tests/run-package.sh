@@ -50,6 +50,7 @@ echo "$depends" | grep -qi "kw\|quadrel" && fail "Depends names the package's ow
     echo /usr/bin/quadrel-cli
     printf '/usr/lib/quadrel/%s\n' kw-regsvr libKwCam.so libKwDraw.so libKwDxf.so libKwIOFile.so libKwNC.so libKwPlatform.so \
         libKwPlatformGL.so registry.ini
+    echo /usr/share/doc/quadrel/guide.md
     echo /usr/share/man/man1/quadrel-cli.1
     echo /usr/share/man/man1/quadrel.1
     if [ $editor = yes ]; then
@@ -59,7 +60,10 @@ echo "$depends" | grep -qi "kw\|quadrel" && fail "Depends names the package's ow
         echo /usr/share/mime/packages/quadrel.xml
     fi
 } | sort >"$work/expected"
-diff -u "$work/expected" "$work/files" >"$work/files.diff" || fail "file list differs: $(cat "$work/files.diff")"
+# The guide's pictures are whatever docs/make-pictures.sh makes; the guide's own test checks them.
+grep -q '^/usr/share/doc/quadrel/pictures/window\.png$' "$work/files" || fail "the guide's pictures are missing"
+grep -v '^/usr/share/doc/quadrel/pictures/[a-z-]*\.png$' "$work/files" >"$work/listed"
+diff -u "$work/expected" "$work/listed" >"$work/files.diff" || fail "file list differs: $(cat "$work/files.diff")"
 
 # Unpacked anywhere, the programs find their libraries and the drawing control.
 dpkg-deb -x "$package" "$work/root"
