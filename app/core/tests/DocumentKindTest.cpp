@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <string>
+
 namespace {
 
 struct KindCase {
@@ -41,6 +45,26 @@ TEST(DocumentKindFilter, OpenFilterListsEveryExtensionOfEachKind) {
     EXPECT_EQ(fields[3], quadrel::FilterPatternsOf(quadrel::kDocumentNc));
     for (const std::string& extension : quadrel::ExtensionsOf(quadrel::kDocumentNc))
         EXPECT_NE(fields[2].find("*" + extension), std::string::npos) << "caption lacks " << extension;
+}
+
+// The desktop's file types (installed with the package) glob every extension the editor opens, but
+// .txt: a glob on it would claim every text file for the NC program type.
+TEST(DocumentKindFilter, DesktopFileTypesGlobEveryExtensionButTxt) {
+    std::ifstream types(KW_MIME_TYPES_FILE);
+    if (!types)
+        GTEST_SKIP() << "no file types at " << KW_MIME_TYPES_FILE;
+    std::set<std::string> globbed;
+    const std::string marker = "<glob pattern=\"*";
+    for (std::string line; std::getline(types, line);)
+        if (const auto at = line.find(marker); at != std::string::npos)
+            globbed.insert(
+                line.substr(at + marker.size(), line.find('"', at + marker.size()) - at - marker.size()));
+    std::set<std::string> opened;
+    for (quadrel::DocumentKind kind : {quadrel::kDocumentDxf, quadrel::kDocumentNc})
+        for (const std::string& extension : quadrel::ExtensionsOf(kind))
+            if (extension != ".txt")
+                opened.insert(extension);
+    EXPECT_EQ(globbed, opened);
 }
 
 } // namespace
