@@ -1,6 +1,7 @@
 // Reading large drawings: CKwDxf::Open followed by a query walk that takes every entity's values
 // through GetDataValue, against a baseline that only splits the same file into group pairs and
-// converts every numeric value (fgets, atoi, std::from_chars; nothing kept).
+// converts every numeric value (fgets, atoi, std::from_chars; nothing kept). The CAM drawing and the
+// mixed drawing (a third of kinds without queries, groups outside the templates) are read.
 //
 // Every reading runs in a child process of its own, so that the peak memory of one never hides in
 // that of another; the child resets its peak before it starts and reports time and peak back.
@@ -200,10 +201,14 @@ int main(int argc, char** argv) {
         std::size_t entities;
         const char* label;
         int runs;
+        bool mixed; // a third of kinds without queries, groups outside the templates
     };
-    std::vector<Size> sizes = {{10000, "10k", 5}, {100000, "100k", 3}};
-    if (!quick)
-        sizes.push_back({1000000, "1m", 4});
+    std::vector<Size> sizes = {
+        {10000, "10k", 5, false}, {100000, "100k", 3, false}, {100000, "mixed_100k", 3, true}};
+    if (!quick) {
+        sizes.push_back({1000000, "1m", 4, false});
+        sizes.push_back({1000000, "mixed_1m", 3, true});
+    }
 
     char directoryTemplate[] = "/tmp/kw_bench_dxf_read_XXXXXX";
     const char* directory = mkdtemp(directoryTemplate);
@@ -215,7 +220,8 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Size& size : sizes) {
         const std::string path = std::string(directory) + "/cam_" + size.label + ".dxf";
-        const kwbench::CamDrawing drawing = kwbench::WriteCamDrawing(path, size.entities);
+        const kwbench::CamDrawing drawing = size.mixed ? kwbench::WriteMixedDrawing(path, size.entities)
+                                                       : kwbench::WriteCamDrawing(path, size.entities);
         std::fprintf(stderr, "dxf_read: %s: %zu entities, %llu bytes\n", size.label, drawing.counts.Total(),
                      static_cast<unsigned long long>(drawing.bytes));
         Reading split, ours;
@@ -241,7 +247,7 @@ int main(int argc, char** argv) {
         Figure(name + "_split_peak", split.peakBytes / 1e6, "MB");
         if (size.entities == 10000)
             nanosecondsPerEntityAt10k = nanosecondsPerEntity;
-        else if (nanosecondsPerEntityAt10k > 0)
+        else if (nanosecondsPerEntityAt10k > 0 && !size.mixed)
             Figure(name + "_per_entity_vs_10k", nanosecondsPerEntity / nanosecondsPerEntityAt10k, "x");
     }
     std::filesystem::remove_all(directory);

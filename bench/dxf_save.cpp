@@ -104,10 +104,13 @@ int main(int argc, char** argv) {
         std::size_t entities;
         const char* label;
         int runs;
+        bool mixed; // a third of kinds without queries, groups outside the templates
     };
-    std::vector<Size> sizes = {{100000, "100k", 3}};
-    if (!quick)
-        sizes.push_back({1000000, "1m", 2});
+    std::vector<Size> sizes = {{100000, "100k", 3, false}, {100000, "mixed_100k", 3, true}};
+    if (!quick) {
+        sizes.push_back({1000000, "1m", 2, false});
+        sizes.push_back({1000000, "mixed_1m", 2, true});
+    }
 
     std::string pattern = (std::filesystem::temp_directory_path() / "kw_bench_dxf_save_XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
     for (const Size& size : sizes) {
         const std::string source = (directory / (std::string("cam_") + size.label + ".dxf")).string();
         const std::string target = (directory / (std::string("saved_") + size.label + ".dxf")).string();
-        const kwbench::CamDrawing drawing = kwbench::WriteCamDrawing(source, size.entities);
+        const kwbench::CamDrawing drawing = size.mixed ? kwbench::WriteMixedDrawing(source, size.entities)
+                                                       : kwbench::WriteCamDrawing(source, size.entities);
         std::fprintf(stderr, "dxf_save: %s: %zu entities, %llu bytes\n", size.label, drawing.counts.Total(),
                      static_cast<unsigned long long>(drawing.bytes));
         Measurement best;

@@ -202,7 +202,8 @@ const BlockDefinition kBlocks[] = {
 
 class DrawingWriter {
 public:
-    DrawingWriter(const std::string& path, std::uint64_t seed) : out_(path), random_(seed) {}
+    DrawingWriter(const std::string& path, std::uint64_t seed, bool mixed)
+        : out_(path), random_(seed), mixed_(mixed) {}
 
     CamDrawing Write(std::size_t entityCount) {
         const double scale = std::sqrt(std::max(1.0, static_cast<double>(entityCount) / kEntitiesPerSheet));
@@ -214,8 +215,19 @@ public:
         WriteBlocks();
         out_.Text(0, "SECTION");
         out_.Text(2, "ENTITIES");
-        for (std::size_t i = 0; i < entityCount; ++i)
-            WriteRandomEntity(drawing.counts);
+        for (std::size_t i = 0; i < entityCount; ++i) {
+            extraGroups_ = mixed_;
+            if (mixed_ && i % 3 == 2)
+                WriteOtherEntity(drawing.counts);
+            else
+                WriteRandomEntity(drawing.counts);
+            if (extraGroups_) {
+                out_.Text(1001, "QUADREL_BENCH");
+                out_.Text(1000, "part");
+                out_.Integer(1070, static_cast<int>(i % 30000));
+            }
+            extraGroups_ = false;
+        }
         out_.Text(0, "ENDSEC");
         WriteObjects();
         out_.Text(0, "EOF");
@@ -439,6 +451,11 @@ private:
     void BeginEntity(const char* kind, const char* layer, const char* subclass) {
         out_.Text(0, kind);
         out_.Handle(5, handle_++);
+        if (extraGroups_) {
+            out_.Text(102, "{ACAD_XDICTIONARY");
+            out_.Handle(360, handle_++);
+            out_.Text(102, "}");
+        }
         out_.Handle(330, owner_);
         out_.Text(100, "AcDbEntity");
         out_.Text(8, layer);
@@ -540,6 +557,52 @@ private:
         }
     }
 
+    // A solid hatch over a rectangle (one polyline boundary path), or a linear dimension.
+    void WriteOtherEntity(CamDrawingCounts& counts) {
+        const double x = random_.Between(0, width_);
+        const double y = random_.Between(0, height_);
+        const double w = random_.Between(5, 50);
+        const double h = random_.Between(5, 50);
+        ++counts.others;
+        if (random_.Below(2) == 0) {
+            BeginEntity("HATCH", "FILL", "AcDbHatch");
+            out_.Point(10, 0, 0);
+            out_.Point(210, 0, 0, 1);
+            out_.Text(2, "SOLID");
+            out_.Integer(70, 1);
+            out_.Integer(71, 0);
+            out_.Integer(91, 1);
+            out_.Integer(92, 2);
+            out_.Integer(72, 0);
+            out_.Integer(73, 1);
+            out_.Integer(93, 4);
+            const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+            for (const auto& corner : corners) {
+                out_.Real(10, corner[0]);
+                out_.Real(20, corner[1]);
+            }
+            out_.Integer(97, 0);
+            out_.Integer(75, 0);
+            out_.Integer(76, 1);
+            out_.Integer(98, 1);
+            out_.Real(10, x);
+            out_.Real(20, y);
+            return;
+        }
+        BeginEntity("DIMENSION", "DIM", "AcDbDimension");
+        out_.Text(2, "*D1");
+        out_.Point(10, x + w, y - 10);
+        out_.Point(11, x + w / 2, y - 10);
+        out_.Integer(70, 32);
+        out_.Text(1, "");
+        out_.Text(3, "Standard");
+        out_.Text(100, "AcDbAlignedDimension");
+        out_.Point(13, x, y);
+        out_.Point(14, x + w, y);
+        out_.Real(50, 0);
+        out_.Text(100, "AcDbRotatedDimension");
+    }
+
     // A part outline: a rectangle with rounded corners, or an open zigzag.
     void WriteRandomPolyline(double x, double y) {
         std::vector<double> px, py, bulge;
@@ -590,12 +653,19 @@ private:
     double height_ = kSheetHeight;
     std::uint64_t handle_ = kFirstFreeHandle;
     std::uint64_t owner_ = kModelSpace;
+    bool mixed_;
+    bool extraGroups_ = false;
 };
 
 } // namespace
 
 CamDrawing WriteCamDrawing(const std::string& path, std::size_t entityCount, std::uint64_t seed) {
-    DrawingWriter writer(path, seed);
+    DrawingWriter writer(path, seed, false);
+    return writer.Write(entityCount);
+}
+
+CamDrawing WriteMixedDrawing(const std::string& path, std::size_t entityCount, std::uint64_t seed) {
+    DrawingWriter writer(path, seed, true);
     return writer.Write(entityCount);
 }
 

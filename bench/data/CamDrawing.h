@@ -17,8 +17,9 @@ struct CamDrawingCounts {
     std::size_t polylines = 0;
     std::size_t splines = 0;
     std::size_t inserts = 0;
+    std::size_t others = 0; // hatches and dimensions (mixed drawings)
 
-    std::size_t Total() const { return lines + arcs + circles + polylines + splines + inserts; }
+    std::size_t Total() const { return lines + arcs + circles + polylines + splines + inserts + others; }
 };
 
 struct CamDrawing {
@@ -30,5 +31,10 @@ struct CamDrawing {
 // Writes a drawing with `entityCount` top-level entities to `path` (replacing it); throws
 // std::runtime_error when the file cannot be written completely.
 CamDrawing WriteCamDrawing(const std::string& path, std::size_t entityCount, std::uint64_t seed = 1);
+
+// The same drawing as a design program exports it: every third entity a hatch with a boundary path or
+// a dimension (kinds without queries), and every entity with groups outside the templates (an
+// extension dictionary and application data).
+CamDrawing WriteMixedDrawing(const std::string& path, std::size_t entityCount, std::uint64_t seed = 1);
 
 } // namespace kwbench

@@ -60,6 +60,9 @@ extern const GroupTemplate kLWPolyLine, kLWPolyLineVertex;
 extern const GroupTemplate kPolyLine, kVertex, kSeqend;
 extern const GroupTemplate kSpline, kSplineKnot, kSplineControl, kSplineFit;
 extern const GroupTemplate kText, kMText, kSolid, k3DFace;
+// Entities of kinds without queries, and sub-records kept whole (ATTRIB): every group after the common
+// part is kept in the record's layout (kOther has no slot; kNamedRecord only its code-0 name).
+extern const GroupTemplate kOther, kNamedRecord;
 extern const GroupTemplate kMLine, kMLineVertex, kMLineSegment, kMLineElement, kMLineElementData, kMLineArea,
     kMLineAreaData;
 // CLASSES, TABLES, BLOCKS:
@@ -167,10 +170,14 @@ public:
     // none anywhere) take one walk over the record; any other order takes one per slot.
     void RealValues(const int* slots, int count, double* values) const;
 
-    // The present slots in slot order (the order in which the writer emits them).
+    // The present slots in slot order.
     int PresentCount() const;
     int PresentSlot(int index) const;
     std::string_view PresentValue(int index) const;
+    // The record's reading order when its groups did not all come in template order or some had no
+    // slot (dxf/src/RecordLayout.h), or null: the writer then writes the present slots in slot order.
+    const unsigned char* Layout() const;
+    bool HasBlock() const { return m_block != nullptr; }
 
     // Replaces the texts of the given slots (a slot given twice keeps its last text); texts are cut
     // at kMaxValueLength. The other present slots keep theirs.
@@ -194,15 +201,17 @@ private:
 };
 
 // Child list numbers by kind.
-constexpr int kVertexList = 0;      // LWPOLYLINE vertices, POLYLINE VERTEX records, MLINE vertices
-constexpr int kSeqendList = 1;      // POLYLINE SEQEND records
-constexpr int kKnotList = 0;        // SPLINE
-constexpr int kControlList = 1;     // SPLINE
-constexpr int kFitList = 2;         // SPLINE
-constexpr int kSegmentList = 0;     // MLINE vertex: its segments
-constexpr int kElementList = 0;     // MLINE segment: element records
-constexpr int kAreaList = 1;        // MLINE segment: area records
-constexpr int kElementDataList = 0; // MLINE element / area record: its data records
+constexpr int kVertexList = 0;          // LWPOLYLINE vertices, POLYLINE VERTEX records, MLINE vertices
+constexpr int kSeqendList = 1;          // POLYLINE SEQEND records
+constexpr int kKnotList = 0;            // SPLINE
+constexpr int kControlList = 1;         // SPLINE
+constexpr int kFitList = 2;             // SPLINE
+constexpr int kSegmentList = 0;         // MLINE vertex: its segments
+constexpr int kElementList = 0;         // MLINE segment: element records
+constexpr int kAreaList = 1;            // MLINE segment: area records
+constexpr int kElementDataList = 0;     // MLINE element / area record: its data records
+constexpr int kAttributeList = 0;       // INSERT: its ATTRIB records
+constexpr int kAttributeSeqendList = 1; // INSERT: the SEQEND after its attributes
 
 // The numbers of an entity as its type packs them into thirteen arrays, read from its records on
 // each query. Only the arrays the entity's type defines are laid out (a SPLINE's knot, control and
@@ -240,15 +249,20 @@ public:
     std::string_view Name() const { return m_common.Value(kCommonName); }
 };
 
-// One HEADER variable of the fixed variable table.
+// One HEADER variable as read: its name and every group that followed it.
 struct HeaderRecord {
     bool present = false;
-    short index = 0;
+    bool named = true; // false for groups that came before the first variable name
+    short index = -1;  // its number in the table of known variables, -1 for another
     short groupCount = 0;
     short valueType = 0;
-    int codes[3] = {};
+    std::vector<int> codes;
     std::string name;
-    std::string values[3];
+    std::vector<std::string> values;
+    // The value of the group-th group, empty when there is none.
+    std::string_view Value(std::size_t group) const {
+        return group < values.size() ? std::string_view(values[group]) : std::string_view();
+    }
 };
 
 struct TableEntry {
@@ -273,6 +287,14 @@ struct BlockRecord {
 struct ObjectRecord {
     GroupRecord object{kObject};
     std::vector<GroupRecord> kinds;
+};
+
+// A section of a kind the drawing has no records for (THUMBNAILIMAGE, ACDSDATA, ...): its pairs as
+// read, written back after the others.
+struct OtherSection {
+    std::string name;
+    std::vector<int> codes;
+    std::vector<std::string> values;
 };
 
 using EntityList = kw::PtrList<Entity>;
@@ -456,6 +478,7 @@ public:
     const kw::PtrList<kw::dxf::BlockRecord>& BlockList() const { return m_listBlocks; }
     const kw::PtrList<kw::dxf::ObjectRecord>& ObjectList() const { return m_listObjects; }
     const EntityList& EntityRecords() const { return m_listEntities; }
+    const std::vector<kw::dxf::OtherSection>& OtherSections() const { return m_otherSections; }
     std::size_t StorageBytes() const { return m_storage.BytesReserved(); }
     int DxfVersion() const { return m_version; }
 
@@ -558,12 +581,14 @@ protected:
     int WriteEOF(CKwDxfOutput& file);
     // Kind writers. The kinds kept as one record share one writer: LINE, ARC, CIRCLE, POINT, ELLIPSE,
     // RAY, TEXT, MTEXT, SOLID and 3DFACE (and INSERT, which adds the SEQEND of its attributes).
-    int WriteEntities_LINE(CKwDxfOutput& file, const GroupRecord& kind);
-    int WriteEntities_INSERT(CKwDxfOutput& file, const GroupRecord& kind);
-    int WriteEntities_LWPOLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
-    int WriteEntities_POLYLINE(CKwDxfOutput& file, const GroupRecord& kind);
-    int WriteEntities_SPLINE(CKwDxfOutput& file, const GroupRecord& kind);
-    int WriteEntities_MLINE(CKwDxfOutput& file, const GroupRecord& kind);
+    // A kind record with a layout is written in its reading order, with the common groups that stood
+    // among its own (from common) and its sub-record lists where they stood.
+    int WriteEntities_LINE(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
+    int WriteEntities_INSERT(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
+    int WriteEntities_LWPOLYLINE(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
+    int WriteEntities_POLYLINE(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
+    int WriteEntities_SPLINE(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
+    int WriteEntities_MLINE(CKwDxfOutput& file, const GroupRecord& kind, const GroupRecord& common);
     int WriteObjects_Kinds(CKwDxfOutput& file, const std::vector<GroupRecord>& kinds);
     // True for a drawing without header variables whose other sections an empty HEADER would hide.
     bool IsHeaderSkipped() const;
@@ -827,18 +852,16 @@ protected:
     // kept kind and are read as version 7.
     int ReadingVersion() const;
     // Fills slots [firstSlot, firstSlot + slotCount) of record (all slots when slotCount is -1) from
-    // the current pair on: the template matcher every section reader uses.
+    // the current pair on (from the next one when useCurrent is false): the template matcher every
+    // section reader uses. The record ends at a code-0 pair, at a stop code, or at a group that
+    // m_handOver (the template of the record that follows) takes; that pair stays current. Every other
+    // group is the record's: in a slot, or kept in its layout where it came.
     int ReadCommonFormat(GroupRecord& record, kw::dxf::LineReader& file, bool useCurrent, int startCode,
                          std::initializer_list<int> stopCodes = {}, int firstSlot = 0, int slotCount = -1);
-    // The TABLES variant of the matcher: ends at ENDTAB (0) and ENDSEC (-1), no stop or skip codes.
-    int ReadTables_Symbols(GroupRecord& record, kw::dxf::LineReader& file, bool useCurrent, int startCode);
     int FindEndSection(kw::dxf::LineReader& file);
 
     // ---- HEADER and CLASSES (Header.cpp) ----
     int ReadHeader(kw::dxf::LineReader& file);
-    int ReadHeader_Init(kw::PtrList<kw::dxf::HeaderRecord>& list);
-    int ReadHeader_Add(kw::PtrList<kw::dxf::HeaderRecord>& list, kw::PtrList<kw::dxf::HeaderRecord>& pending,
-                       const char* name, kw::dxf::LineReader& file);
     int ReadClasses(kw::dxf::LineReader& file);
 
     // ---- TABLES and BLOCKS (Tables.cpp, Blocks.cpp) ----
@@ -873,11 +896,12 @@ protected:
     int ReadEntities_MLINE_SEGMENT(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
     int ReadEntities_MLINE_ELEMENT(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
     int ReadEntities_MLINE_AREA(std::vector<GroupRecord>& list, kw::dxf::LineReader& file);
-    // The start code of the hand-over from the common part. Without subclass markers the common
-    // part ends at the entity's first own group; that pair is kept whenever the kind's template (in
-    // the slots being filled) has its code, instead of being dropped for not being the start code.
-    int HandOverStartCode(const kw::dxf::GroupTemplate& kind, int startCode, int firstSlot = 0,
-                          int slotCount = -1) const;
+    // An entity of a kind without queries: every group after its common part.
+    int ReadEntities_Other(Entity& entity, kw::dxf::LineReader& file);
+    // Up to stated sub-records of the template into list, each from startCode to one of stopCodes;
+    // ends early at a code-0 pair or a record that took no group.
+    int ReadList(std::vector<GroupRecord>& list, const kw::dxf::GroupTemplate& kind, int stated,
+                 kw::dxf::LineReader& file, int startCode, std::initializer_list<int> stopCodes);
     // The start code of kinds that begin with group 10 (below version 5) or a subclass marker.
     int CoordinateStartCode() const { return ReadingVersion() < 5 ? 10 : 100; }
 
@@ -892,6 +916,9 @@ protected:
     int ReadObjects_TABLESTYLE(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
     int ReadObjects_VISUALSTYLE(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
     int ReadObjects_XRECORD(std::vector<GroupRecord>& kinds, kw::dxf::LineReader& file);
+    // Records of the template, each from startCode to the next one, until the object's end.
+    void ReadObjectList(std::vector<GroupRecord>& kinds, const kw::dxf::GroupTemplate& kind, int startCode,
+                        kw::dxf::LineReader& file);
 
     // ---- Query building blocks (Query.cpp, QueryValues.cpp) ----
     static unsigned int GetEntitiesTypeOf(const Entity& entity);
@@ -935,6 +962,17 @@ protected:
     kw::PtrList<kw::dxf::TableRecord> m_listTables;
     kw::PtrList<kw::dxf::BlockRecord> m_listBlocks;
     kw::PtrList<kw::dxf::ObjectRecord> m_listObjects;
+    std::vector<kw::dxf::OtherSection> m_otherSections;
+
+    // What the matcher needs beyond its arguments: the common and kind records of the entity being
+    // read (the common one open for common groups among the kind's), the template of the record after
+    // the next one read, and the sub-record list that stood before the groups read next.
+    GroupRecord* m_openCommon = nullptr;
+    GroupRecord* m_openKind = nullptr;
+    const kw::dxf::GroupTemplate* m_handOver = nullptr;
+    unsigned m_childrenBefore = 0;
+    // Pairs read so far: a list reader whose record took no pair stops.
+    std::uint64_t m_pairCount = 0;
 
     // The current group pair: its code, and its value line (in the reader's buffer, valid until the
     // next pair is read).
@@ -1000,4 +1038,5 @@ private:
     // The slot texts of the record being filled by the matcher, committed to m_storage at its end.
     struct PendingRecord;
     std::unique_ptr<PendingRecord> m_pending;
+    std::unique_ptr<PendingRecord> m_commonPending;
 };

@@ -1,31 +1,28 @@
 // ENTITIES (and block bodies): the section loop, the common part and the simple kinds.
 #include "KwDxf.h"
 #include "LineReaderPair.h"
+#include "PendingRecord.h"
 
 #include <algorithm>
 
 using namespace kw::dxf;
 
-int CKwDxf::HandOverStartCode(const GroupTemplate& kind, int startCode, int firstSlot, int slotCount) const {
-    if (ReadingVersion() >= 5 || m_code == 0 || m_code == startCode)
-        return startCode;
-    int last = slotCount < 0 ? kind.count : std::min(kind.count, firstSlot + slotCount);
-    for (int slot = firstSlot; slot < last; ++slot)
-        if (kind.codes[slot] == m_code)
-            return m_code;
-    return startCode;
-}
-
 int CKwDxf::ReadEntities_Common(GroupRecord& common, LineReader& file) {
+    // The common part ends at the first group its kind takes and it cannot (the string of a TEXT
+    // written before its colour), or at a stop code.
+    m_handOver = m_openKind ? m_openKind->Template() : nullptr;
     if (ReadingVersion() < 5)
         return ReadCommonFormat(common, file, true, 0, {10, 100, 39, 66, 2, 90, 210});
     return ReadCommonFormat(common, file, true, 0, {100, 170, 340, -2, 0});
 }
 
-int CKwDxf::ReadEntities_Simple(Entity& entity, const GroupTemplate& kind, LineReader& file, int startCode,
+int CKwDxf::ReadEntities_Simple(Entity& entity, const GroupTemplate&, LineReader& file, int startCode,
                                 std::initializer_list<int> stopCodes) {
-    entity.m_kind = GroupRecord(kind);
-    return ReadCommonFormat(entity.m_kind, file, true, HandOverStartCode(kind, startCode), stopCodes);
+    return ReadCommonFormat(entity.m_kind, file, true, startCode, stopCodes);
+}
+
+int CKwDxf::ReadEntities_Other(Entity& entity, LineReader& file) {
+    return ReadCommonFormat(entity.m_kind, file, true, 100);
 }
 
 int CKwDxf::ReadEntities_LINE(Entity& entity, LineReader& file) {
@@ -47,7 +44,21 @@ int CKwDxf::ReadEntities_RAY(Entity& entity, LineReader& file) {
     return ReadEntities_Simple(entity, kRay, file, CoordinateStartCode());
 }
 int CKwDxf::ReadEntities_INSERT(Entity& entity, LineReader& file) {
-    return ReadEntities_Simple(entity, kInsert, file, 100);
+    ReadEntities_Simple(entity, kInsert, file, 100);
+    // The attributes (ATTRIB ... SEQEND) of a reference whose group 66 says they follow belong to it.
+    if (TextToInteger(entity.m_kind.ValueOfCode(66)) != 1)
+        return 0;
+    std::vector<GroupRecord>& attributes = entity.m_kind.Children(kAttributeList);
+    while (CurrentIs(0, "ATTRIB")) {
+        attributes.emplace_back(kNamedRecord);
+        ReadCommonFormat(attributes.back(), file, true, 0);
+    }
+    if (CurrentIs(0, "SEQEND")) {
+        GroupRecord seqend(kSeqend);
+        ReadCommonFormat(seqend, file, true, 0);
+        entity.m_kind.Children(kAttributeSeqendList).push_back(std::move(seqend));
+    }
+    return 0;
 }
 int CKwDxf::ReadEntities_TEXT(Entity& entity, LineReader& file) {
     return ReadEntities_Simple(entity, kText, file, 100);
@@ -69,22 +80,31 @@ using KindReader = int (CKwDxf::*)(Entity&, LineReader&);
 struct KindEntry {
     std::string_view name;
     KindReader reader;
+    const GroupTemplate* kind;
 };
 
 } // namespace
 
 int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
-    // The kinds that are kept; every other entity is read past and dropped.
+    // The kinds with queries; every other entity is kept with all its groups in a record of kOther.
     static const KindEntry kKinds[] = {
-        {"LINE", &CKwDxf::ReadEntities_LINE},         {"ARC", &CKwDxf::ReadEntities_ARC},
-        {"CIRCLE", &CKwDxf::ReadEntities_CIRCLE},     {"LWPOLYLINE", &CKwDxf::ReadEntities_LWPOLYLINE},
-        {"SPLINE", &CKwDxf::ReadEntities_SPLINE},     {"INSERT", &CKwDxf::ReadEntities_INSERT},
-        {"POINT", &CKwDxf::ReadEntities_POINT},       {"ELLIPSE", &CKwDxf::ReadEntities_ELLIPSE},
-        {"POLYLINE", &CKwDxf::ReadEntities_POLYLINE}, {"RAY", &CKwDxf::ReadEntities_RAY},
-        {"TEXT", &CKwDxf::ReadEntities_TEXT},         {"MTEXT", &CKwDxf::ReadEntities_MTEXT},
-        {"SOLID", &CKwDxf::ReadEntities_SOLID},       {"3DFACE", &CKwDxf::ReadEntities_3DFACE},
-        {"MLINE", &CKwDxf::ReadEntities_MLINE},
+        {"LINE", &CKwDxf::ReadEntities_LINE, &kLine},
+        {"ARC", &CKwDxf::ReadEntities_ARC, &kArc},
+        {"CIRCLE", &CKwDxf::ReadEntities_CIRCLE, &kCircle},
+        {"LWPOLYLINE", &CKwDxf::ReadEntities_LWPOLYLINE, &kLWPolyLine},
+        {"SPLINE", &CKwDxf::ReadEntities_SPLINE, &kSpline},
+        {"INSERT", &CKwDxf::ReadEntities_INSERT, &kInsert},
+        {"POINT", &CKwDxf::ReadEntities_POINT, &kPoint},
+        {"ELLIPSE", &CKwDxf::ReadEntities_ELLIPSE, &kEllipse},
+        {"POLYLINE", &CKwDxf::ReadEntities_POLYLINE, &kPolyLine},
+        {"RAY", &CKwDxf::ReadEntities_RAY, &kRay},
+        {"TEXT", &CKwDxf::ReadEntities_TEXT, &kText},
+        {"MTEXT", &CKwDxf::ReadEntities_MTEXT, &kMText},
+        {"SOLID", &CKwDxf::ReadEntities_SOLID, &kSolid},
+        {"3DFACE", &CKwDxf::ReadEntities_3DFACE, &k3DFace},
+        {"MLINE", &CKwDxf::ReadEntities_MLINE, &kMLine},
     };
+    static const KindEntry kOtherEntry = {{}, &CKwDxf::ReadEntities_Other, &kOther};
     RemoveListEntities(target);
     std::uint32_t number = 0;
     for (;;) {
@@ -92,25 +112,32 @@ int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
             break;
         if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "ENDBLK") || CurrentIs(0, "EOF"))
             break;
-        auto entity = NewEntity();
-        entity->m_id = ++number;
-        ReadEntities_Common(entity->m_common, file);
-        std::string_view name;
-        const bool named = entity->m_common.FindValue(kCommonName, name);
+        std::string_view name = m_value;
         const KindEntry* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                              [name](const KindEntry& entry) { return entry.name == name; });
-        if (kind == std::end(kKinds) || !named) {
-            // Not kept: the rest of its groups are read and dropped.
-            while (m_code != 0)
-                if (GetGroupValueCode(file) != 0)
-                    break;
-        } else {
-            (this->*kind->reader)(*entity, file);
-            Entity* kept = entity.get();
-            target.AddTail(std::move(entity));
-            if (m_extentsWhileReading)
-                AddReadEntityExtents(kept);
+        if (kind == std::end(kKinds) || m_code != 0)
+            kind = &kOtherEntry;
+        auto entity = NewEntity();
+        entity->m_id = ++number;
+        entity->m_kind = GroupRecord(*kind->kind);
+        m_openCommon = &entity->m_common;
+        m_openKind = &entity->m_kind;
+        m_commonPending->Load(entity->m_common);
+        ReadEntities_Common(entity->m_common, file);
+        (this->*kind->reader)(*entity, file);
+        if (m_code != 0) {
+            // Groups after what the kind's lists hold (more knots than a spline states) stay the
+            // entity's, after its lists.
+            m_childrenBefore = (1u << RecordChildren::kListCount) - 1;
+            ReadCommonFormat(entity->m_kind, file, true, m_code, {}, entity->m_kind.Count(), 0);
         }
+        m_commonPending->Commit(entity->m_common, m_storage);
+        m_openCommon = nullptr;
+        m_openKind = nullptr;
+        Entity* kept = entity.get();
+        target.AddTail(std::move(entity));
+        if (m_extentsWhileReading)
+            AddReadEntityExtents(kept);
         if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "EOF"))
             break;
     }

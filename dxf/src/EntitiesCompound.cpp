@@ -2,8 +2,9 @@
 // knots, control and fit points, and MLINE with its vertices, segments, elements and areas.
 //
 // A kind states how many sub-records follow (groups 90, 72, 73, 74, ...). Sub-records are read while
-// the entity still has groups: a count larger than what the file holds never creates records for
-// groups that are not there, so a bad count costs nothing.
+// the entity still has groups and each one takes some: a count larger than what the file holds never
+// creates records for groups that are not there, so a bad count costs nothing. A sub-record ends at
+// the group that starts the next one (or the next list), so every group between stays its own.
 #include "KwDxf.h"
 #include "LineReaderPair.h"
 
@@ -27,22 +28,37 @@ void Reserve(std::vector<GroupRecord>& list, int stated) {
 } // namespace
 
 int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
-    entity.m_kind = GroupRecord(kLWPolyLine);
     GroupRecord& polyline = entity.m_kind;
     int start = ReadingVersion() < 5 ? 90 : 100;
-    ReadCommonFormat(polyline, file, true, HandOverStartCode(kLWPolyLine, start, 0, 6), {10}, 0, 6);
+    ReadCommonFormat(polyline, file, true, start, {10}, 0, 6);
     int vertices = StatedCount(polyline, 90);
     std::vector<GroupRecord>& list = polyline.Children(kVertexList);
     Reserve(list, vertices);
     for (int i = 0; i < vertices && m_code != 0; ++i) {
         GroupRecord vertex(kLWPolyLineVertex);
-        // The extrusion (210) ends the last vertex too: a vertex without its bulge or widths would
-        // otherwise pass over the extrusion as groups it does not keep, and a mirrored outline
-        // (extrusion 0, 0, -1) would be saved unmirrored.
+        // The extrusion (210) ends the last vertex too: a mirrored outline (extrusion 0, 0, -1) keeps
+        // its extrusion in the polyline's slot.
+        const std::uint64_t before = m_pairCount;
         ReadCommonFormat(vertex, file, true, 10, {10, 210});
+        if (m_pairCount == before)
+            break;
         list.push_back(std::move(vertex));
     }
+    m_childrenBefore = 1u << kVertexList;
     ReadCommonFormat(polyline, file, true, 210, {}, 6, 3);
+    return 0;
+}
+
+int CKwDxf::ReadList(std::vector<GroupRecord>& list, const GroupTemplate& kind, int stated, LineReader& file,
+                     int startCode, std::initializer_list<int> stopCodes) {
+    for (int i = 0; i < stated && m_code != 0; ++i) {
+        GroupRecord record(kind);
+        const std::uint64_t before = m_pairCount;
+        ReadCommonFormat(record, file, true, startCode, stopCodes);
+        if (m_pairCount == before)
+            break;
+        list.push_back(std::move(record));
+    }
     return 0;
 }
 
@@ -51,12 +67,6 @@ int CKwDxf::ReadEntities_VERTEX(std::vector<GroupRecord>& list, LineReader& file
         GroupRecord vertex(kVertex);
         ReadCommonFormat(vertex, file, true, 0);
         list.push_back(std::move(vertex));
-        // A VERTEX completed by its last slot leaves that group current; the next pair decides.
-        if (m_code != 0 && GetGroupValueCode(file) != 0)
-            break;
-        while (m_code != 0)
-            if (GetGroupValueCode(file) != 0)
-                break;
     }
     return 0;
 }
@@ -73,61 +83,55 @@ int CKwDxf::ReadEntities_SEQEND(std::vector<GroupRecord>& list, LineReader& file
 }
 
 int CKwDxf::ReadEntities_POLYLINE(Entity& entity, LineReader& file) {
-    entity.m_kind = GroupRecord(kPolyLine);
     GroupRecord& polyline = entity.m_kind;
-    ReadCommonFormat(polyline, file, true, HandOverStartCode(kPolyLine, CoordinateStartCode()));
-    while (m_code != 0)
-        if (GetGroupValueCode(file) != 0)
-            break;
+    ReadCommonFormat(polyline, file, true, CoordinateStartCode());
     ReadEntities_VERTEX(polyline.Children(kVertexList), file);
     ReadEntities_SEQEND(polyline.Children(kSeqendList), file);
     return 0;
 }
 
 int CKwDxf::ReadEntities_SPLINE(Entity& entity, LineReader& file) {
-    entity.m_kind = GroupRecord(kSpline);
     GroupRecord& spline = entity.m_kind;
-    ReadCommonFormat(spline, file, true, HandOverStartCode(kSpline, 100), {40, 10, 11});
+    ReadCommonFormat(spline, file, true, 100, {40, 10, 11});
     int knots = StatedCount(spline, 72);
     int controls = StatedCount(spline, 73);
     int fits = StatedCount(spline, 74);
     Reserve(spline.Children(kKnotList), knots);
     Reserve(spline.Children(kControlList), controls);
     Reserve(spline.Children(kFitList), fits);
-    for (int i = 0; i < knots && m_code != 0; ++i) {
-        GroupRecord knot(kSplineKnot);
-        ReadCommonFormat(knot, file, true, 40, {10, 40});
-        spline.Children(kKnotList).push_back(std::move(knot));
-    }
-    for (int i = 0; i < controls && m_code != 0; ++i) {
-        GroupRecord control(kSplineControl);
-        ReadCommonFormat(control, file, true, 10, {11});
-        spline.Children(kControlList).push_back(std::move(control));
-    }
-    for (int i = 0; i < fits && m_code != 0; ++i) {
-        GroupRecord fit(kSplineFit);
-        ReadCommonFormat(fit, file, true, 11, {11});
-        spline.Children(kFitList).push_back(std::move(fit));
-    }
+    ReadList(spline.Children(kKnotList), kSplineKnot, knots, file, 40, {40, 10, 11});
+    ReadList(spline.Children(kControlList), kSplineControl, controls, file, 10, {10, 11});
+    ReadList(spline.Children(kFitList), kSplineFit, fits, file, 11, {11});
     return 0;
 }
 
 int CKwDxf::ReadEntities_MLINE(Entity& entity, LineReader& file) {
-    entity.m_kind = GroupRecord(kMLine);
     GroupRecord& mline = entity.m_kind;
-    ReadCommonFormat(mline, file, true, HandOverStartCode(kMLine, 100), {11});
+    ReadCommonFormat(mline, file, true, 100, {11});
     int vertices = StatedCount(mline, 72);
     int elements = StatedCount(mline, 73);
-    for (int i = 0; i < vertices && m_code != 0; ++i)
+    for (int i = 0; i < vertices && m_code != 0; ++i) {
+        const std::uint64_t before = m_pairCount;
         ReadEntities_MLINE_VERTEX(mline.Children(kVertexList), file, elements);
+        if (m_pairCount == before) {
+            mline.Children(kVertexList).pop_back();
+            break;
+        }
+    }
     return 0;
 }
 
 int CKwDxf::ReadEntities_MLINE_VERTEX(std::vector<GroupRecord>& list, LineReader& file, int elements) {
     GroupRecord vertex(kMLineVertex);
     ReadCommonFormat(vertex, file, true, 11, {74, 11});
-    for (int i = 0; i < elements && m_code != 0 && m_code != 11; ++i)
+    for (int i = 0; i < elements && m_code != 0 && m_code != 11; ++i) {
+        const std::uint64_t before = m_pairCount;
         ReadEntities_MLINE_SEGMENT(vertex.Children(kSegmentList), file);
+        if (m_pairCount == before) {
+            vertex.Children(kSegmentList).pop_back();
+            break;
+        }
+    }
     list.push_back(std::move(vertex));
     return 0;
 }
@@ -142,26 +146,18 @@ int CKwDxf::ReadEntities_MLINE_SEGMENT(std::vector<GroupRecord>& list, LineReade
 
 int CKwDxf::ReadEntities_MLINE_ELEMENT(std::vector<GroupRecord>& list, LineReader& file) {
     GroupRecord element(kMLineElement);
-    ReadCommonFormat(element, file, true, 74, {41, 75, 11});
+    ReadCommonFormat(element, file, true, 74, {41, 75, 11, 74});
     int values = StatedCount(element, 74);
-    for (int i = 0; i < values && m_code != 0; ++i) {
-        GroupRecord data(kMLineElementData);
-        ReadCommonFormat(data, file, true, 41, {75, 11});
-        element.Children(kElementDataList).push_back(std::move(data));
-    }
+    ReadList(element.Children(kElementDataList), kMLineElementData, values, file, 41, {41, 75, 11, 74});
     list.push_back(std::move(element));
     return 0;
 }
 
 int CKwDxf::ReadEntities_MLINE_AREA(std::vector<GroupRecord>& list, LineReader& file) {
     GroupRecord area(kMLineArea);
-    ReadCommonFormat(area, file, true, 75, {42, 11});
+    ReadCommonFormat(area, file, true, 75, {42, 11, 74, 75});
     int values = StatedCount(area, 75);
-    for (int i = 0; i < values && m_code != 0; ++i) {
-        GroupRecord data(kMLineAreaData);
-        ReadCommonFormat(data, file, true, 42, {11});
-        area.Children(kElementDataList).push_back(std::move(data));
-    }
+    ReadList(area.Children(kElementDataList), kMLineAreaData, values, file, 42, {42, 11, 74, 75});
     list.push_back(std::move(area));
     return 0;
 }

@@ -359,9 +359,9 @@ int CKwDxf::GetDrawingSize(double& minX, double& minY, double& minZ, double& max
         double& x = isMinimum ? minX : maxX;
         double& y = isMinimum ? minY : maxY;
         double& z = isMinimum ? minZ : maxZ;
-        x = kw::dxf::TextToReal(variable->values[0]);
-        y = kw::dxf::TextToReal(variable->values[1]);
-        z = kw::dxf::TextToReal(variable->values[2]);
+        x = kw::dxf::TextToReal(variable->Value(0));
+        y = kw::dxf::TextToReal(variable->Value(1));
+        z = kw::dxf::TextToReal(variable->Value(2));
         (isMinimum ? minimumSeen : maximumSeen) = true;
         if (minimumSeen && maximumSeen)
             return 0;

@@ -1,9 +1,12 @@
-// HEADER: the fixed table of known variables, the version number, and the CLASSES section.
+// HEADER: its variables as read (the table of known ones gives their numbers), the version number,
+// and the CLASSES section.
 #include "KwDxf.h"
 #include "LineReaderPair.h"
 
 #include "kw/MessageBox.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -301,109 +304,52 @@ constexpr VersionName kVersions[] = {
     {"AC1018", 6}, {"AC1021", 7}, {"AC1024", 8}, {"AC1027", 9}, {"AC1032", 10},
 };
 
-// Variables whose group code changed in versions after AC1021: a file that gives the newer code is
-// not malformed, and the code it gave is kept with the value so that it is written back as read.
-struct NewerCode {
-    std::string_view name;
-    int code;
-};
-constexpr NewerCode kNewerCodes[] = {{"$ACADMAINTVER", 90}, {"$XCLIPFRAME", 280}};
-
-bool IsNewerCode(std::string_view name, int code) {
-    for (const NewerCode& newer : kNewerCodes)
-        if (newer.name == name && newer.code == code)
-            return true;
-    return false;
-}
-
 } // namespace
 
-int CKwDxf::ReadHeader_Init(kw::PtrList<HeaderRecord>& list) {
-    list.RemoveAll();
-    short index = 0;
-    for (const HeaderVariable& variable : kHeaderVariables) {
-        if (std::strlen(variable.name) > kMaxValueLength) {
-            kw::ShowMessage("Too long head line");
-            return -1;
-        }
-        auto record = std::make_unique<HeaderRecord>();
-        record->index = index++;
-        record->groupCount = variable.groupCount;
-        record->valueType = static_cast<short>(GetValueType(static_cast<unsigned short>(variable.codes[0])));
-        for (int i = 0; i < 3; ++i)
-            record->codes[i] = variable.codes[i];
-        record->name = variable.name;
-        list.AddTail(std::move(record));
-    }
-    return 0;
-}
-
-int CKwDxf::ReadHeader_Add(kw::PtrList<HeaderRecord>& list, kw::PtrList<HeaderRecord>& pending,
-                           const char* name, LineReader& file) {
-    auto entry = pending.GetHeadPosition();
-    while (entry && pending.GetAt(entry)->name != name)
-        pending.GetNext(entry);
-    if (!entry)
-        return 0;
-    int index = pending.GetAt(entry)->index;
-    auto position = list.GetHeadPosition();
-    HeaderRecord* record = nullptr;
-    while (position) {
-        record = list.GetNext(position);
-        if (record->index == index)
-            break;
-    }
-    if (record == nullptr || record->index != index)
-        return 0;
-    for (int group = 0; group < record->groupCount; ++group) {
-        if (GetGroupValueCode(file) != 0)
-            return -1;
-        if (m_code != record->codes[group]) {
-            if (record->groupCount != 1 || !IsNewerCode(record->name, m_code))
-                return -1;
-            record->codes[group] = m_code;
-        }
-        record->values[group].assign(m_value.substr(0, kMaxValueLength));
-    }
-    pending.RemoveAt(entry);
-    record->present = true;
-    return 0;
-}
-
 int CKwDxf::ReadHeader(LineReader& file) {
-    kw::PtrList<HeaderRecord> pending;
-    if (ReadHeader_Init(m_listHeader) != 0 || ReadHeader_Init(pending) != 0) {
-        RemoveListHeader(m_listHeader);
-        return -1;
-    }
+    // Every variable is kept as it was read, in its order, with all of its groups; groups before the
+    // first variable name are kept in a record without name.
+    RemoveListHeader(m_listHeader);
     m_code = 0;
-    int result = 0;
+    HeaderRecord* variable = nullptr;
     while (GetGroupValueCode(file) == 0) {
-        if (CurrentIs(0, "ENDSEC"))
+        // A code-0 pair ends the section: its ENDSEC, or the next section's start (or any other pair
+        // of code 0) where the file lacks it.
+        if (m_code == 0)
             break;
-        if (m_code == 9) {
-            std::string name(m_value);
-            result = ReadHeader_Add(m_listHeader, pending, name.c_str(), file);
-            if (result != 0)
-                break;
+        if (m_code == 9 || variable == nullptr) {
+            auto record = std::make_unique<HeaderRecord>();
+            record->present = true;
+            record->index = -1;
+            variable = record.get();
+            m_listHeader.AddTail(std::move(record));
+            variable->named = m_code == 9;
+            if (m_code == 9) {
+                variable->name.assign(m_value);
+                for (std::size_t index = 0; index < std::size(kHeaderVariables); ++index)
+                    if (variable->name == kHeaderVariables[index].name) {
+                        variable->index = static_cast<short>(index);
+                        break;
+                    }
+                continue;
+            }
         }
-    }
-    RemoveListHeader(pending);
-    if (result != 0) {
-        RemoveListHeader(m_listHeader);
-        m_version = -1;
-        return -1;
+        if (variable->values.empty())
+            variable->valueType = static_cast<short>(GetValueType(static_cast<unsigned short>(m_code)));
+        variable->codes.push_back(m_code);
+        variable->values.emplace_back(m_value);
+        variable->groupCount = static_cast<short>(std::min<std::size_t>(variable->values.size(), SHRT_MAX));
     }
     m_version = -1;
     for (auto& record : m_listHeader) {
-        if (record->name != "$ACADVER")
+        if (record->name != "$ACADVER" || record->values.empty())
             continue;
         for (const VersionName& version : kVersions)
             if (record->values[0] == version.acadVersion)
                 m_version = version.number;
         break;
     }
-    return m_version;
+    return 0;
 }
 
 int CKwDxf::ReadClasses(LineReader& file) {

@@ -21,7 +21,7 @@ int CKwDxf::GetHeaderParam_int1(kw::PtrList<HeaderRecord>& list, const char* nam
     value = kAbsent;
     for (const auto& record : list)
         if (record->present && record->name == name) {
-            value = static_cast<unsigned int>(TextToInteger(record->values[0]));
+            value = static_cast<unsigned int>(TextToInteger(record->Value(0)));
             break;
         }
     return 0;

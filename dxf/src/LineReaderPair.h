@@ -79,5 +79,6 @@ inline bool LineReader::ReadSimplePair(int& code, std::string_view& value) {
 } // namespace kw::dxf
 
 inline int CKwDxf::GetGroupValueCode(kw::dxf::LineReader& file) {
+    ++m_pairCount;
     return file.ReadSimplePair(m_code, m_value) ? 0 : GetAnyGroupValueCode(file);
 }

@@ -8,7 +8,8 @@
 
 using namespace kw::dxf;
 
-CKwDxf::CKwDxf() : m_pending(std::make_unique<PendingRecord>()) {
+CKwDxf::CKwDxf()
+    : m_pending(std::make_unique<PendingRecord>()), m_commonPending(std::make_unique<PendingRecord>()) {
     constexpr double largest = std::numeric_limits<double>::max();
     for (int axis = 0; axis < 3; ++axis) {
         m_extents[axis] = largest;
@@ -33,6 +34,7 @@ int CKwDxf::ClearDataAll() {
     RemoveListBlocks(m_listBlocks);
     RemoveListEntities(m_listEntities);
     RemoveListObjects(m_listObjects);
+    m_otherSections.clear();
     m_listBlockStack.RemoveAll();
     RemoveListEntities(m_listHistoryOld);
     RemoveListEntities(m_listHistoryNew);

@@ -1,5 +1,7 @@
-// OBJECTS: nine kinds kept as records for writing back, a list of known kinds skipped whole.
+// OBJECTS: nine kinds kept in records of their templates, every other object with all its groups in
+// a record without slots, for writing back.
 #include "KwDxf.h"
+#include "LineReaderPair.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,36 +11,6 @@ using namespace kw::dxf;
 namespace {
 
 using ObjectReader = int (CKwDxf::*)(std::vector<GroupRecord>&, LineReader&);
-
-constexpr std::string_view kSkippedObjects[] = {
-    "ACAD_PROXY_OBJECT",
-    "ACDBPLACEHOLDER",
-    "DATATABLE",
-    "DIMASSOC",
-    "FIELD",
-    "GROUP",
-    "IDBUFFER",
-    "IMAGEDEF",
-    "IMAGEDEF_REACTOR",
-    "LAYER_INDEX",
-    "LAYER_FILTER",
-    "LIGHTLIST",
-    "OBJECT_PTR",
-    "PLOTSETTINGS",
-    "RASTERVARIABLES",
-    "RENDER",
-    "RENDERENVIRONMENT",
-    "MENTALRAYRENDERSETTINGS",
-    "RENDERGLOBAL",
-    "SECTIONMANAGER",
-    "INDEX",
-    "FILTER",
-    "SORTENTSTABLE",
-    "SUNSTUDY",
-    "UNDERLAYDEFINITION",
-    "VBA_PROJECT",
-    "WIPEOUTVARIABLES",
-};
 
 } // namespace
 
@@ -59,42 +31,39 @@ int CKwDxf::ReadObjects(kw::PtrList<ObjectRecord>& list, LineReader& file) {
         {"XRECORD", &CKwDxf::ReadObjects_XRECORD},
     };
     RemoveListObjects(list);
+    if (m_code != 0 && GetGroupValueCode(file) != 0)
+        return 0;
     while (!CurrentIs(0, "ENDSEC") && !CurrentIs(0, "EOF")) {
         auto object = std::make_unique<ObjectRecord>();
+        const std::uint64_t before = m_pairCount;
         ReadCommonFormat(object->object, file, true, 0, {100});
         std::string_view name = object->object.Value(0);
         const KeptObject* kept = std::find_if(std::begin(kKept), std::end(kKept),
                                               [name](const KeptObject& entry) { return entry.name == name; });
         if (kept != std::end(kKept) && object->object.IsPresent(0)) {
-            if ((this->*kept->reader)(object->kinds, file) == 0)
-                list.AddTail(std::move(object));
-        } else if (std::find(std::begin(kSkippedObjects), std::end(kSkippedObjects), name) !=
-                       std::end(kSkippedObjects) &&
-                   object->object.IsPresent(0)) {
-            FindEndSection(file);
+            (this->*kept->reader)(object->kinds, file);
+        } else {
+            object->kinds.emplace_back(kOther);
+            ReadCommonFormat(object->kinds.back(), file, true, 100);
         }
+        if (m_pairCount == before && GetGroupValueCode(file) != 0)
+            break;
+        list.AddTail(std::move(object));
     }
     return 0;
 }
 
 int CKwDxf::ReadObjects_DICTIONARY(std::vector<GroupRecord>& kinds, LineReader& file) {
     kinds.emplace_back(kDictionary);
-    ReadCommonFormat(kinds.back(), file, true, 100);
-    while (m_code != 0) {
-        GroupRecord entry(kDictionaryEntry);
-        ReadCommonFormat(entry, file, true, 3);
-        // An entry that ran into the next object holds nothing of this dictionary's.
-        if (m_code != 0)
-            kinds.push_back(std::move(entry));
-    }
+    ReadCommonFormat(kinds.back(), file, true, 100, {3});
+    ReadObjectList(kinds, kDictionaryEntry, 3, file);
     return 0;
 }
 
 int CKwDxf::ReadObjects_ACDBDICTIONARYWDFLT(std::vector<GroupRecord>& kinds, LineReader& file) {
     kinds.emplace_back(kDictionaryWithDefault);
-    ReadCommonFormat(kinds.back(), file, true, 100);
-    kinds.emplace_back(kDictionaryWithDefaultEntry);
-    ReadCommonFormat(kinds.back(), file, true, 3, {3});
+    ReadCommonFormat(kinds.back(), file, true, 100, {3});
+    ReadObjectList(kinds, kDictionaryWithDefaultEntry, 3, file);
     return 0;
 }
 
@@ -117,27 +86,15 @@ int CKwDxf::ReadObjects_MATERIAL(std::vector<GroupRecord>& kinds, LineReader& fi
 
 int CKwDxf::ReadObjects_MLINESTYLE(std::vector<GroupRecord>& kinds, LineReader& file) {
     kinds.emplace_back(kMLineStyle);
-    ReadCommonFormat(kinds.back(), file, true, 100);
-    const GroupRecord& style = kinds.front();
-    if (!style.IsPresent(style.FindSlot(71)))
-        return 0;
-    int elements = std::max(0, TextToInteger(style.ValueOfCode(71)));
-    for (int i = 0; i < elements && m_code != 0; ++i) {
-        GroupRecord element(kMLineStyleElement);
-        ReadCommonFormat(element, file, true, 49);
-        kinds.push_back(std::move(element));
-    }
+    ReadCommonFormat(kinds.back(), file, true, 100, {49});
+    ReadObjectList(kinds, kMLineStyleElement, 49, file);
     return 0;
 }
 
 int CKwDxf::ReadObjects_TABLESTYLE(std::vector<GroupRecord>& kinds, LineReader& file) {
     kinds.emplace_back(kTableStyle);
     ReadCommonFormat(kinds.back(), file, true, 100, {7});
-    while (m_code != 0) {
-        GroupRecord cell(kTableStyleCell);
-        ReadCommonFormat(cell, file, true, 7, {7});
-        kinds.push_back(std::move(cell));
-    }
+    ReadObjectList(kinds, kTableStyleCell, 7, file);
     return 0;
 }
 
@@ -149,4 +106,16 @@ int CKwDxf::ReadObjects_VISUALSTYLE(std::vector<GroupRecord>& kinds, LineReader&
 int CKwDxf::ReadObjects_XRECORD(std::vector<GroupRecord>& kinds, LineReader& file) {
     kinds.emplace_back(kXRecord);
     return ReadCommonFormat(kinds.back(), file, true, 100);
+}
+
+void CKwDxf::ReadObjectList(std::vector<GroupRecord>& kinds, const GroupTemplate& kind, int startCode,
+                            LineReader& file) {
+    while (m_code != 0) {
+        GroupRecord entry(kind);
+        const std::uint64_t before = m_pairCount;
+        ReadCommonFormat(entry, file, true, startCode, {startCode});
+        if (m_pairCount == before)
+            return;
+        kinds.push_back(std::move(entry));
+    }
 }

@@ -1,11 +1,14 @@
 // The slot texts of the record the matcher is filling. Each text is put into its stored form as it is
 // read (a shared text, a kept number, or its bytes), so the file's line buffer is read once and the
 // record's block is built in one step when the record is done: one allocation per record, and for
-// slots read in template order (nearly all) one copy of all their bytes.
+// slots read in template order (nearly all) one copy of all their bytes. A record whose groups did not
+// all come in template order, or came with groups its template has no slot for, also gets its layout
+// (RecordLayout.h), built from the reading order when the record is done.
 #pragma once
 
 #include "KwDxf.h"
 #include "RecordBlock.h"
+#include "RecordLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +16,8 @@
 #include <vector>
 
 struct CKwDxf::PendingRecord {
-    void Load(const kw::dxf::GroupRecord& record) {
+    // childrenBefore: the sub-record lists (one bit per list) that stood before the groups read now.
+    void Load(const kw::dxf::GroupRecord& record, unsigned childrenBefore = 0) {
         count = record.Count();
         compact = count <= kw::dxf::record::kCompactSlots;
         // A slot is present when it carries the current record's number: a new record clears every
@@ -33,8 +37,69 @@ struct CKwDxf::PendingRecord {
         used = 0;
         present = 0;
         ordered = true;
+        loaded = 0;
+        loadedLayout = nullptr;
+        groupsInserted = false;
+        onlyMarkers = true;
+        if (!insertAt.empty() || !elsewhere.empty() || !quiet.empty()) {
+            inserts.clear();
+            insertAt.clear();
+            elsewhere.clear();
+            quiet.clear();
+        }
+        // Nearly every record is read whole in one part: nothing to take over.
+        if (!record.HasBlock())
+            return;
         for (int index = 0, kept = record.PresentCount(); index < kept; ++index)
             Set(record.PresentSlot(index), record.PresentValue(index));
+        loaded = present;
+        loadedLayout = record.Layout();
+        if (loadedLayout) {
+            kw::dxf::layout::Item item;
+            for (kw::dxf::layout::Reader items(loadedLayout); items.Next(item);)
+                if (item.tag == kw::dxf::layout::kChildren && item.slot < 32)
+                    childrenBefore &= ~(1u << item.slot);
+        }
+        for (int list = 0; list < 32; ++list)
+            if (childrenBefore & (1u << list)) {
+                Insert();
+                kw::dxf::layout::AppendChildren(inserts, list);
+            }
+    }
+
+    // The first slot with this code at or after from that is not yet filled, or -1.
+    int FreeSlot(const kw::dxf::GroupTemplate& kind, int code, int from) const {
+        int slot = kind.FindSlotFrom(code, from);
+        while (slot >= 0 && IsPresent(slot))
+            slot = kind.nextSlot[slot];
+        return slot;
+    }
+
+    // A group without a slot, kept where it came.
+    void Extra(int code, std::string_view text) {
+        groupsInserted = true;
+        Insert();
+        kw::dxf::layout::AppendExtra(inserts, code, text);
+    }
+    // A slot of the entity's common record that came here.
+    void CommonSlot(int slot) {
+        groupsInserted = true;
+        Insert();
+        kw::dxf::layout::AppendSlot(inserts, kw::dxf::layout::kCommonSlot, slot);
+    }
+    // One of this record's slots that came among the kind's groups (set with Set as well).
+    void Elsewhere(int slot) { elsewhere.push_back(slot); }
+    // A slot whose text was longer than a slot keeps: the whole text is kept as an extra after it.
+    void SetLong(int slot, int code, std::string_view text) {
+        Set(slot, text);
+        quiet.push_back(slot);
+        Extra(code, text);
+    }
+    // Whether anything but subclass markers came without a slot.
+    bool OnlyMarkersInserted() const { return onlyMarkers; }
+    void NoteInsertedCode(int code) {
+        if (code != 100)
+            onlyMarkers = false;
     }
 
     bool IsPresent(int slot) const { return stamp[static_cast<std::size_t>(slot)] == generation; }
@@ -76,7 +141,10 @@ struct CKwDxf::PendingRecord {
     }
 
     void Commit(kw::dxf::GroupRecord& record, kw::dxf::TextStorage& storage) {
-        if (present == 0) {
+        const unsigned char* layout = nullptr;
+        if (!ordered || loadedLayout || groupsInserted || !elsewhere.empty())
+            layout = BuildLayout(storage);
+        if (present == 0 && !layout) {
             record.AdoptBlock(nullptr);
             return;
         }
@@ -95,10 +163,10 @@ struct CKwDxf::PendingRecord {
                 textBytes += Taken(order[static_cast<std::size_t>(index)]);
         const auto slots = static_cast<std::size_t>(present);
         const std::size_t head = compact ? 1 + 2 * slots : 2 + 3 * slots;
-        unsigned char* block = storage.AllocateBytes(head + textBytes);
+        unsigned char* block = kw::dxf::record::AllocateBlock(storage, head + textBytes, layout);
+        kw::dxf::record::WriteBlockCount(block, compact, present, layout != nullptr);
         unsigned char* lengths;
         if (compact) {
-            block[0] = static_cast<unsigned char>(present);
             lengths = block + 1 + slots;
             for (std::size_t index = 0; index < slots; ++index) {
                 const auto slot = static_cast<std::size_t>(order[index]);
@@ -106,8 +174,6 @@ struct CKwDxf::PendingRecord {
                 lengths[index] = lengthByte[slot];
             }
         } else {
-            const auto count16 = static_cast<std::uint16_t>(present);
-            std::memcpy(block, &count16, sizeof count16);
             lengths = block + 2 + 2 * slots;
             for (std::size_t index = 0; index < slots; ++index) {
                 const auto slot16 = static_cast<std::uint16_t>(order[index]);
@@ -131,6 +197,61 @@ struct CKwDxf::PendingRecord {
 
 private:
     std::size_t Taken(int slot) const { return size[static_cast<std::size_t>(slot)]; }
+
+    // Notes where the next inserted item stands: before the slot read next.
+    void Insert() { insertAt.push_back({present, static_cast<std::uint32_t>(inserts.size())}); }
+
+    // The layout of the reading order, in storage (before the slot order is sorted for the block).
+    const unsigned char* BuildLayout(kw::dxf::TextStorage& storage) {
+        namespace layout = kw::dxf::layout;
+        items.assign(sizeof(std::uint32_t), 0);
+        if (loadedLayout) {
+            std::string_view old = layout::ItemBytes(loadedLayout);
+            items.insert(items.end(), old.begin(), old.end());
+        } else {
+            for (int index = 0; index < loaded; ++index)
+                layout::AppendSlot(items, layout::kSlot, order[static_cast<std::size_t>(index)]);
+        }
+        std::size_t next = 0;
+        auto flush = [&](int position) {
+            for (; next < insertAt.size() && insertAt[next].position <= position; ++next) {
+                const std::size_t end =
+                    next + 1 < insertAt.size() ? insertAt[next + 1].offset : inserts.size();
+                items.insert(items.end(), inserts.begin() + insertAt[next].offset, inserts.begin() + end);
+            }
+        };
+        for (int index = loaded; index < present; ++index) {
+            flush(index);
+            const int slot = order[static_cast<std::size_t>(index)];
+            const bool away = std::find(elsewhere.begin(), elsewhere.end(), slot) != elsewhere.end();
+            const bool shortened = std::find(quiet.begin(), quiet.end(), slot) != quiet.end();
+            layout::AppendSlot(items,
+                               shortened ? layout::kQuiet
+                               : away    ? layout::kElsewhere
+                                         : layout::kSlot,
+                               slot);
+        }
+        flush(present);
+        const auto bytes = static_cast<std::uint32_t>(items.size() - sizeof(std::uint32_t));
+        std::memcpy(items.data(), &bytes, sizeof bytes);
+        unsigned char* stored = storage.AllocateBytes(items.size());
+        std::memcpy(stored, items.data(), items.size());
+        return stored;
+    }
+
+    struct InsertPosition {
+        int position;         // the number of slots read before it
+        std::uint32_t offset; // where its item starts in inserts
+    };
+    std::vector<unsigned char> inserts;   // items without a slot of this record, as read
+    std::vector<InsertPosition> insertAt; // per inserted item: where it stands
+    std::vector<int> elsewhere;           // own slots read among the kind's groups
+    std::vector<int> quiet;               // slots whose whole text is an extra after them
+    std::vector<unsigned char> items;     // the layout being built
+    const unsigned char* loadedLayout = nullptr;
+    int loaded = 0; // slots the record held before this reading
+    bool onlyMarkers = true;
+    bool groupsInserted = false; // an extra group or a common slot: the record needs its layout
 
     std::vector<std::uint32_t> stamp;      // per slot: the number of the record it was last set for
     std::vector<std::uint32_t> offset;     // per slot: where its bytes start

@@ -24,13 +24,18 @@ int CKwDxf::ReadFile(LineReader& file) {
     int status = 0;
     m_code = 0;
     m_value = std::string_view();
+    // A section that ends at the next one's start (a HEADER without ENDSEC) leaves that pair current.
+    bool pairIsCurrent = false;
     for (;;) {
-        if (GetGroupValueCode(file) != 0)
+        if (!pairIsCurrent && GetGroupValueCode(file) != 0)
             return 0;
+        pairIsCurrent = false;
         if (CurrentIs(0, "EOF"))
             return 0;
-        if (CurrentIs(0, "SECTION"))
+        if (CurrentIs(0, "SECTION")) {
             ReadSection(file, status);
+            pairIsCurrent = CurrentIs(0, "SECTION");
+        }
         if (CurrentIs(0, "EOF"))
             return 0;
     }
@@ -43,8 +48,6 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
     if (name == "HEADER") {
         status = ReadHeader(file);
     } else if (name == "CLASSES" || name == "TABLES" || name == "BLOCKS" || name == "OBJECTS") {
-        if (status == -1)
-            return 0;
         if (name == "CLASSES")
             ReadClasses(file);
         else if (name == "TABLES")
@@ -73,9 +76,13 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
         m_entitiesSectionRead = true;
         m_extentsWhileReading = false;
     } else {
-        while (GetGroupValueCode(file) == 0)
-            if (CurrentIs(0, "ENDSEC"))
-                break;
+        OtherSection& section = m_otherSections.emplace_back();
+        section.name.assign(name);
+        while (GetGroupValueCode(file) == 0 && !CurrentIs(0, "ENDSEC") && !CurrentIs(0, "EOF") &&
+               !CurrentIs(0, "SECTION")) {
+            section.codes.push_back(m_code);
+            section.values.emplace_back(m_value);
+        }
     }
     return 0;
 }

@@ -76,127 +76,99 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
     const GroupTemplate& kind = *record.Template();
     firstSlot = std::clamp(firstSlot, 0, kind.count);
     int count = slotCount < 0 ? kind.count - firstSlot : std::min(slotCount, kind.count - firstSlot);
-    if (count <= 0)
-        return 0;
-    // A part that starts on another record's code-0 pair finds none of its groups: the record keeps
-    // its block untouched (a polyline without the groups after its vertices).
-    if (m_code == 0 && startCode != 0)
-        return 0;
-    PendingRecord& pending = *m_pending;
-    pending.Load(record);
-    auto value = [this] { return m_value; };
     auto isStop = [&](int code) {
         return std::find(stopCodes.begin(), stopCodes.end(), code) != stopCodes.end();
     };
+    const unsigned childrenBefore = m_childrenBefore;
+    m_childrenBefore = 0;
+    const GroupTemplate* handOver = m_handOver;
+    m_handOver = nullptr;
+    // A record starts on its first pair unless that pair is another record's code-0 pair, or a stop
+    // code of this record that is not its start (a list that holds fewer records than it says).
+    if (!useCurrent && GetGroupValueCode(file) != 0)
+        return 0;
+    if ((m_code == 0 && startCode != 0) || (m_code != startCode && isStop(m_code)))
+        return 0;
+    // The common record of the entity being read stays open while its kind is read, so that common
+    // groups among the kind's groups still become its own.
+    const bool isCommon = &record == m_openCommon;
+    PendingRecord& pending = isCommon ? *m_commonPending : *m_pending;
+    if (!isCommon)
+        pending.Load(record, childrenBefore);
+    const bool isKind = &record == m_openKind;
+    const bool otherKind = isKind && &kind == &kOther;
     struct Committer {
-        PendingRecord& pending;
+        PendingRecord* pending;
         GroupRecord& record;
         TextStorage& storage;
-        ~Committer() { pending.Commit(record, storage); }
-    } commit{pending, record, m_storage};
+        ~Committer() {
+            if (pending)
+                pending->Commit(record, storage);
+        }
+    } commit{isCommon ? nullptr : &pending, record, m_storage};
 
-    // The slot at or after `from` that holds this code within the range read, or -1.
-    auto find = [&kind, firstSlot, count](int code, int from) {
-        int slot = kind.FindSlotFrom(code, firstSlot + from);
+    // The free slot at or after `from` that holds this code within the range read, or -1.
+    auto find = [&](int code, int from) {
+        int slot = pending.FreeSlot(kind, code, firstSlot + from);
         return slot >= 0 && slot < firstSlot + count ? slot - firstSlot : -1;
     };
 
+    auto set = [&](int slot) {
+        if (m_value.size() > kMaxValueLength)
+            pending.SetLong(slot, m_code, m_value);
+        else
+            pending.Set(slot, m_value);
+    };
     int cursor = 0;
-    if (useCurrent && m_code == startCode) {
-        int slot = find(m_code, 0);
-        if (slot >= 0) {
-            pending.Set(firstSlot + slot, value());
-            cursor = slot == count - 1 ? 0 : slot + 1;
-        }
-    }
-    if (m_code == 0 && startCode != 0)
-        return 0;
-    for (;;) {
-        if (GetGroupValueCode(file) != 0)
+    for (bool first = true;; first = false) {
+        if (!first && GetGroupValueCode(file) != 0)
             return 0;
-        if (m_code == 0 && CurrentIs(0, "ENDSEC"))
+        const int code = m_code;
+        if (code == 0 && (!first || startCode != 0))
             return 0;
-        if (int slot = find(m_code, cursor); slot >= 0) {
-            pending.Set(firstSlot + slot, value());
-            if (slot == count - 1)
-                return 0;
+        if (int slot = find(code, cursor); slot >= 0) {
+            set(firstSlot + slot);
             cursor = slot + 1;
             continue;
         }
         // The entity's own subclass marker belongs to its common part even where a program writes it
         // after the layer: taken as the end of the common part, it would fill the kind record's marker
         // slot and push out the kind's own marker ("AcDbSpline"), which readers of the saved file need.
-        bool commonMarker = &kind == &kCommon && m_code == 100 && value() == "AcDbEntity";
-        if (m_code == 0 || (isStop(m_code) && !commonMarker))
+        bool commonMarker = &kind == &kCommon && code == 100 && m_value == "AcDbEntity";
+        if (!first && isStop(code) && !commonMarker)
             return 0;
-        if (m_code == kind.skipCode) {
-            // An application-defined group is dropped from its opening pair ("{ACAD_REACTORS") to its
-            // closing pair ("}"), however many pairs it holds: a fixed count would drop the record's
-            // own groups after a group of two reactors (its subclass marker, say). A group cut off by
-            // the next record's code-0 pair ends there and leaves that pair current.
-            if (!m_value.empty() && m_value[0] == '{') {
-                do {
-                    if (GetGroupValueCode(file) != 0 || m_code == 0)
-                        return 0;
-                } while (m_code != kind.skipCode);
-            }
-            m_code = kind.skipCode;
+        if (code == kind.skipCode && !m_value.empty() && m_value[0] == '{') {
+            // An application-defined group is kept whole, from its opening pair ("{ACAD_REACTORS") to
+            // its closing pair ("}"); one cut off by the next record's code-0 pair ends there and leaves
+            // that pair current.
+            pending.Extra(code, m_value);
+            do {
+                if (GetGroupValueCode(file) != 0 || m_code == 0)
+                    return 0;
+                pending.Extra(m_code, m_value);
+            } while (m_code != kind.skipCode);
             continue;
         }
-        for (int slot = find(m_code, 0); slot >= 0 && slot < cursor;
-             slot = kind.nextSlot[firstSlot + slot] - firstSlot)
-            if (!pending.IsPresent(firstSlot + slot)) {
-                pending.Set(firstSlot + slot, value());
-                break;
+        // A common group among the kind's groups (a program that writes the layer after the kind's
+        // subclass marker) is the entity's, for the queries, while the entity has none.
+        if (isKind && m_openCommon && (!otherKind || pending.OnlyMarkersInserted())) {
+            int slot = m_commonPending->FreeSlot(kCommon, code, 0);
+            if (slot >= 0) {
+                m_commonPending->Set(slot, m_value);
+                m_commonPending->Elsewhere(slot);
+                pending.CommonSlot(slot);
+                continue;
             }
-    }
-}
-
-int CKwDxf::ReadTables_Symbols(GroupRecord& record, LineReader& file, bool useCurrent, int startCode) {
-    if (CurrentIs(0, "ENDTAB") || record.Template() == nullptr)
-        return 0;
-    const GroupTemplate& kind = *record.Template();
-    const int count = kind.count;
-    PendingRecord& pending = *m_pending;
-    pending.Load(record);
-    auto value = [this] { return m_value; };
-    struct Committer {
-        PendingRecord& pending;
-        GroupRecord& record;
-        TextStorage& storage;
-        ~Committer() { pending.Commit(record, storage); }
-    } commit{pending, record, m_storage};
-
-    int cursor = 0;
-    if (useCurrent && m_code == startCode) {
-        if (int slot = kind.FindSlotFrom(m_code, 0); slot >= 0) {
-            pending.Set(slot, value());
-            cursor = slot == count - 1 ? 0 : slot + 1;
         }
-    }
-    if (m_code == 0 && startCode != 0)
-        return 0;
-    for (;;) {
-        if (GetGroupValueCode(file) != 0)
-            return -1;
-        if (CurrentIs(0, "ENDTAB"))
-            return 0;
-        if (CurrentIs(0, "ENDSEC"))
-            return -1;
-        if (int slot = kind.FindSlotFrom(m_code, cursor); slot >= 0) {
-            pending.Set(slot, value());
-            if (slot == count - 1)
-                return 0;
-            cursor = slot + 1;
+        if (int slot = find(code, 0); slot >= 0) {
+            set(firstSlot + slot);
             continue;
         }
-        if (m_code == 0)
+        // A group that the next record of this one takes and this one cannot ends this one.
+        if (!first && handOver && handOver->FindSlotFrom(code, 0) >= 0)
             return 0;
-        for (int slot = kind.FindSlotFrom(m_code, 0); slot >= 0 && slot < cursor; slot = kind.nextSlot[slot])
-            if (!pending.IsPresent(slot)) {
-                pending.Set(slot, value());
-                break;
-            }
+        pending.NoteInsertedCode(code);
+        pending.Extra(code, m_value);
     }
 }
 

@@ -260,15 +260,7 @@ struct BlockView {
     const unsigned char* block;
     bool compact;
 
-    int Present() const {
-        if (!block)
-            return 0;
-        if (compact)
-            return block[0];
-        std::uint16_t count;
-        std::memcpy(&count, block, sizeof count);
-        return count;
-    }
+    int Present() const { return block ? BlockPresent(block, compact) : 0; }
     int Slot(int index) const {
         if (compact)
             return block[1 + index] & ~kSharedFlag;
@@ -301,7 +293,8 @@ struct BlockView {
     }
 };
 
-const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* texts, int count) {
+const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* texts, int count,
+                                       const unsigned char* layout) {
     // Per slot: its shared text number or number tag (with kSharedFlag in the slot byte), or -1.
     int forms[kCompactSlots];
     CompactNumber numbers[kCompactSlots];
@@ -313,8 +306,9 @@ const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* tex
         textBytes +=
             forms[i] < 0 ? text.size() : SlotTextBytes(kSharedFlag, static_cast<unsigned char>(forms[i]));
     }
-    unsigned char* block = storage.AllocateBytes(1 + 2 * static_cast<std::size_t>(count) + textBytes);
-    block[0] = static_cast<unsigned char>(count);
+    unsigned char* block =
+        AllocateBlock(storage, 1 + 2 * static_cast<std::size_t>(count) + textBytes, layout);
+    WriteBlockCount(block, true, count, layout != nullptr);
     unsigned char* slots = block + 1;
     unsigned char* lengths = slots + count;
     unsigned char* text = lengths + count;
@@ -335,13 +329,14 @@ const unsigned char* BuildCompactBlock(TextStorage& storage, const SlotText* tex
     return block;
 }
 
-const unsigned char* BuildWideBlock(TextStorage& storage, const SlotText* texts, int count) {
+const unsigned char* BuildWideBlock(TextStorage& storage, const SlotText* texts, int count,
+                                    const unsigned char* layout) {
     std::size_t textBytes = 0;
     for (int i = 0; i < count; ++i)
         textBytes += std::min(texts[i].text.size(), kMaxValueLength);
-    unsigned char* block = storage.AllocateBytes(2 + 3 * static_cast<std::size_t>(count) + textBytes);
-    std::uint16_t present = static_cast<std::uint16_t>(count);
-    std::memcpy(block, &present, sizeof present);
+    unsigned char* block =
+        AllocateBlock(storage, 2 + 3 * static_cast<std::size_t>(count) + textBytes, layout);
+    WriteBlockCount(block, false, count, layout != nullptr);
     unsigned char* lengths = block + 2 + 2 * count;
     char* text = reinterpret_cast<char*>(lengths + count);
     for (int i = 0; i < count; ++i) {
@@ -357,11 +352,13 @@ const unsigned char* BuildWideBlock(TextStorage& storage, const SlotText* texts,
 }
 
 // texts: ascending unique slots of kind, so a compact block never holds more than kCompactSlots.
+// A layout is kept by the new block (a record without present slots but with a layout has a block).
 const unsigned char* BuildBlock(TextStorage& storage, const GroupTemplate* kind, const SlotText* texts,
-                                int count) {
-    if (count == 0)
+                                int count, const unsigned char* layout = nullptr) {
+    if (count == 0 && !layout)
         return nullptr;
-    return IsCompact(kind) ? BuildCompactBlock(storage, texts, count) : BuildWideBlock(storage, texts, count);
+    return IsCompact(kind) ? BuildCompactBlock(storage, texts, count, layout)
+                           : BuildWideBlock(storage, texts, count, layout);
 }
 
 } // namespace
@@ -396,7 +393,7 @@ bool GroupRecord::FindValue(int slot, std::string_view& text) const {
     if (!m_block)
         return false;
     if (IsCompact(m_template)) {
-        int count = m_block[0];
+        int count = BlockPresent(m_block, true);
         const unsigned char* slots = m_block + 1;
         const unsigned char* lengths = slots + count;
         std::size_t offset = 0;
@@ -410,8 +407,7 @@ bool GroupRecord::FindValue(int slot, std::string_view& text) const {
         }
         return false;
     }
-    std::uint16_t count;
-    std::memcpy(&count, m_block, sizeof count);
+    const int count = BlockPresent(m_block, false);
     const unsigned char* slots = m_block + 2;
     const unsigned char* lengths = slots + 2 * count;
     std::size_t offset = 0;
@@ -482,7 +478,7 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
         last = std::max(last, wanted[i]);
     }
     const unsigned char* block = m_block;
-    int present = block[0];
+    int present = BlockPresent(block, true);
     const unsigned char* slots = block + 1;
     const unsigned char* lengths = slots + present;
     const unsigned char* texts = lengths + present;
@@ -504,6 +500,10 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
 std::string_view GroupRecord::ValueOfCode(int code) const {
     int slot = FindSlot(code);
     return slot < 0 ? std::string_view() : Value(slot);
+}
+
+const unsigned char* GroupRecord::Layout() const {
+    return BlockLayout(m_block, IsCompact(m_template));
 }
 
 int GroupRecord::PresentCount() const {
@@ -539,7 +539,8 @@ void GroupRecord::SetSlotTexts(TextStorage& storage, std::initializer_list<SlotT
     }
     std::stable_sort(merged.begin(), merged.end(),
                      [](const SlotText& a, const SlotText& b) { return a.slot < b.slot; });
-    m_block = BuildBlock(storage, m_template, merged.data(), static_cast<int>(merged.size()));
+    // The record keeps its reading order: the writer puts a new slot where the template has it.
+    m_block = BuildBlock(storage, m_template, merged.data(), static_cast<int>(merged.size()), Layout());
 }
 
 void GroupRecord::SetSlotText(TextStorage& storage, int slot, std::string_view text) {

@@ -8,32 +8,32 @@ using namespace kw::dxf;
 
 namespace {
 
-// The kind record of a table entry, by table kind and the version's reading rules; null when the
-// version or the kind has none.
-const GroupTemplate* TableKindTemplate(int kind, int version) {
-    if (version < 5 || version > 7)
-        return nullptr;
+// The kind record of a table entry, by table kind and the version's reading rules: drawings before
+// version 5 have the groups of version 5 without subclass markers; a table kind without a template
+// keeps its entries' groups in a record without slots.
+const GroupTemplate& TableKindTemplate(int kind, int version) {
+    const bool five = version <= 5;
     switch (kind) {
     case 0:
-        return &kAppId;
+        return kAppId;
     case 1:
-        return version == 5 ? &kBlockRecord5 : &kBlockRecord6;
+        return five ? kBlockRecord5 : kBlockRecord6;
     case 2:
-        return &kDimStyle;
+        return kDimStyle;
     case 3:
-        return &kLayer;
+        return kLayer;
     case 4:
-        return &kLType;
+        return kLType;
     case 5:
-        return &kStyle;
+        return kStyle;
     case 6:
-        return &kUcs;
+        return kUcs;
     case 7:
-        return &kView;
+        return kView;
     case 8:
-        return version == 5 ? &kVPort5 : &kVPort6;
+        return five ? kVPort5 : kVPort6;
     default:
-        return nullptr;
+        return kOther;
     }
 }
 
@@ -63,53 +63,42 @@ int CKwDxf::ReadTables(LineReader& file) {
         auto table = std::make_unique<TableRecord>();
         ReadCommonFormat(table->table, file, true, 0);
         std::string name(table->table.Value(2));
-        int kind = GetTablesSymbolEnum(name.c_str());
-        while (!CurrentIs(0, "ENDTAB")) {
-            if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "EOF"))
-                break;
+        const GroupTemplate& kind = TableKindTemplate(GetTablesSymbolEnum(name.c_str()), ReadingVersion());
+        while (m_code == 0 && !CurrentIs(0, "ENDTAB") && !CurrentIs(0, "ENDSEC") && !CurrentIs(0, "EOF")) {
             auto entry = std::make_unique<TableEntry>();
-            int entryResult = ReadTables_Symbols(entry->entry, file, true, 0);
-            const GroupTemplate* kindTemplate = TableKindTemplate(kind, ReadingVersion());
-            if (kindTemplate == nullptr)
-                return -1;
-            entry->kind = GroupRecord(*kindTemplate);
-            int kindResult = entryResult == 0 ? ReadTables_Symbols(entry->kind, file, false, 0) : -1;
+            entry->kind = GroupRecord(kind);
+            // The entry's common groups end at the first group of its kind.
+            m_handOver = &kind;
+            ReadCommonFormat(entry->entry, file, true, 0);
+            ReadCommonFormat(entry->kind, file, true, 100);
             table->entries.AddTail(std::move(entry));
-            if (kindResult != 0)
-                break;
         }
-        bool readOn = true;
-        while (readOn && !CurrentIs(0, "ENDTAB") && !CurrentIs(0, "ENDSEC"))
-            readOn = GetGroupValueCode(file) == 0;
         m_listTables.AddTail(std::move(table));
-        if (!readOn || CurrentIs(0, "ENDSEC"))
+        if (!CurrentIs(0, "ENDTAB"))
             return 0;
     }
 }
 
 int CKwDxf::ReadBlocks(LineReader& file) {
     RemoveListBlocks(m_listBlocks);
-    // An ENDBLK that ends at the next BLOCK (files without subclass markers) leaves that pair
-    // current; it starts the next block instead of being read past.
+    // The pair that ends a block's ENDBLK starts what follows it.
     bool pairIsCurrent = false;
     for (;;) {
         if (!pairIsCurrent && GetGroupValueCode(file) != 0)
             return 0;
         pairIsCurrent = false;
-        if (CurrentIs(0, "ENDSEC"))
+        if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "EOF"))
             return 0;
         auto block = std::make_unique<BlockRecord>();
+        const std::uint64_t before = m_pairCount;
         ReadCommonFormat(block->block, file, true, 0);
-        if (m_code == 4 && GetGroupValueCode(file) != 0) {
-            m_listBlocks.AddTail(std::move(block));
-            return 0;
-        }
-        if (m_code == 0 && !CurrentIs(0, "ENDBLK"))
+        if (m_code == 0 && !CurrentIs(0, "ENDBLK") && !CurrentIs(0, "ENDSEC") && !CurrentIs(0, "EOF"))
             ReadEntities(block->entities, file);
-        ReadCommonFormat(block->endBlock, file, true, 0);
+        if (CurrentIs(0, "ENDBLK"))
+            ReadCommonFormat(block->endBlock, file, true, 0);
         m_listBlocks.AddTail(std::move(block));
-        if (CurrentIs(0, "ENDSEC"))
+        if (CurrentIs(0, "ENDSEC") || CurrentIs(0, "EOF"))
             return 0;
-        pairIsCurrent = CurrentIs(0, "BLOCK");
+        pairIsCurrent = m_code == 0 && m_pairCount != before;
     }
 }

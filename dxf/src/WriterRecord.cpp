@@ -1,6 +1,10 @@
 #include "WriterRecord.h"
 
+#include "RecordLayout.h"
 #include "WriterOutput.h"
+
+#include <bitset>
+#include <climits>
 
 namespace kw::dxf {
 
@@ -42,8 +46,67 @@ bool IsStructureKeyword(std::string_view value) {
     }
 }
 
+unsigned WriteLaidOut(CKwDxfOutput& file, const GroupRecord& record, int nameSlot, const LayoutWriting& how) {
+    const GroupTemplate& kind = *record.Template();
+    // Templates are far smaller; a larger one would have its slots taken as placed.
+    constexpr int kMostSlots = 512;
+    std::bitset<kMostSlots> listed;
+    layout::Item item;
+    for (layout::Reader items(record.Layout()); items.Next(item);)
+        if ((item.tag == layout::kSlot || item.tag == layout::kElsewhere || item.tag == layout::kQuiet) &&
+            item.slot < kMostSlots)
+            listed.set(static_cast<std::size_t>(item.slot));
+    auto writeSlot = [&](const GroupRecord& from, int code, int slot) {
+        std::string_view value;
+        if (slot == nameSlot || !from.FindValue(slot, value))
+            return;
+        if (code == 0 && IsStructureKeyword(value))
+            return;
+        file.WriteGroup(code, value);
+    };
+    const int present = record.PresentCount();
+    int next = 0;
+    auto writeUnlistedBelow = [&](int limit) {
+        for (; next < present && record.PresentSlot(next) < limit; ++next) {
+            const int slot = record.PresentSlot(next);
+            if (slot >= kMostSlots || !listed.test(static_cast<std::size_t>(slot)))
+                writeSlot(record, kind.codes[slot], slot);
+        }
+    };
+    unsigned placed = 0;
+    for (layout::Reader items(record.Layout()); items.Next(item);) {
+        switch (item.tag) {
+        case layout::kSlot:
+        case layout::kElsewhere:
+            writeUnlistedBelow(item.slot);
+            if (item.tag == layout::kSlot || how.elsewhereHere)
+                writeSlot(record, kind.codes[item.slot], item.slot);
+            break;
+        case layout::kQuiet:
+            writeUnlistedBelow(item.slot);
+            break;
+        case layout::kCommonSlot:
+            if (how.common)
+                writeSlot(*how.common, kCommon.codes[item.slot], item.slot);
+            break;
+        case layout::kChildren:
+            if (how.writeList && item.slot < 32) {
+                how.writeList(how.context, item.slot);
+                placed |= 1u << item.slot;
+            }
+            break;
+        case layout::kExtra:
+            if (item.code != 0)
+                file.WriteGroup(item.code, item.text);
+            break;
+        }
+    }
+    writeUnlistedBelow(INT_MAX);
+    return placed;
+}
+
 bool WriteRecord(CKwDxfOutput& file, const GroupRecord& record, RecordOpening opening, std::string_view name,
-                 int firstSlot, int endSlot) {
+                 int firstSlot, int endSlot, const LayoutWriting& how) {
     const GroupTemplate* kind = record.Template();
     if (kind == nullptr)
         return opening == RecordOpening::kPlain;
@@ -60,6 +123,10 @@ bool WriteRecord(CKwDxfOutput& file, const GroupRecord& record, RecordOpening op
                 return false;
             file.WriteGroup(0, name);
         }
+    }
+    if (firstSlot == 0 && record.Layout()) {
+        WriteLaidOut(file, record, nameSlot, how);
+        return true;
     }
     for (int index = 0; index < present; ++index) {
         int slot = record.PresentSlot(index);
@@ -92,6 +159,11 @@ void WriteKindRecord(CKwDxfOutput& file, const GroupRecord& record, int version,
     }
     WriteRecord(file, record, RecordOpening::kPlain, {}, handOver, endSlot);
     WriteRecord(file, record, RecordOpening::kPlain, {}, firstSlot, handOver);
+}
+
+void WriteKindRecord(CKwDxfOutput& file, const GroupRecord& record, const GroupRecord& common, int version) {
+    if (!WriteLaidOutKind(file, record, common, 0, [](int) {}))
+        WriteKindRecord(file, record, version);
 }
 
 } // namespace kw::dxf

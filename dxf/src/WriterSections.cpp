@@ -32,6 +32,13 @@ int CKwDxf::Save(const char* path) {
     WriteBlocks(file, m_listBlocks);
     WriteEntities(file, m_listEntities, true);
     WriteObjects(file, m_listObjects);
+    for (const kw::dxf::OtherSection& section : m_otherSections) {
+        WriteStartSection(file);
+        WriteGroupValue(file, kNameCode, section.name);
+        for (std::size_t group = 0; group < section.codes.size(); ++group)
+            WriteGroupValue(file, section.codes[group], section.values[group]);
+        WriteEndSection(file);
+    }
     WriteEOF(file);
     if (!file.Flush() || !replacement.Commit())
         return -1;
@@ -47,7 +54,7 @@ bool CKwDxf::IsHeaderSkipped() const {
         if (variable->present)
             return false;
     return !(m_listClasses.IsEmpty() && m_listTables.IsEmpty() && m_listBlocks.IsEmpty() &&
-             m_listObjects.IsEmpty());
+             m_listObjects.IsEmpty() && m_otherSections.empty());
 }
 
 int CKwDxf::WriteGroupValue(CKwDxfOutput& file, int code, std::string_view value) {
@@ -86,8 +93,10 @@ int CKwDxf::WriteHeader(CKwDxfOutput& file, const kw::PtrList<kw::dxf::HeaderRec
     for (const auto& variable : list) {
         if (!variable->present)
             continue;
-        WriteGroupValue(file, kVariableCode, variable->name);
-        for (int group = 0; group < variable->groupCount && group < 3; ++group)
+        if (variable->named)
+            WriteGroupValue(file, kVariableCode, variable->name);
+        for (std::size_t group = 0; group < variable->values.size() && group < variable->codes.size();
+             ++group)
             WriteGroupValue(file, variable->codes[group], variable->values[group]);
     }
     WriteEndSection(file);
@@ -114,8 +123,7 @@ int CKwDxf::WriteTables(CKwDxfOutput& file, const kw::PtrList<kw::dxf::TableReco
             // groups stay its own; an entry with nothing at all writes nothing.
             if (!WriteRecord(file, entry->entry, RecordOpening::kNamed, tableName))
                 continue;
-            if (m_version >= 5)
-                WriteTables_Symbols(file, entry->kind);
+            WriteTables_Symbols(file, entry->kind);
         }
         WriteGroupValue(file, 0, "ENDTAB");
     }

@@ -25,14 +25,27 @@ std::vector<const kw::dxf::Entity*> Read(CKwDxf& drawing, const std::string& ver
     return Entities(drawing);
 }
 
-TEST(Entities, SkippedKindUsesUpItsIdentifier) {
+TEST(Entities, KindWithoutQueriesIsKeptAsTypeZeroAndNumberedInOrder) {
     CKwDxf drawing;
     auto entities = Read(drawing, "AC1015", Join({kLine, kHatch, kCircle}));
-    ASSERT_EQ(entities.size(), 2u);
-    EXPECT_EQ(entities[0]->m_id, 1u);
-    EXPECT_EQ(entities[1]->m_id, 3u);
-    EXPECT_EQ(entities[1]->Name(), "CIRCLE");
-    EXPECT_EQ(entities[1]->m_kind.ValueOfCode(40), "5");
+    ASSERT_EQ(entities.size(), 3u);
+    EXPECT_EQ(entities[1]->m_id, 2u);
+    EXPECT_EQ(entities[1]->Name(), "HATCH");
+    EXPECT_EQ(entities[1]->m_kind.Template(), &kw::dxf::kOther);
+    EXPECT_NE(entities[1]->m_kind.Layout(), nullptr);
+    EXPECT_EQ(entities[2]->m_id, 3u);
+    EXPECT_EQ(entities[2]->Name(), "CIRCLE");
+    EXPECT_EQ(entities[2]->m_kind.ValueOfCode(40), "5");
+    drawing.SetDataHeadPosition();
+    drawing.SetDataNextPosition();
+    drawing.SetDataNextPosition();
+    char layer[260] = {};
+    unsigned int type = 99, count = 0;
+    unsigned long id = 0;
+    bool selected = false;
+    drawing.GetDataParams(*layer, type, id, count, selected);
+    EXPECT_EQ(type, 0u);
+    EXPECT_EQ(id, 2u);
 }
 
 TEST(Entities, SubclassMarkersGoToCommonThenKind) {
@@ -107,7 +120,7 @@ TEST(Entities, VertexSecondSlotNeverFills) {
     EXPECT_EQ(vertices[0].ValueOfCode(10), "1");
 }
 
-TEST(Entities, InsertAttributesAndSeqendAreDroppedTheLineAfterIsWhole) {
+TEST(Entities, InsertAttributesAndSeqendStayWithTheReferenceTheLineAfterIsWhole) {
     Pairs insert =
         Entity("INSERT", "AcDbBlockReference", {{66, "1"}, {2, "B"}, {10, "5"}, {20, "6"}, {30, "0"}});
     Pairs attrib = Entity("ATTRIB", "AcDbText", {{10, "5"}, {20, "6"}, {30, "0"}, {40, "1"}, {1, "V"}});
@@ -116,7 +129,9 @@ TEST(Entities, InsertAttributesAndSeqendAreDroppedTheLineAfterIsWhole) {
     auto entities = Read(drawing, "AC1015", Join({insert, attrib, attrib, seqend, kLine}));
     ASSERT_EQ(entities.size(), 2u);
     EXPECT_EQ(entities[0]->m_kind.ValueOfCode(2), "B");
-    EXPECT_EQ(entities[1]->m_id, 5u);
+    EXPECT_EQ(entities[0]->m_kind.Children(kw::dxf::kAttributeList).size(), 2u);
+    EXPECT_EQ(entities[0]->m_kind.Children(kw::dxf::kAttributeSeqendList).size(), 1u);
+    EXPECT_EQ(entities[1]->m_id, 2u);
     for (int code : {10, 20, 30, 11, 21, 31})
         EXPECT_TRUE(entities[1]->m_kind.IsPresent(entities[1]->m_kind.FindSlot(code))) << code;
 }
@@ -274,9 +289,10 @@ TEST(Entities, SeveralSectionsAreKeptAndNumberedOn) {
                                        Section("ENTITIES", kCircle), End()}))),
               0);
     auto entities = Entities(drawing);
-    ASSERT_EQ(entities.size(), 2u);
+    ASSERT_EQ(entities.size(), 3u);
     EXPECT_EQ(entities[0]->m_id, 1u);
-    EXPECT_EQ(entities[1]->m_id, 3u);
+    EXPECT_EQ(entities[2]->m_id, 3u);
+    EXPECT_EQ(entities[2]->Name(), "CIRCLE");
 }
 
 // Without subclass markers the common part ends at the entity's first own group. That pair is kept

@@ -234,8 +234,9 @@ TEST_F(ExtentsTest, SplinesWithBrokenCountsStayInsideTheirArrays) {
          "4",
          {0, 1, 2, 3, 4, 5, 6, 7},
          {{0, 0}, {1, 4}, {2, -4}, {5, 1}}},
+        // The lists end where their groups end: the knots and control points that are there are kept.
         {"stated counts far above what was read",
-         false,
+         true,
          "3",
          "900000",
          "900000",

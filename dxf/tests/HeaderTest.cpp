@@ -24,18 +24,47 @@ const Pairs kLayerTable = {{0, "TABLE"},
                            {70, "0"},
                            {0, "ENDTAB"}};
 
-TEST(Header, TableHasEveryVariableInOrderWithTwoShadowPlaneEntries) {
+// The variables as the file gives them: known, unknown, repeated and with unexpected codes, in their
+// order; the table of known variables gives their numbers.
+TEST(Header, EveryVariableIsKeptInOrderWithItsGroups) {
+    Pairs header = {{9, "$ACADVER"},
+                    {1, "AC1015"},
+                    {9, "$NOSUCHVARIABLE"},
+                    {40, "2.0"},
+                    {41, "3.0"},
+                    {9, "$INSUNITS"},
+                    {70, "4"},
+                    {9, "$INSUNITS"},
+                    {70, "6"},
+                    {9, "$INSBASE"},
+                    {10, "1"},
+                    {20, "2"},
+                    {9, "$SHADOWPLANELOCATION"},
+                    {40, "1.0"},
+                    {9, "$SHADOWPLANELOCATION"},
+                    {40, "2.0"}};
     CKwDxf drawing;
-    ASSERT_EQ(Open(drawing, Text(Join({Header("AC1015"), End()}))), 0);
-    ASSERT_EQ(drawing.HeaderList().GetCount(), 267u);
-    EXPECT_EQ(drawing.HeaderList().GetHead()->name, "$ACADMAINTVER");
-    EXPECT_EQ(drawing.HeaderList().GetTail()->name, "$SHADOWPLANELOCATION");
-    ASSERT_NE(Variable(drawing, "$SHADOWPLANELOCATION", 0), nullptr);
-    EXPECT_EQ(Variable(drawing, "$SHADOWPLANELOCATION", 0)->index, 161);
-    EXPECT_EQ(Variable(drawing, "$SHADOWPLANELOCATION", 1)->index, 266);
-    EXPECT_EQ(Variable(drawing, "$EXTMIN")->groupCount, 3);
-    EXPECT_EQ(Variable(drawing, "$EXTMIN")->valueType, 4);
+    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", header), End()}))), 0);
+    EXPECT_EQ(drawing.DxfVersion(), 5);
+    std::vector<std::string> names;
+    for (const auto& record : drawing.HeaderList())
+        names.push_back(record->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"$ACADVER", "$NOSUCHVARIABLE", "$INSUNITS", "$INSUNITS",
+                                               "$INSBASE", "$SHADOWPLANELOCATION", "$SHADOWPLANELOCATION"}));
+    const auto* unknown = Variable(drawing, "$NOSUCHVARIABLE");
+    EXPECT_EQ(unknown->index, -1);
+    EXPECT_EQ(unknown->codes, (std::vector<int>{40, 41}));
+    EXPECT_EQ(unknown->values, (std::vector<std::string>{"2.0", "3.0"}));
+    EXPECT_EQ(Variable(drawing, "$INSUNITS", 0)->values[0], "4");
+    EXPECT_EQ(Variable(drawing, "$INSUNITS", 1)->values[0], "6");
+    EXPECT_EQ(Variable(drawing, "$INSBASE")->groupCount, 2);
+    EXPECT_EQ(Variable(drawing, "$INSBASE")->valueType, 4);
     EXPECT_EQ(Variable(drawing, "$ACADVER")->valueType, 5);
+    EXPECT_EQ(Variable(drawing, "$SHADOWPLANELOCATION", 1)->values[0], "2.0");
+    // The units query answers the first occurrence.
+    std::string units;
+    drawing.GetUnits(units);
+    EXPECT_EQ(units, "Milimeters");
 }
 
 struct VersionCase {
@@ -72,7 +101,7 @@ TEST(Header, PointVariableKeepsItsThreeValues) {
     EXPECT_EQ(insbase->values[2], "3.5");
 }
 
-TEST(Header, MalformedVariableDiscardsTheHeaderAndTheTablesButKeepsEntities) {
+TEST(Header, VariableWithOtherCodesKeepsTheHeaderAndTheTables) {
     Pairs header = {{9, "$ACADVER"}, {1, "AC1015"},    {9, "$INSBASE"}, {10, "1"},
                     {20, "2"},       {9, "$INSUNITS"}, {70, "4"}};
     Pairs line = {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}};
@@ -80,40 +109,11 @@ TEST(Header, MalformedVariableDiscardsTheHeaderAndTheTablesButKeepsEntities) {
     ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", header), Section("TABLES", kLayerTable),
                                        Section("ENTITIES", line), End()}))),
               0);
-    EXPECT_EQ(drawing.HeaderList().GetCount(), 0u);
-    EXPECT_EQ(drawing.DxfVersion(), -1);
-    EXPECT_EQ(drawing.TableList().GetCount(), 0u);
-    ASSERT_EQ(drawing.EntityRecords().GetCount(), 1u);
-    // Read with the rules for files without subclass markers: every coordinate is kept.
-    EXPECT_EQ(Entities(drawing)[0]->m_kind.ValueOfCode(10), "1");
-}
-
-TEST(Header, UnknownVariableIsIgnoredAndTheNextOneRead) {
-    Pairs header = {{9, "$ACADVER"}, {1, "AC1015"},    {9, "$NOSUCHVARIABLE"},
-                    {40, "2.0"},     {9, "$INSUNITS"}, {70, "4"}};
-    CKwDxf drawing;
-    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", header), End()}))), 0);
+    EXPECT_EQ(drawing.HeaderList().GetCount(), 3u);
     EXPECT_EQ(drawing.DxfVersion(), 5);
-    EXPECT_EQ(Variable(drawing, "$INSUNITS")->values[0], "4");
-}
-
-TEST(Header, SecondOccurrenceIsIgnoredExceptForTheShadowPlaneLocation) {
-    Pairs header = {{9, "$ACADVER"},
-                    {1, "AC1015"},
-                    {9, "$INSUNITS"},
-                    {70, "4"},
-                    {9, "$INSUNITS"},
-                    {70, "6"},
-                    {9, "$SHADOWPLANELOCATION"},
-                    {40, "1.0"},
-                    {9, "$SHADOWPLANELOCATION"},
-                    {40, "2.0"}};
-    CKwDxf drawing;
-    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", header), End()}))), 0);
-    EXPECT_EQ(Variable(drawing, "$INSUNITS")->values[0], "4");
-    EXPECT_EQ(Variable(drawing, "$SHADOWPLANELOCATION", 0)->values[0], "1.0");
-    EXPECT_EQ(Variable(drawing, "$SHADOWPLANELOCATION", 1)->values[0], "2.0");
-    EXPECT_TRUE(Variable(drawing, "$SHADOWPLANELOCATION", 1)->present);
+    EXPECT_EQ(drawing.TableList().GetCount(), 1u);
+    ASSERT_EQ(drawing.EntityRecords().GetCount(), 1u);
+    EXPECT_EQ(Entities(drawing)[0]->m_kind.ValueOfCode(10), "1");
 }
 
 TEST(Header, CodesOfVersionsAfter2007AreAcceptedAndKept) {
@@ -126,10 +126,6 @@ TEST(Header, CodesOfVersionsAfter2007AreAcceptedAndKept) {
     EXPECT_EQ(Variable(drawing, "$ACADMAINTVER")->codes[0], 90);
     EXPECT_EQ(Variable(drawing, "$XCLIPFRAME")->codes[0], 280);
     EXPECT_EQ(Variable(drawing, "$INSUNITS")->values[0], "4");
-    // Any other code is still a malformed variable.
-    Pairs malformed = {{9, "$ACADVER"}, {1, "AC1032"}, {9, "$ACADMAINTVER"}, {40, "55"}};
-    ASSERT_EQ(Open(drawing, Text(Join({Section("HEADER", malformed), End()}))), 0);
-    EXPECT_EQ(drawing.DxfVersion(), -1);
 }
 
 const Pairs kClass = {{0, "CLASS"},

@@ -36,7 +36,7 @@ TEST(Objects, DictionaryWithThreeEntries) {
     EXPECT_EQ(objects[0]->kinds[3].Value(1), "17");
 }
 
-TEST(Objects, SkippedAndUnknownKindsDoNotDisturbTheNextObject) {
+TEST(Objects, KindsWithoutTemplateAreKeptWholeAndDoNotDisturbTheNextObject) {
     Pairs unknown = {{0, "SOMETHINGNEW"}, {5, "99"}, {330, "C"}, {100, "AcDbNew"}, {90, "1"}};
     CKwDxf drawing;
     ASSERT_EQ(
@@ -44,18 +44,25 @@ TEST(Objects, SkippedAndUnknownKindsDoNotDisturbTheNextObject) {
                                  Section("OBJECTS", Join({kGroup, kVariable, unknown, kVariable})), End()}))),
         0);
     auto objects = Objects(drawing);
-    ASSERT_EQ(objects.size(), 2u);
-    for (const auto* object : objects) {
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(objects[0]->object.Value(0), "GROUP");
+    EXPECT_EQ(objects[2]->object.Value(0), "SOMETHINGNEW");
+    for (const auto* object : {objects[0], objects[2]}) {
+        ASSERT_EQ(object->kinds.size(), 1u);
+        EXPECT_EQ(object->kinds[0].Template(), &kw::dxf::kOther);
+        EXPECT_NE(object->kinds[0].Layout(), nullptr);
+    }
+    for (const auto* object : {objects[1], objects[3]}) {
         EXPECT_EQ(object->object.Value(0), "DICTIONARYVAR");
         ASSERT_EQ(object->kinds.size(), 1u);
         EXPECT_EQ(object->kinds[0].ValueOfCode(1), "2");
     }
 }
 
-TEST(Objects, UnknownVersionKeepsNoObjects) {
+TEST(Objects, UnknownVersionKeepsItsObjects) {
     CKwDxf drawing;
     ASSERT_EQ(Open(drawing, Text(Join({Header("AC9999"), Section("OBJECTS", kDictionary), End()}))), 0);
-    EXPECT_EQ(drawing.ObjectList().GetCount(), 0u);
+    EXPECT_EQ(drawing.ObjectList().GetCount(), 1u);
 }
 
 TEST(Objects, LayoutKeepsPlotSettingsAndLayoutRecords) {

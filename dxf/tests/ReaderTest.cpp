@@ -201,7 +201,7 @@ TEST(Reader, NoHeaderReadsEverySectionWithoutSubclassRules) {
         EXPECT_TRUE(kind.IsPresent(kind.FindSlot(code))) << code;
 }
 
-TEST(Reader, UnknownNewVersionKeepsOnlyEntities) {
+TEST(Reader, UnknownNewVersionKeepsEverySection) {
     Pairs block = {{0, "BLOCK"}, {2, "B"}, {0, "ENDBLK"}};
     Pairs objects = {{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {281, "1"}};
     CKwDxf drawing;
@@ -209,8 +209,8 @@ TEST(Reader, UnknownNewVersionKeepsOnlyEntities) {
                                        Section("OBJECTS", objects), Section("ENTITIES", kLine), End()}))),
               0);
     EXPECT_EQ(drawing.DxfVersion(), -1);
-    EXPECT_EQ(drawing.BlockList().GetCount(), 0u);
-    EXPECT_EQ(drawing.ObjectList().GetCount(), 0u);
+    EXPECT_EQ(drawing.BlockList().GetCount(), 1u);
+    EXPECT_EQ(drawing.ObjectList().GetCount(), 1u);
     EXPECT_EQ(drawing.EntityRecords().GetCount(), 1u);
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -227,6 +228,79 @@ TEST_P(RoundTripTest, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
     // Saving does not change the drawing: a third save of the first reading is the first again.
     ASSERT_EQ(original.Save(second.c_str()), 0);
     EXPECT_TRUE(firstBytes == ReadBytes(second)) << "saving changed the drawing";
+}
+
+// The group pairs of a file by section, without comments and without sections that hold no pair: a
+// line after the last line break is no line, so a file cut inside a pair ends before that pair.
+std::map<std::string, std::vector<std::pair<int, std::string>>> SectionPairs(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    std::map<std::string, std::vector<std::pair<int, std::string>>> sections;
+    std::string current;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        int code = std::atoi(lines[i].c_str());
+        const std::string& value = lines[i + 1];
+        if (code == 999)
+            continue;
+        if (code == 0 && value == "EOF")
+            break;
+        if (code == 0 && value == "SECTION" && i + 3 < lines.size() && std::atoi(lines[i + 2].c_str()) == 2) {
+            current = lines[i + 3];
+            i += 2;
+            continue;
+        }
+        if (code == 0 && value == "ENDSEC") {
+            current.clear();
+            continue;
+        }
+        if (!current.empty())
+            sections[current].emplace_back(code, value);
+    }
+    return sections;
+}
+
+// Saving an unedited drawing gives back every pair of every section of the source, in its order, with
+// its value as read (the reference for what a file holds is the file itself); only a table or block
+// that the file cuts short is closed.
+TEST_P(RoundTripTest, SavedDrawingGivesBackEveryPairOfTheSource) {
+    const fs::path source = CorpusDirectory() / GetParam();
+    const std::string sourceBytes = ReadBytes(source);
+    if (sourceBytes.rfind("AutoCAD Binary DXF", 0) == 0)
+        GTEST_SKIP() << "binary DXF";
+    const fs::path saved = directory_ / "saved.dxf";
+    CKwDxf drawing;
+    ASSERT_EQ(drawing.Open(source.c_str()), 0);
+    ASSERT_EQ(drawing.Save(saved.c_str()), 0);
+    const auto expected = SectionPairs(sourceBytes);
+    const auto found = SectionPairs(ReadBytes(saved));
+    for (const auto& [name, pairs] : expected) {
+        auto other = found.find(name);
+        ASSERT_NE(other, found.end()) << "section " << name << " is lost";
+        const auto& written = other->second;
+        std::size_t common = std::min(pairs.size(), written.size());
+        std::size_t at =
+            std::mismatch(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(common), written.begin())
+                .first -
+            pairs.begin();
+        if (at < common)
+            ADD_FAILURE() << name << " pair " << at << ": read " << pairs[at].first << "=" << pairs[at].second
+                          << ", written " << written[at].first << "=" << written[at].second;
+        else if (pairs.size() > written.size())
+            ADD_FAILURE() << name << ": " << pairs.size() - written.size() << " pairs lost at the end";
+        // A file cut short inside a table or block gets the pair that closes it.
+        for (std::size_t added = common; added < written.size(); ++added)
+            EXPECT_TRUE(written[added].first == 0 &&
+                        (written[added].second == "ENDTAB" || written[added].second == "ENDBLK"))
+                << name << " pair " << added << " was added: " << written[added].second;
+    }
+    for (const auto& [name, pairs] : found)
+        EXPECT_TRUE(expected.count(name)) << "section " << name << " was added";
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

@@ -60,15 +60,28 @@ TEST(Tables, EntryKindFollowsTheVersion) {
     }
 }
 
-TEST(Tables, FileBelowVersion5KeepsNoTablesButReadsBlocksAndEntities) {
+// Drawings before version 5 keep their tables like later ones (their entries without subclass
+// markers), and a table kind without a template keeps its entries whole.
+TEST(Tables, FileBelowVersion5KeepsItsTablesBlocksAndEntities) {
+    Pairs layers = {{0, "TABLE"}, {2, "LAYER"}, {70, "1"},     {0, "LAYER"}, {2, "WALLS"},
+                    {70, "0"},    {62, "3"},    {6, "DASHED"}, {0, "ENDTAB"}};
+    Pairs other = {{0, "TABLE"}, {2, "NEWTABLE"}, {70, "1"},    {0, "NEWTABLE"},
+                   {2, "X"},     {40, "1.5"},     {0, "ENDTAB"}};
     Pairs block = {{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}, {0, "ENDBLK"}};
     Pairs line = {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}};
     CKwDxf drawing;
-    ASSERT_EQ(Open(drawing, Text(Join({Header("AC1009"), Section("TABLES", kLayer), Section("BLOCKS", block),
-                                       Section("ENTITIES", line), End()}))),
+    ASSERT_EQ(Open(drawing, Text(Join({Header("AC1009"), Section("TABLES", Join({layers, other})),
+                                       Section("BLOCKS", block), Section("ENTITIES", line), End()}))),
               0);
     EXPECT_EQ(drawing.DxfVersion(), 2);
-    EXPECT_EQ(drawing.TableList().GetCount(), 0u);
+    ASSERT_EQ(drawing.TableList().GetCount(), 2u);
+    const auto& layer = *drawing.TableList().GetHead()->entries.GetHead();
+    EXPECT_EQ(layer.entry.Value(1), "LAYER");
+    EXPECT_EQ(layer.kind.Template(), &kw::dxf::kLayer);
+    EXPECT_EQ(layer.kind.ValueOfCode(2), "WALLS");
+    EXPECT_EQ(layer.kind.ValueOfCode(62), "3");
+    const auto& entry = *drawing.TableList().GetTail()->entries.GetHead();
+    EXPECT_EQ(entry.kind.Template(), &kw::dxf::kOther);
     EXPECT_EQ(drawing.BlockList().GetCount(), 1u);
     EXPECT_EQ(drawing.EntityRecords().GetCount(), 1u);
 }

@@ -85,9 +85,9 @@ TEST_F(WriterTest, DrawingIsWrittenWithPaddedCodesAndValuesAsRead) {
     ASSERT_EQ(drawing.Save(Path("saved.dxf").c_str()), 0);
     std::string expected = kComment +
                            "  0\r\nSECTION\r\n  2\r\nHEADER\r\n"
-                           "  9\r\n$ACADMAINTVER\r\n 70\r\n     6\r\n"
-                           "  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n"
                            "  9\r\n$INSBASE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                           "  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n"
+                           "  9\r\n$ACADMAINTVER\r\n 70\r\n     6\r\n"
                            "  0\r\nENDSEC\r\n" +
                            EmptySection("CLASSES") + EmptySection("TABLES") + EmptySection("BLOCKS") +
                            "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
@@ -105,13 +105,22 @@ TEST_F(WriterTest, NegativeCodeKeepsTwoSpacesBeforeTheSign) {
     EXPECT_NE(saved.find("\r\n  -1\r\nname\r\n"), std::string::npos) << saved;
 }
 
-TEST_F(WriterTest, OverlongValueIsWrittenAsStoredAndNeverLonger) {
+// A value longer than a slot keeps is written whole where it stood; the slot answers its start.
+TEST_F(WriterTest, OverlongValueIsWrittenWhole) {
     std::string name(300, 'n');
+    std::string text(300, 't');
     std::string saved =
         SaveText("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$PROJECTNAME\n  1\n" + name +
-                 "\n  0\nENDSEC\n  0\nEOF\n");
-    EXPECT_NE(saved.find("\r\n" + std::string(255, 'n') + "\r\n"), std::string::npos);
-    EXPECT_EQ(saved.find(std::string(256, 'n')), std::string::npos);
+                 "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n  8\n0\n100\nAcDbMText\n 10\n1\n"
+                 "  3\n" +
+                 text + "\n  1\nend\n  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_NE(saved.find("\r\n" + name + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("  3\r\n" + text + "\r\n  1\r\nend\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(std::string(301, 't')), std::string::npos);
+    CKwDxf reopened;
+    ASSERT_EQ(reopened.Open(Path("saved.dxf").c_str()), 0);
+    ASSERT_EQ(reopened.EntityRecords().GetCount(), 1u);
+    EXPECT_EQ(reopened.EntityRecords().GetHead()->m_kind.ValueOfCode(3), std::string(255, 't'));
 }
 
 // A carriage return inside a value line would be a line end to many readers, leaving a line that
@@ -126,43 +135,52 @@ TEST_F(WriterTest, ValueIsNeverWrittenPastALineBreak) {
 
 const std::string kR2000Header = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n";
 
-// An application group holds any number of pairs; the groups after it are the entity's own.
+// An application group holds any number of pairs; it is written back where it stood, and the groups
+// after it are the entity's own.
 TEST_F(WriterTest, ApplicationGroupOfTwoReactorsKeepsTheGroupsAfterIt) {
     std::string saved = SaveText(
         kR2000Header + "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n2A\n102\n{ACAD_REACTORS\n330\n1B\n"
                        "330\n1C\n102\n}\n330\n1F\n100\nAcDbEntity\n  8\nL\n100\nAcDbLine\n 10\n1\n 20\n2\n"
                        "  0\nENDSEC\n  0\nEOF\n");
-    EXPECT_NE(saved.find("  0\r\nLINE\r\n  5\r\n2A\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nL\r\n"
+    EXPECT_NE(saved.find("  0\r\nLINE\r\n  5\r\n2A\r\n102\r\n{ACAD_REACTORS\r\n330\r\n1B\r\n330\r\n1C\r\n"
+                         "102\r\n}\r\n330\r\n1F\r\n100\r\nAcDbEntity\r\n  8\r\nL\r\n"
                          "100\r\nAcDbLine\r\n 10\r\n1\r\n 20\r\n2\r\n"),
               std::string::npos)
         << saved;
 }
 
 // Some programs give the entity's subclass marker after the layer; it still belongs to the common part,
-// and the kind's own marker is kept beside it.
+// the kind's own marker is kept beside it, and both are written where they stood.
 TEST_F(WriterTest, EntityMarkerAfterTheLayerLeavesRoomForTheKindMarker) {
     std::string saved =
         SaveText("  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n  5\n43\n  8\n0\n100\nAcDbEntity\n"
                  "100\nAcDbSpline\n 70\n8\n 71\n3\n 72\n0\n 73\n0\n 74\n0\n  0\nENDSEC\n  0\nEOF\n");
     EXPECT_NE(
-        saved.find("  0\r\nSPLINE\r\n  5\r\n43\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n100\r\nAcDbSpline\r\n"
+        saved.find("  0\r\nSPLINE\r\n  5\r\n43\r\n  8\r\n0\r\n100\r\nAcDbEntity\r\n100\r\nAcDbSpline\r\n"
                    " 70\r\n8\r\n"),
         std::string::npos)
         << saved;
 }
 
-// The ATTRIB entities and the SEQEND after an INSERT are not kept; the SEQEND is written again, or a
-// reader would take the next entity for an attribute.
+// The ATTRIB entities and the SEQEND after an INSERT are written back with it; a reference that says
+// attributes follow and lacks its SEQEND gets one, or a reader would take the next entity for an
+// attribute.
 TEST_F(WriterTest, InsertWithAttributesIsClosedBySeqend) {
-    std::string saved = SaveText(
+    const std::string insert =
         kR2000Header + "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n100\nAcDbBlockReference\n 66\n1\n"
-                       "  2\nB\n 10\n0\n 20\n0\n  0\nATTRIB\n  8\n0\n  0\nSEQEND\n  8\n0\n  0\nLINE\n  8\n0\n"
-                       "  0\nENDSEC\n  0\nEOF\n");
+                       "  2\nB\n 10\n0\n 20\n0\n";
+    std::string saved =
+        SaveText(insert + "  0\nATTRIB\n  8\n0\n  1\nV\n  0\nSEQEND\n  8\n0\n  0\nLINE\n  8\n0\n"
+                          "  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_NE(saved.find(" 20\r\n0\r\n  0\r\nATTRIB\r\n  8\r\n0\r\n  1\r\nV\r\n  0\r\nSEQEND\r\n  8\r\n0\r\n"
+                         "  0\r\nLINE\r\n"),
+              std::string::npos)
+        << saved;
+    saved = SaveText(insert + "  0\nLINE\n  8\n0\n  0\nENDSEC\n  0\nEOF\n");
     EXPECT_NE(saved.find(" 20\r\n0\r\n  0\r\nSEQEND\r\n  0\r\nLINE\r\n"), std::string::npos) << saved;
 }
 
-// A HEADER section without "$ACADVER" makes a reading skip BLOCKS; a drawing read from a file without
-// HEADER keeps its blocks through a save.
+// A drawing read from a file without HEADER keeps its blocks through a save.
 TEST_F(WriterTest, DrawingWithoutHeaderKeepsItsBlocks) {
     SaveText("  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
              "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDBLK\n  0\nENDSEC\n  0\nEOF\n");
