@@ -179,7 +179,8 @@ double PeakMegabytes() {
 }
 
 // One offset of a gear of a million vertices, first in the run so that the peak resident size it
-// reaches is its own: time, and the growth of the peak over what the run held before.
+// reaches is its own: time, and the growth of the peak over what the run held before. (Clipper takes
+// minutes at this size and is left out.)
 void MillionVertexGear() {
     const int size = 1000000;
     const std::vector<PolylineVertex> gear = Gear(size, 0.0);
@@ -188,12 +189,9 @@ void MillionVertexGear() {
     std::size_t pieces = 0;
     const double ours = OursMilliseconds(gear, c, 1, pieces);
     const double peak = PeakMegabytes() - before;
-    const double clipper = ClipperMilliseconds(gear, c, 1);
     std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
     bench::Figure("dxf_offset_ours_1000000_out0.5", ours, "ms");
     bench::Figure("dxf_offset_ours_peak_memory_1000000_out0.5", peak, "MB");
-    bench::Figure("dxf_offset_clipper_1000000_out0.5", clipper, "ms");
-    bench::Figure("dxf_offset_vs_clipper_1000000_out0.5", ours / clipper, "x");
     bench::Figure("dxf_offset_ours_per_vertex_1000000_out0.5", ours * 1e6 / size, "ns");
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kw::offset {
 
@@ -14,6 +15,47 @@ namespace {
 // points, which lie at the distance exactly, far below any feature a drawing holds.
 constexpr double kClearanceSlack = 1e-5;
 constexpr double kRelativeSlack = 1e-3;
+constexpr int kQueriesWithoutGrid = 16;
+
+// Squared distance from p to the straight segment from a to b.
+double PointLineSquared(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = lengthSquared > 0.0 ? ((px - ax) * dx + (py - ay) * dy) / lengthSquared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = ax + t * dx - px;
+    const double ey = ay + t * dy - py;
+    return ex * ex + ey * ey;
+}
+
+double Orientation(double ax, double ay, double bx, double by, double px, double py) {
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+// True when two straight segments come closer than `required`: they cross, or an end of one lies
+// nearer than that to the other.
+bool StraightTooClose(const NORMAL_PARAM& a, const NORMAL_PARAM& b, double required) {
+    const double limit = required * required;
+    if (PointLineSquared(a.f1, a.f2, b.f1, b.f2, b.f3, b.f4) < limit ||
+        PointLineSquared(a.f3, a.f4, b.f1, b.f2, b.f3, b.f4) < limit ||
+        PointLineSquared(b.f1, b.f2, a.f1, a.f2, a.f3, a.f4) < limit ||
+        PointLineSquared(b.f3, b.f4, a.f1, a.f2, a.f3, a.f4) < limit)
+        return true;
+    const double o1 = Orientation(a.f1, a.f2, a.f3, a.f4, b.f1, b.f2);
+    const double o2 = Orientation(a.f1, a.f2, a.f3, a.f4, b.f3, b.f4);
+    const double o3 = Orientation(b.f1, b.f2, b.f3, b.f4, a.f1, a.f2);
+    const double o4 = Orientation(b.f1, b.f2, b.f3, b.f4, a.f3, a.f4);
+    return ((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0)) &&
+           ((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0));
+}
+
+// The distance between two boxes, squared.
+double BoxDistanceSquared(const SegmentBox& a, const SegmentBox& b) {
+    const double dx = std::max({0.0, a.minX - b.maxX, b.minX - a.maxX});
+    const double dy = std::max({0.0, a.minY - b.maxY, b.minY - a.maxY});
+    return dx * dx + dy * dy;
+}
 
 std::vector<SegmentBox> GetBoxes(const SegmentPath& path) {
     std::vector<SegmentBox> boxes;
@@ -27,19 +69,34 @@ std::vector<SegmentBox> GetBoxes(const SegmentPath& path) {
 
 ClearanceTest::ClearanceTest(const SegmentPath& source, double d)
     : source_(source), distance_(std::fabs(d)),
-      required_(distance_ - std::min(kClearanceSlack, kRelativeSlack * distance_)), boxes_(GetBoxes(source)),
-      grid_(boxes_) {}
+      required_(distance_ - std::min(kClearanceSlack, kRelativeSlack * distance_)), boxes_(GetBoxes(source)) {
+}
 
 bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     if (!(required_ > 0.0))
         return true;
     // A distance below the required one needs boxes nearer than it: only those pairs are measured.
-    const SegmentBox near = GetSegmentBox(segment).Grown(required_);
+    const SegmentBox box = GetSegmentBox(segment);
+    const SegmentBox near = box.Grown(required_);
+    const double limit = required_ * required_;
+    const bool straight = segment.radius <= 0.0;
     bool violated = false;
-    grid_.Query(near, [&](int index) {
-        if (!violated && near.Overlaps(boxes_[index]) && SegmentDistance(segment, source_[index]) < required_)
-            violated = true;
-    });
+    auto measure = [&](int index) {
+        if (violated || !near.Overlaps(boxes_[index]) || !(BoxDistanceSquared(box, boxes_[index]) < limit))
+            return;
+        const NORMAL_PARAM& other = source_[index];
+        violated = straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
+                                                   : SegmentDistance(segment, other) < required_;
+    };
+    // The first few segments are measured against every box; the grid pays off for more.
+    if (!grid_ && ++queries_ > kQueriesWithoutGrid)
+        grid_ = std::make_unique<SegmentGrid>(boxes_);
+    if (grid_) {
+        grid_->Query(near, measure);
+    } else {
+        for (std::size_t index = 0; index < boxes_.size() && !violated; ++index)
+            measure(static_cast<int>(index));
+    }
     return !violated;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kw::offset {
@@ -156,7 +157,8 @@ private:
     double distance_;
     double required_;
     std::vector<SegmentBox> boxes_;
-    SegmentGrid grid_;
+    std::unique_ptr<SegmentGrid> grid_;
+    int queries_ = 0;
 };
 
 } // namespace kw::offset

@@ -272,13 +272,43 @@ private:
             }
             pieces_.push_back({i, from, 1.0, start, 2 * i + 1});
         }
-        FindCornerRegions();
-        SegmentGrid regionGrid(regionBoxes_);
+        std::vector<int> degree(2 * path_.size() + cuts_.size() + 1, 0);
         for (Piece& piece : pieces_) {
             piece.start = points_.Find(piece.start);
             piece.end = points_.Find(piece.end);
+            ++degree[piece.start];
+            ++degree[piece.end];
+        }
+        // A path that never meets itself has no piece inside a corner region: the region's edges
+        // are the path's own segments and sides closer to the outline than the distance.
+        const bool meets =
+            !cuts_.empty() || std::any_of(degree.begin(), degree.end(), [](int n) { return n > 2; });
+        if (meets)
+            FindCornerRegions();
+        SegmentGrid regionGrid(regionBoxes_);
+        auto keep = [&](const Piece& piece) {
             const NORMAL_PARAM segment = SegmentPiece(path_[piece.segment], piece.from, piece.to);
-            piece.kept = clearance.KeepsClearance(segment) && !InsideCornerRegion(segment, regionGrid);
+            return clearance.KeepsClearance(segment) && !(meets && InsideCornerRegion(segment, regionGrid));
+        };
+        // Along a run of pieces from one meeting to the next the distance from the outline does not
+        // pass the offset distance, so the run is kept or thrown away as a whole: its first, middle
+        // and last piece decide, and every piece is measured only where they disagree.
+        for (std::size_t first = 0; first < pieces_.size();) {
+            std::size_t last = first;
+            while (last + 1 < pieces_.size() && pieces_[last + 1].from == 0.0 &&
+                   degree[pieces_[last + 1].start] <= 2)
+                ++last;
+            const bool kept = keep(pieces_[first]);
+            if (last - first >= 3 && keep(pieces_[(first + last) / 2]) == kept &&
+                keep(pieces_[last]) == kept) {
+                for (std::size_t k = first; k <= last; ++k)
+                    pieces_[k].kept = kept;
+            } else {
+                pieces_[first].kept = kept;
+                for (std::size_t k = first + 1; k <= last; ++k)
+                    pieces_[k].kept = keep(pieces_[k]);
+            }
+            first = last + 1;
         }
     }
 
