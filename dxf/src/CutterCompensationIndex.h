@@ -161,4 +161,14 @@ private:
     int queries_ = 0;
 };
 
+// A path the offset keeps, and whether it closes on itself.
+struct KeptPath {
+    SegmentPath segments;
+    bool closed = false;
+};
+
+// Cuts path wherever it meets itself and walks the pieces that keep their clearance from source
+// into paths (see SetSeperateCrossPolyLine).
+std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d);
+
 } // namespace kw::offset

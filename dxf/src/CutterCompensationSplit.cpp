@@ -104,7 +104,7 @@ public:
             points_.Unite(2 * (size_ - 1) + 1, 0);
     }
 
-    void Run(std::vector<SegmentPath>& out) {
+    void Run(std::vector<KeptPath>& out) {
         FindMeetings();
         if (!closed_)
             CutAtOtherSide();
@@ -435,12 +435,12 @@ private:
         return std::fabs(area) > 1e-5 * length;
     }
 
-    void Walk(std::vector<SegmentPath>& out) {
+    void Walk(std::vector<KeptPath>& out) {
         IndexPoints();
         // (order, segments) of every path found. A closed path starts at its first piece along the
         // path; paths come in the order of those pieces, except that the one from the path's start
         // comes last.
-        std::vector<std::pair<long long, SegmentPath>> found;
+        std::vector<std::pair<long long, KeptPath>> found;
         const long long last = static_cast<long long>(pieces_.size());
         if (!closed_) {
             for (std::size_t p = 0; p < pieces_.size(); ++p) {
@@ -457,7 +457,7 @@ private:
                         pieces_[w].used = false;
                     continue;
                 }
-                found.emplace_back(p == 0 ? last : walk.front(), Segments(walk));
+                found.push_back({p == 0 ? last : walk.front(), {Segments(walk), false}});
             }
         }
         for (std::size_t p = 0; p < pieces_.size(); ++p) {
@@ -474,12 +474,12 @@ private:
             SegmentPath segments = Segments(walk);
             if (closedWalk && !EnclosesSomething(segments))
                 continue;
-            found.emplace_back(walk.front() == 0 ? last : walk.front(), std::move(segments));
+            found.push_back({walk.front() == 0 ? last : walk.front(), {std::move(segments), closedWalk}});
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [order, segments] : found)
-            out.push_back(std::move(segments));
+        for (auto& [order, kept] : found)
+            out.push_back(std::move(kept));
     }
 
     const SegmentPath& source_;
@@ -504,12 +504,19 @@ private:
 
 } // namespace
 
+std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d) {
+    std::vector<KeptPath> kept;
+    if (path.empty())
+        return kept;
+    PathCutter cutter(source, path, closed, d);
+    cutter.Run(kept);
+    return kept;
+}
+
 int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsigned int closed, double d,
                              std::vector<SegmentPath>& pieces) {
-    if (path.empty())
-        return 0;
-    PathCutter cutter(source, path, closed != 0, d);
-    cutter.Run(pieces);
+    for (KeptPath& kept : CutAndKeep(source, path, closed != 0, d))
+        pieces.push_back(std::move(kept.segments));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Offset of a polyline with bulges: segment records from the vertices, the side from the segment
 // nearest the pick point, every segment moved by the signed distance, neighbours joined or rounded.
+#include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
 #include "kw/OffsetPath.h"
 
@@ -435,10 +436,14 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     double d = 0.0;
     SegmentPath path;
     GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
-    std::vector<SegmentPath> pieces;
-    SetSeperateCrossPolyLine(source, std::move(path), pathClosed ? 1 : 0, d, pieces);
-    for (const SegmentPath& piece : pieces) {
-        OffsetPolyline polyline = SetLineToPolyLine(piece);
+    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d)) {
+        OffsetPolyline polyline = SetLineToPolyLine(kept.segments);
+        // A walk that came back to its start is closed, also where two of its segments were left a
+        // gap too small to join.
+        if (kept.closed && !polyline.closed) {
+            polyline.vertices.pop_back();
+            polyline.closed = true;
+        }
         // Coordinates near the limits of doubles overflow on the way (a squared length, a radius of a
         // nearly straight bulge); a path with such a vertex describes nothing that could be cut.
         const bool finite =
