@@ -229,8 +229,8 @@ bool DrawingView::DrawPass() {
     control_->BackGround(0);
     control_->BeginEntities(axisIconShown_ ? 0 : 1);
     // A pan's whole pass is recorded, over more than the window, for the next pans to draw again.
-    recordingPass_ =
-        panned_ && keepPicture_ && document_->EntityCount() > 0 && picture_->BeginRecording() == kw::S_OK;
+    recordingPass_ = panned_ && keepPicture_ && document_->EntityCount() > 0 &&
+                     document_->EntityCount() >= recordPansFrom_ && picture_->BeginRecording() == kw::S_OK;
     panned_ = false;
     if (recordingPass_)
         WalkArea(recordArea_);

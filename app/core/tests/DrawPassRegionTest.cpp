@@ -56,6 +56,7 @@ struct ViewOnSurface {
         view.OnSize(kWidth, kHeight);
         view.FitView();
         view.SetKeepPicture(keep);
+        view.SetRecordPansFrom(0);
         return true;
     }
 };

@@ -108,6 +108,11 @@ public:
         pictureCurrent_ = false;
         panned_ = true;
     }
+    // Pans record and draw again only drawings of at least this many entities: below, the renderer's
+    // replay of a recording takes about as long as a whole pass, whose walk runs beside the renderer
+    // (100 000 entities: 144-163 ms replayed against 97-149 ms whole), and recording doubles the pass.
+    // At 1 000 000 the walk dominates and a replay takes 0.24-0.44 of a whole pass.
+    void SetRecordPansFrom(int entities) { recordPansFrom_ = entities; }
     // Whether the last pass drew the recording again (for tests and measurements).
     bool LastPassWasReplay() const { return lastPassReplay_; }
     // Whether the last pass redrew only part of the window (for tests and measurements).
@@ -187,6 +192,7 @@ private:
     // A pan came since the last pass: a whole pass then records, for the pans after it (recording costs
     // the renderer about as much as the pass itself, so other passes do not).
     bool panned_ = false;
+    int recordPansFrom_ = 300000;
     FrameState recordState_{};
     unsigned long recordHovered_ = 0;
     double recordArea_[4] = {};
