@@ -4,9 +4,9 @@
 // such records keep a layout; the writer follows it so that a saved record gives back its groups in
 // their order. A layout lives in the drawing's text storage and is immutable like the record's block:
 //   [uint32 bytes of items][items]
-// where an item is one tag byte and its operands:
-//   kSlot, kCommonSlot, kElsewhere, kQuiet: uint16 slot;  kChildren: uint8 list;
-//   kExtra: int32 code, uint16 length, the text's bytes.
+// where an item is one tag byte and its operands, numbers in seven-bit groups:
+//   kSlot, kCommonSlot, kElsewhere, kQuiet: the slot;  kChildren: the list;
+//   kExtra: the code (zigzagged), the text's length, the text's bytes.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,32 @@ struct Item {
     std::string_view text; // kExtra
 };
 
+// Unsigned numbers in seven-bit groups, low first (slots and lengths below 128 take one byte);
+// codes, which may be negative, zigzagged first.
+inline void AppendNumber(std::vector<unsigned char>& out, std::uint32_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<unsigned char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<unsigned char>(value));
+}
+inline std::uint32_t ReadNumber(const unsigned char*& at) {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        const unsigned char byte = *at++;
+        value |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+inline std::uint32_t Zigzag(int code) {
+    return (static_cast<std::uint32_t>(code) << 1) ^ static_cast<std::uint32_t>(code >> 31);
+}
+inline int Unzigzag(std::uint32_t value) {
+    return static_cast<int>((value >> 1) ^ (~(value & 1) + 1));
+}
+
 // Walks the items of a layout.
 class Reader {
 public:
@@ -46,23 +72,12 @@ public:
         if (at_ >= end_)
             return false;
         item.tag = static_cast<Tag>(*at_++);
-        if (item.tag == kChildren) {
-            item.slot = *at_++;
-            return true;
-        }
         if (item.tag != kExtra) {
-            std::uint16_t slot;
-            std::memcpy(&slot, at_, sizeof slot);
-            at_ += sizeof slot;
-            item.slot = slot;
+            item.slot = static_cast<int>(ReadNumber(at_));
             return true;
         }
-        std::int32_t code;
-        std::uint16_t length;
-        std::memcpy(&code, at_, sizeof code);
-        std::memcpy(&length, at_ + sizeof code, sizeof length);
-        at_ += sizeof code + sizeof length;
-        item.code = code;
+        item.code = Unzigzag(ReadNumber(at_));
+        const std::uint32_t length = ReadNumber(at_);
         item.text = std::string_view(reinterpret_cast<const char*>(at_), length);
         at_ += length;
         return true;
@@ -76,25 +91,15 @@ private:
 // Appends items to a byte buffer.
 inline void AppendSlot(std::vector<unsigned char>& out, Tag tag, int slot) {
     out.push_back(tag);
-    const auto slot16 = static_cast<std::uint16_t>(slot);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&slot16);
-    out.insert(out.end(), bytes, bytes + sizeof slot16);
+    AppendNumber(out, static_cast<std::uint32_t>(slot));
 }
 inline void AppendChildren(std::vector<unsigned char>& out, int list) {
-    out.push_back(kChildren);
-    out.push_back(static_cast<unsigned char>(list));
+    AppendSlot(out, kChildren, list);
 }
 inline void AppendExtra(std::vector<unsigned char>& out, int code, std::string_view text) {
-    constexpr std::size_t kLongest = 0xffff;
-    if (text.size() > kLongest)
-        text = text.substr(0, kLongest);
     out.push_back(kExtra);
-    const auto code32 = static_cast<std::int32_t>(code);
-    const auto length = static_cast<std::uint16_t>(text.size());
-    const auto* codeBytes = reinterpret_cast<const unsigned char*>(&code32);
-    const auto* lengthBytes = reinterpret_cast<const unsigned char*>(&length);
-    out.insert(out.end(), codeBytes, codeBytes + sizeof code32);
-    out.insert(out.end(), lengthBytes, lengthBytes + sizeof length);
+    AppendNumber(out, Zigzag(code));
+    AppendNumber(out, static_cast<std::uint32_t>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
 }
 
