@@ -13,7 +13,7 @@ namespace {
 
 // Every measured clearance gets this much benefit of the doubt: far above the rounding of offset
 // points, which lie at the distance exactly, far below any feature a drawing holds.
-constexpr double kClearanceSlack = 1e-5;
+constexpr double kClearanceSlack = 1e-7;
 constexpr double kRelativeSlack = 1e-3;
 constexpr int kQueriesWithoutGrid = 16;
 
