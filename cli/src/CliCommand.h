@@ -16,9 +16,16 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitLibraryFailure = 1;
 constexpr int kExitUsage = 2;
 
-// A usage error or unreadable input: the dispatcher prints the message and exits with kExitUsage.
+// A usage error: the dispatcher prints the message and the command's usage and exits with kExitUsage.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// Input that cannot be read, or is no drawing or program Quadrel reads: the dispatcher prints one line,
+// "PATH: why", and exits with kExitUsage.
+struct UnreadableInput : std::runtime_error {
+    UnreadableInput(const std::string& path, const std::string& why)
+        : std::runtime_error(path + ": " + why) {}
 };
 
 // Positional words and --name value options (a --flag without value holds "").

@@ -6,6 +6,8 @@
 #include "FirstView.h"
 
 #include "KwDxf.h"
+#include "quadrel/DisplayText.h"
+#include "quadrel/QuadrelDoc.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,19 +116,26 @@ struct EntityFacts {
     unsigned int count = 0;
     bool selected = false;
     unsigned long rgb = 0;
+    unsigned long displayRgb = 0;
     unsigned int color = 0;
     bool hasBox = false;
     double box[6] = {};
 };
 
-json EntityLine(const EntityFacts& facts, double* const* arrays, const char* text) {
+// Texts leave as UTF-8, converted from the drawing's code page (quadrel/DisplayText.h).
+json EntityLine(const EntityFacts& facts, double* const* arrays, const char* text,
+                const quadrel::DrawingTextDecoder& decode) {
     json line;
     line["id"] = facts.id;
     line["type"] = facts.type;
-    line["name"] = facts.name;
-    line["layer"] = facts.hasLayer ? json(facts.layer) : json(nullptr);
+    line["name"] = decode(facts.name);
+    line["layer"] = facts.hasLayer ? json(decode(facts.layer)) : json(nullptr);
     line["color"] = facts.color;
-    line["rgb"] = {facts.rgb & 0xff, (facts.rgb >> 8) & 0xff, (facts.rgb >> 16) & 0xff};
+    auto components = [](unsigned long rgb) {
+        return json{rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff};
+    };
+    line["rgb"] = components(facts.rgb);
+    line["display_rgb"] = components(facts.displayRgb);
     line["count"] = facts.count;
     line["selected"] = facts.selected;
     line["box"] =
@@ -137,19 +146,19 @@ json EntityLine(const EntityFacts& facts, double* const* arrays, const char* tex
         values.push_back(Numbers(arrays[i], lengths[static_cast<std::size_t>(i)]));
     line["a"] = std::move(values);
     if (facts.type == kw::dxf::kTypeInsert && text[0] != '\0')
-        line["text"] = text;
+        line["text"] = decode(text);
     return line;
 }
 
 void Print(const json& line) {
-    std::printf("%s\n", line.dump().c_str());
+    std::printf("%s\n", line.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
 }
 
 } // namespace
 
 void OpenDrawing(CKwDxf& drawing, const std::string& path) {
     if (drawing.Open(path.c_str()) != 0)
-        throw UsageError("cannot read " + path);
+        throw UnreadableInput(path, quadrel::OpenFailureText(drawing));
 }
 
 json DrawingInfo(CKwDxf& drawing) {
@@ -177,16 +186,19 @@ json DrawingInfo(CKwDxf& drawing) {
     else
         info["drawing_size"] = nullptr;
     info["data_count"] = drawing.GetDataCount();
+    info["cut_short"] = drawing.IsCutShort();
+    info["binary"] = drawing.IsReadFromBinary();
 
     std::map<std::string, int> types;
     int entities = 0;
+    const quadrel::DrawingTextDecoder decode(drawing);
     drawing.SetDataHeadPosition();
     while (drawing.IsDataAvailable()) {
         drawing.SetDataNextPosition();
         ++entities;
         char name[512] = {};
         drawing.GetEntitiesType(name);
-        ++types[name];
+        ++types[decode(name)];
     }
     info["entities"] = entities;
     info["types"] = types;
@@ -197,6 +209,7 @@ json DrawingInfo(CKwDxf& drawing) {
 
 void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
     ValueBuffers buffers;
+    const quadrel::DrawingTextDecoder decode(drawing);
     drawing.SetDataHeadPosition();
     while (drawing.IsDataAvailable()) {
         drawing.SetDataNextPosition();
@@ -210,13 +223,14 @@ void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
         facts.name = name;
         unsigned int first = 0, second = 0;
         drawing.GetDataLineParams(first, second, facts.rgb, nullptr);
+        facts.displayRgb = drawing.GetDataDisplayColor();
         double* const* arrays = buffers.Arrays(facts.count);
         drawing.GetDataValue(facts.type, &facts.color, arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
                              arrays[5], arrays[6], arrays[7], arrays[8], arrays[9], arrays[10], arrays[11],
                              arrays[12], buffers.Texts());
         double* box = facts.box;
         facts.hasBox = drawing.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]) == 0;
-        Print(EntityLine(facts, arrays, buffers.Text()));
+        Print(EntityLine(facts, arrays, buffers.Text(), decode));
     }
     if (!blocks)
         return;
@@ -240,14 +254,16 @@ void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
             facts.layer = layer;
             unsigned int first = 0, second = 0;
             drawing.GetBlocksDataLineParams(first, second, facts.rgb, nullptr);
+            // A member as its block shows on its own: ByBlock in the default colour.
+            facts.displayRgb = drawing.GetBlocksDataDisplayColor(CKwDxf::PlacingColors{});
             double* const* arrays = buffers.Arrays(facts.count);
             drawing.GetBlocksDataValue(facts.type, &facts.color, arrays[0], arrays[1], arrays[2], arrays[3],
                                        arrays[4], arrays[5], arrays[6], arrays[7], arrays[8], arrays[9],
                                        arrays[10], arrays[11], arrays[12], buffers.Texts());
             double* box = facts.box;
             facts.hasBox = drawing.GetBlocksDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]) == 0;
-            json line = EntityLine(facts, arrays, buffers.Text());
-            json withBlock = {{"block", blockName}};
+            json line = EntityLine(facts, arrays, buffers.Text(), decode);
+            json withBlock = {{"block", decode(blockName)}};
             withBlock.update(line);
             Print(withBlock);
         }

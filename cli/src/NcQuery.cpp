@@ -96,7 +96,7 @@ const char* DialectName(KwNcDialect dialect) {
 // a usage error of the command line.
 void OpenProgram(CKwNC& program, const std::string& path, KwNcDialect dialect) {
     if (!std::ifstream(path).is_open())
-        throw UsageError("cannot read " + path);
+        throw UnreadableInput(path, "cannot be read");
     program.OpenWithDialect(path.c_str(), dialect);
 }
 

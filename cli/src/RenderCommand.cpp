@@ -84,7 +84,8 @@ int RunRender(const cli::Arguments& arguments) {
     const bool opened = document.OnOpenDocument(input, &message);
     const double openMilliseconds = MillisecondsSince(openStart);
     if (!opened)
-        throw cli::UsageError(message.empty() ? "cannot read " + input : message);
+        throw cli::UnreadableInput(input, message.empty() ? "cannot be read"
+                                                          : message.substr(0, message.find('\n')));
     for (unsigned long id : ids) {
         if (document.Kind() == quadrel::kDocumentDxf)
             document.Drawing().SetDataSelected(id);

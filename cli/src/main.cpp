@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
         cli::Arguments arguments(std::vector<std::string>(words.begin() + 1, words.end()),
                                  found->second.flagsWithoutValue);
         return found->second.run(arguments);
+    } catch (const cli::UnreadableInput& error) {
+        std::fprintf(stderr, "quadrel-cli %s: %s\n", argv[1], error.what());
+        return cli::kExitUsage;
     } catch (const cli::UsageError& error) {
         std::fprintf(stderr, "quadrel-cli %s: %s\nusage: quadrel-cli %s %s\n", argv[1], error.what(), argv[1],
                      found->second.usage.c_str());

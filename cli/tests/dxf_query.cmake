@@ -28,6 +28,22 @@ if(TARGET KwDxf)
             $<TARGET_FILE:quadrel-cli> ${KW_QUERY_CORPUS})
     set_tests_properties(cli_info_reads_drawings_newer_than_2007 PROPERTIES SKIP_RETURN_CODE 77)
 
+    # Every corpus drawing: info and entities succeed with UTF-8 JSON (or both refuse a file ezdxf cannot
+    # read either); layers, block names and display colours of the kept entities agree with ezdxf's;
+    # ezdxf's binary DXF of a drawing gives the entities of its ASCII DXF.
+    add_test(NAME cli_entities_agree_with_ezdxf_on_every_corpus_drawing
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_entities_check.py
+            $<TARGET_FILE:quadrel-cli> ${KW_QUERY_CORPUS} ${KW_QUERY_WORK}/ezdxf)
+    set_tests_properties(cli_entities_agree_with_ezdxf_on_every_corpus_drawing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+
+    # Files that are no drawing Quadrel reads: exit 2 and one line that says why.
+    add_test(NAME cli_files_that_are_no_drawing_are_refused_in_one_line
+        COMMAND sh -c "cd \"$1\" && : > empty.dxf && printf 'AC1015\\000\\000\\000\\000\\000\\000' > dwg.dxf && head -c 4096 /dev/urandom > random.dxf && mkdir -p folder.dxf && printf '  0\\nEOF\\n' > nosection.dxf && for f in empty dwg random folder nosection; do for run in \"info $f.dxf\" \"entities $f.dxf\" \"save $f.dxf out.dxf\"; do \"$0\" $run 2> why.txt >/dev/null; rc=$?; [ $rc -eq 2 ] || { echo \"$run: exit $rc\"; exit 1; }; [ $(wc -l < why.txt) -eq 1 ] || { echo \"$run:\"; cat why.txt; exit 1; }; done; done; [ ! -e out.dxf ]"
+            $<TARGET_FILE:quadrel-cli> ${KW_QUERY_WORK})
+    add_test(NAME cli_info_reports_a_drawing_cut_short
+        COMMAND sh -c "printf '  0\\nSECTION\\n  2\\nENTITIES\\n  0\\nPOINT\\n 10\\n1.0\\n 20\\n2.0\\n' > \"$1/cut.dxf\" && out=$(\"$0\" info \"$1/cut.dxf\") && echo \"$out\" | grep -qF '\"cut_short\":true' && echo \"$out\" | grep -qF '\"entities\":1'"
+            $<TARGET_FILE:quadrel-cli> ${KW_QUERY_WORK})
+
     add_test(NAME cli_info_unreadable_input_is_usage_error
         COMMAND sh -c "\"$0\" info \"$1/no-such-drawing.dxf\"; [ $? -eq 2 ]" $<TARGET_FILE:quadrel-cli> ${KW_QUERY_WORK})
     add_test(NAME cli_entities_unknown_option_is_usage_error

@@ -16,7 +16,7 @@ if(TARGET KwDxf)
     add_test(NAME cli_save_missing_output_is_usage_error
         COMMAND sh -c "\"$0\" save \"$1\"; [ $? -eq 2 ]" $<TARGET_FILE:quadrel-cli> ${KW_SAVE_WORK}/in.dxf)
     add_test(NAME cli_save_unwritable_output_is_library_failure
-        COMMAND sh -c "printf '  0\\r\\nEOF\\r\\n' > \"$1/in.dxf\"; \"$0\" save \"$1/in.dxf\" \"$1/no-such-folder/out.dxf\"; [ $? -eq 1 ]"
+        COMMAND sh -c "printf '  0\\r\\nSECTION\\r\\n  2\\r\\nENTITIES\\r\\n  0\\r\\nENDSEC\\r\\n  0\\r\\nEOF\\r\\n' > \"$1/in.dxf\"; \"$0\" save \"$1/in.dxf\" \"$1/no-such-folder/out.dxf\"; [ $? -eq 1 ]"
             $<TARGET_FILE:quadrel-cli> ${KW_SAVE_WORK})
 
     # ezdxf must see in every saved drawing what it sees in the source, but for the differences the

@@ -1,11 +1,12 @@
-# quadrel-cli render: every corpus drawing renders offscreen to a PNG, and usage errors exit with 2.
+# quadrel-cli render: every corpus drawing renders offscreen to a PNG (a file without sections is
+# refused: the library's corpus test holds that to the manifest), and usage errors exit with 2.
 # The build tree's bin/registry.ini names the Draw control, so these run without any setup.
 if(TARGET KwDraw)
     set(KW_RENDER_WORK ${CMAKE_CURRENT_BINARY_DIR}/render)
     file(MAKE_DIRECTORY ${KW_RENDER_WORK})
 
     add_test(NAME cli_render_every_corpus_drawing
-        COMMAND sh -c "[ -d \"$1\" ] || exit 77; status=0; for f in $(find \"$1\" -name '*.dxf' | sort); do out=\"$2/$(echo \"$f\" | sed 's|.*/dxf/||; s|/|_|g').png\"; \"$0\" render \"$f\" \"$out\" --size 800x450 || { echo \"render failed: $f\"; status=1; }; [ -s \"$out\" ] || { echo \"no picture: $f\"; status=1; }; done; exit $status"
+        COMMAND sh -c "[ -d \"$1\" ] || exit 77; status=0; for f in $(find \"$1\" -name '*.dxf' | sort); do out=\"$2/$(echo \"$f\" | sed 's|.*/dxf/||; s|/|_|g').png\"; \"$0\" render \"$f\" \"$out\" --size 800x450 2>\"$2/render-errors\"; rc=$?; [ $rc -eq 2 ] && grep -q 'holds no DXF section' \"$2/render-errors\" && continue; [ $rc -eq 0 ] || { echo \"render failed: $f\"; status=1; }; [ -s \"$out\" ] || { echo \"no picture: $f\"; status=1; }; done; exit $status"
             $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf ${KW_RENDER_WORK})
     set_tests_properties(cli_render_every_corpus_drawing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 

@@ -306,8 +306,22 @@ struct BlockStackEntry {
     std::string name;
 };
 
+// Why a file is not read as a drawing.
+enum class OpenFailure {
+    kNone,
+    kCannotOpen, // missing, or no permission to read
+    kDirectory,
+    kEmptyFile,
+    kDwgFile,  // a DWG drawing ("AC1015" ... in its first bytes)
+    kNoSection // no SECTION pair anywhere: not a DXF drawing (or not one Quadrel reads)
+};
+
+class BinaryPairSource;
+
 // Reads a file in large blocks and splits it into lines, with CR LF and LF alike. A line longer
-// than the line buffer is read as one line and keeps its first kLineCapacity bytes.
+// than the line buffer is read as one line and keeps its first kLineCapacity bytes. A binary DXF
+// file is turned into the lines its ASCII form has, pair by pair, so that every reader above sees
+// one kind of file.
 class LineReader {
 public:
     static constexpr std::size_t kLineCapacity = 2048;
@@ -317,8 +331,13 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
+    // False, with the reason in Failure(), for a file that cannot be read as DXF from its first bytes.
     bool Open(const char* path);
     void Close();
+    OpenFailure Failure() const { return m_failure; }
+    bool IsBinary() const { return m_binary != nullptr; }
+    // A line was asked for after the last one: the reader above ran out of file before it was done.
+    bool RanOut() const { return m_ranOut; }
     // The next line without its line end (at most kLineCapacity bytes); false at the end. The text
     // stays valid until the next call.
     bool ReadLine(std::string_view& line);
@@ -329,7 +348,12 @@ public:
 
 private:
     bool Fill();
+    // Recognises the file's kind from its first bytes, which Fill has read.
+    bool TakeFormat();
     int m_descriptor = -1;
+    OpenFailure m_failure = OpenFailure::kNone;
+    bool m_ranOut = false;
+    std::unique_ptr<BinaryPairSource> m_binary;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
@@ -372,7 +396,13 @@ public:
     int Clear();
 
     // ---- Reading (Reader.cpp) ----
+    // 0 read; -1 not read (OpenFailureReason says why), the drawing then empty.
     int Open(const char* path);
+    kw::dxf::OpenFailure OpenFailureReason() const { return m_openFailure; }
+    // The last file read was a binary DXF file (it is saved as ASCII DXF).
+    bool IsReadFromBinary() const { return m_readFromBinary; }
+    // The last file read ended before its end-of-file pair: the drawing holds what came before.
+    bool IsCutShort() const { return m_cutShort; }
 
     // ---- Data walk, query and selection (Query.cpp, QueryBlocks.cpp) ----
     int GetDataCount();
@@ -453,7 +483,7 @@ public:
         unsigned int type = 0;
         unsigned int count = 0; // as GetDataParams counts
         unsigned long id = 0;
-        unsigned long color = 0; // packed RGB, as GetDataLineParams gives it
+        unsigned long color = 0; // packed RGB, the display colour (GetDataDisplayColor)
         bool selected = false;
     };
     // The parameters of the current entity (the cursor moved by SetDataNextPosition); -1 without one.
@@ -462,6 +492,24 @@ public:
     // (each array holding at least count + 1 elements); arrays the type does not fill may keep what
     // they held. An INSERT fills none: its block is walked instead.
     int GetDataDrawValues(unsigned int type, unsigned int count, double* const* arrays);
+
+    // ---- Display colours (DisplayColor.cpp) ----
+    // The colour an entity is drawn in, packed RGB as DrawParams gives it. Its true colour (420) when
+    // it has one; ByLayer (256, or no colour) the colour of its layer in the LAYER table (the layer's
+    // true colour when it has one, a layer that is off shown in its colour's absolute value, colour 7
+    // for a layer not in the table); ByBlock (0) the colour of the INSERT that places it. Inside a
+    // block, a ByLayer member on layer "0" takes the colour of the placing INSERT's layer.
+    struct PlacingColors {
+        unsigned long byBlock = 0xffffff;   // the INSERT's own display colour
+        unsigned long layerZero = 0xffffff; // the colour of the INSERT's layer
+        bool inBlock = false;               // false: a top-level entity, placed by no INSERT
+    };
+    unsigned long GetDataDisplayColor();
+    unsigned long GetBlocksDataDisplayColor(const PlacingColors& placing);
+    // What the current INSERT hands to the members of its block; placing is what placed the INSERT
+    // itself (a default PlacingColors for one at the top level).
+    PlacingColors GetDataPlacingColors();
+    PlacingColors GetBlocksDataPlacingColors(const PlacingColors& placing);
 
     // ---- Header information and colour table (HeaderInfo.cpp) ----
     int GetVersion(std::string& text);
@@ -950,6 +998,11 @@ protected:
     kw::dxf::BlockRecord* FindBlock(std::string_view name);
     // The packed RGB of a colour number, white outside 0-255.
     unsigned long PackedColor(const GroupRecord& common) const;
+    unsigned long DisplayColor(const GroupRecord& common, const PlacingColors& placing);
+    PlacingColors PlacingColorsOf(const GroupRecord& common, const PlacingColors& placing);
+    unsigned long LayerColor(std::string_view layer);
+    unsigned long PaletteColor(int number) const;
+    void BuildLayerColors();
 
     // ---- Header information and colour table (HeaderInfo.cpp) ----
     int GetHeaderParam_int1(kw::PtrList<kw::dxf::HeaderRecord>& list, const char* name, unsigned int& value);
@@ -982,6 +1035,13 @@ protected:
 
     // Red, green, blue by colour number; null when not built.
     std::unique_ptr<int[][3]> m_colorIndex;
+    // The display colour of each layer of the LAYER table by its name in capitals (layer names compare
+    // without regard to case), built when a drawing has been read; the last layer looked up beside it,
+    // as most entities share the layer of the one before.
+    std::vector<std::pair<std::string, unsigned long>> m_layerColors;
+    std::string m_lastLayer;
+    unsigned long m_lastLayerColor = 0;
+    bool m_lastLayerKnown = false;
 
     // Data cursor.
     EntityPosition m_dataPosition;
@@ -1029,6 +1089,11 @@ protected:
     std::vector<double> m_valueScratch;
     // An ENTITIES section has been read since the drawing was cleared: a further one is added to it.
     bool m_entitiesSectionRead = false;
+    // What the last Open found about the file itself.
+    bool m_sectionFound = false;
+    bool m_readFromBinary = false;
+    bool m_cutShort = false;
+    kw::dxf::OpenFailure m_openFailure = kw::dxf::OpenFailure::kNone;
     // While the drawing's own ENTITIES are read (not a block's), boxes are taken entity by entity and
     // the block references kept here for the end of the file.
     bool m_extentsWhileReading = false;

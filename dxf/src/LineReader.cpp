@@ -1,6 +1,7 @@
 // The line splitter under the group-pair reader: large reads straight from the descriptor, lines cut
 // at LF with a CR before it dropped, so files written on any system read alike.
 #include "KwDxf.h"
+#include "LineReaderBinary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@ LineReader::~LineReader() {
 
 bool LineReader::Open(const char* path) {
     Close();
+    m_failure = OpenFailure::kCannotOpen;
     if (path == nullptr)
         return false;
     int descriptor;
@@ -36,12 +38,45 @@ bool LineReader::Open(const char* path) {
         return false;
     struct stat status;
     if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        m_failure = S_ISDIR(status.st_mode) ? OpenFailure::kDirectory : OpenFailure::kCannotOpen;
         ::close(descriptor);
         return false;
     }
     m_descriptor = descriptor;
     m_begin = m_end = 0;
     m_endOfFile = false;
+    if (!TakeFormat()) {
+        OpenFailure failure = m_failure;
+        Close();
+        m_failure = failure;
+        return false;
+    }
+    m_failure = OpenFailure::kNone;
+    return true;
+}
+
+bool LineReader::TakeFormat() {
+    Fill();
+    const char* start = m_buffer.get();
+    const std::size_t length = m_end;
+    if (length == 0) {
+        m_failure = OpenFailure::kEmptyFile;
+        return false;
+    }
+    if (length >= kBinarySentinel.size() &&
+        std::equal(kBinarySentinel.begin(), kBinarySentinel.end(), start)) {
+        m_binary = std::make_unique<BinaryPairSource>(m_descriptor, start + kBinarySentinel.size(),
+                                                      length - kBinarySentinel.size());
+        m_begin = m_end = 0;
+        m_endOfFile = false;
+        return true;
+    }
+    // A DWG file starts with its version ("AC1015"); no DXF file starts with a letter.
+    auto digit = [start](std::size_t at) { return start[at] >= '0' && start[at] <= '9'; };
+    if (length >= 6 && std::memcmp(start, "AC1", 3) == 0 && digit(3) && digit(4) && digit(5)) {
+        m_failure = OpenFailure::kDwgFile;
+        return false;
+    }
     return true;
 }
 
@@ -51,6 +86,9 @@ void LineReader::Close() {
     m_descriptor = -1;
     m_begin = m_end = 0;
     m_endOfFile = true;
+    m_ranOut = false;
+    m_failure = OpenFailure::kNone;
+    m_binary.reset();
 }
 
 // Moves the unread rest to the front and reads behind it; false when nothing more came.
@@ -61,6 +99,12 @@ bool LineReader::Fill() {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
+    }
+    if (m_binary) {
+        std::size_t made = m_binary->Decode(m_buffer.get() + m_end, kBufferSize - m_end);
+        m_end += made;
+        m_endOfFile = made == 0;
+        return made != 0;
     }
     while (m_end < kBufferSize) {
         ssize_t got = ::read(m_descriptor, m_buffer.get() + m_end, kBufferSize - m_end);
@@ -109,8 +153,10 @@ bool LineReader::ReadLine(std::string_view& line) {
             m_begin = m_end;
         std::size_t unread = m_end - m_begin;
         if (!Fill()) {
-            if (m_begin == m_end && !longLine)
+            if (m_begin == m_end && !longLine) {
+                m_ranOut = true;
                 return false;
+            }
             // The last line of a file that does not end with a line feed.
             if (longLine) {
                 line = std::string_view(m_longLine.get(), kLineCapacity);

@@ -30,7 +30,7 @@ int CKwDxf::GetDataDrawParams(DrawParams& params) {
     params.count = m_dataCount;
     params.id = entity->m_id;
     params.selected = entity->m_selected;
-    params.color = PackedColor(entity->m_common);
+    params.color = DisplayColor(entity->m_common, PlacingColors{});
     return 0;
 }
 

@@ -6,13 +6,29 @@ using namespace kw::dxf;
 
 int CKwDxf::Open(const char* path) {
     LineReader file;
-    if (!file.Open(path))
+    m_readFromBinary = m_cutShort = false;
+    if (!file.Open(path)) {
+        m_openFailure = file.Failure();
         return -1;
+    }
     ClearDataAll();
+    m_sectionFound = false;
     ReadFile(file);
+    m_readFromBinary = file.IsBinary();
+    m_cutShort = file.RanOut();
     file.Close();
+    // Text, or bytes, without a single section is no drawing: refused rather than shown (and later
+    // saved) as an empty one.
+    if (!m_sectionFound) {
+        ClearDataAll();
+        m_readFromBinary = m_cutShort = false;
+        m_openFailure = OpenFailure::kNoSection;
+        return -1;
+    }
+    m_openFailure = OpenFailure::kNone;
     // Entity boxes were taken while reading; block references and the drawing extents end here.
     FinishReadExtents();
+    BuildLayerColors();
     return 0;
 }
 
@@ -44,6 +60,7 @@ int CKwDxf::ReadFile(LineReader& file) {
 int CKwDxf::ReadSection(LineReader& file, int& status) {
     if (GetGroupValueCode(file) != 0 || m_code != 2)
         return 0;
+    m_sectionFound = true;
     std::string_view name = m_value;
     if (name == "HEADER") {
         status = ReadHeader(file);

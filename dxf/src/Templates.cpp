@@ -103,7 +103,7 @@ constexpr auto kBlockRecord5Codes = Codes_(100, 2, 340, 310, 1001, 1000, 1002, 1
 constexpr auto kBlockRecord6Codes = Codes_(100, 2, 340, 70, 280, 281, 1070);
 constexpr auto kDimStyleCodes = Join(Codes_(100, 2, 70, 3, 4, 5, 6, 7), Run<9>(40), Run<9>(140), Run<9>(71),
                                      Run<10>(170), Run<20>(270), Run<5>(340), Codes_(371, 372));
-constexpr auto kLayerCodes = Codes_(100, 2, 70, 62, 6, 290, 370, 390, 347);
+constexpr auto kLayerCodes = Codes_(100, 2, 70, 62, 420, 6, 290, 370, 390, 347);
 constexpr auto kLTypeCodes =
     Join(Codes_(100, 2, 70, 3, 72, 73, 40), RepeatPair<10>(49, 74), Codes_(75, 340, 46, 50, 44, 45, 9));
 constexpr auto kStyleCodes = Codes_(100, 2, 70, 40, 41, 50, 71, 42, 3, 4);

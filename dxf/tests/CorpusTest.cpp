@@ -24,6 +24,8 @@ struct Drawing {
     std::string path;
     std::map<std::string, int> entities;
     std::string notes;
+    std::string sections; // "-" for a file that holds none
+    std::string features; // "no-EOF" among them for a file that ends before its end-of-file pair
 };
 
 std::vector<std::string> Split(const std::string& line, char separator) {
@@ -48,7 +50,8 @@ std::vector<Drawing> Manifest() {
         return columns.size();
     };
     std::size_t pathColumn = column("path"), entitiesColumn = column("entities"),
-                notesColumn = column("notes");
+                notesColumn = column("notes"), sectionsColumn = column("sections"),
+                featuresColumn = column("features");
     while (std::getline(manifest, line)) {
         std::vector<std::string> fields = Split(line, '\t');
         if (fields.size() <= std::max(pathColumn, entitiesColumn))
@@ -57,6 +60,10 @@ std::vector<Drawing> Manifest() {
         drawing.path = fields[pathColumn];
         if (notesColumn < fields.size())
             drawing.notes = fields[notesColumn];
+        if (sectionsColumn < fields.size())
+            drawing.sections = fields[sectionsColumn];
+        if (featuresColumn < fields.size())
+            drawing.features = fields[featuresColumn];
         for (const std::string& item : Split(fields[entitiesColumn], ' ')) {
             std::size_t colon = item.rfind(':');
             if (colon != std::string::npos)
@@ -87,7 +94,15 @@ TEST(Corpus, EveryDrawingOpensWithTheManifestsCountsOfEveryKind) {
     for (const Drawing& expected : drawings) {
         SCOPED_TRACE(expected.path);
         CKwDxf drawing;
-        ASSERT_EQ(drawing.Open((CorpusDirectory() / expected.path).string().c_str()), 0);
+        const std::string path = (CorpusDirectory() / expected.path).string();
+        // A file without sections is no drawing: refused, not shown (and saved) as an empty one.
+        if (expected.sections == "-") {
+            EXPECT_EQ(drawing.Open(path.c_str()), -1);
+            EXPECT_EQ(drawing.OpenFailureReason(), kw::dxf::OpenFailure::kNoSection);
+            continue;
+        }
+        ASSERT_EQ(drawing.Open(path.c_str()), 0);
+        EXPECT_EQ(drawing.IsCutShort(), expected.features.find("no-EOF") != std::string::npos);
         const std::map<std::string, int>& wanted = expected.entities;
         std::map<std::string, int> found;
         // The manifest counts the sub-records that follow a POLYLINE or an INSERT as entities; the

@@ -211,7 +211,11 @@ TEST_P(RoundTripTest, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
     const fs::path second = directory_ / "second.dxf";
 
     CKwDxf original;
-    ASSERT_EQ(original.Open(source.c_str()), 0);
+    // A file that holds no section is refused (the corpus test checks it is the one the manifest says).
+    if (original.Open(source.c_str()) != 0 &&
+        original.OpenFailureReason() == kw::dxf::OpenFailure::kNoSection)
+        GTEST_SKIP() << "no drawing";
+    ASSERT_EQ(original.OpenFailureReason(), kw::dxf::OpenFailure::kNone);
     ASSERT_EQ(original.Save(first.c_str()), 0);
     CKwDxf reread;
     ASSERT_EQ(reread.Open(first.c_str()), 0);

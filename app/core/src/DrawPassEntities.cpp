@@ -2,6 +2,7 @@
 // and the IDraw calls of each entity type, block members translated by their insertion point. One walk
 // serves the paint pass and the picking pass.
 #include "DrawPassBuffers.h"
+#include "DrawPassColours.h"
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
 #include "DrawPassRequests.h"
@@ -408,7 +409,7 @@ private:
         sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
         if (type == kInsert)
-            DrawBlock(false, Offset{}, selected, name, 0);
+            DrawBlock(false, Offset{}, selected, name, 0, draw_pass::InsertPlacing(source_));
         else
             sink_.Values(type, count, b_, selected ? 1 : 0, name);
     }
@@ -437,7 +438,8 @@ private:
         style_ = style;
     }
 
-    void DrawBlock(bool nested, Offset offset, bool selected, std::uint32_t id, int depth) {
+    void DrawBlock(bool nested, Offset offset, bool selected, std::uint32_t id, int depth,
+                   const draw_pass::PlacingColors& placing) {
         if (depth >= kMaximumBlockNesting)
             return;
         char name[kNameSize] = {};
@@ -459,12 +461,13 @@ private:
         source_.SetBlocksDataHeadPosition();
         while (source_.IsBlocksDataAvailable()) {
             source_.SetBlocksDataNextPosition();
-            DrawMember(insertion, selected, id, depth);
+            DrawMember(insertion, selected, id, depth, placing);
         }
         source_.ReleaseBlocksName(name);
     }
 
-    void DrawMember(const Offset& insertion, bool selected, std::uint32_t id, int depth) {
+    void DrawMember(const Offset& insertion, bool selected, std::uint32_t id, int depth,
+                    const draw_pass::PlacingColors& placing) {
         unsigned type = 0, count = 0;
         source_.GetBlocksDataParams(type, count);
         unsigned first = 0, second = 0;
@@ -477,9 +480,11 @@ private:
         source_.GetBlocksDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
                                    b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
                                    b_.textPointers.data());
+        colour = draw_pass::MemberColour(source_, placing, colour);
         if (type == kInsert) {
             sink_.Colour(colour);
-            DrawBlock(true, insertion, selected, id, depth + 1);
+            DrawBlock(true, insertion, selected, id, depth + 1,
+                      draw_pass::MemberInsertPlacing(source_, placing));
             return;
         }
         Translate(type, count, b_, insertion);

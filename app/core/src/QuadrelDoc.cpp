@@ -43,6 +43,13 @@ bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) 
         char line[64];
         std::snprintf(line, sizeof line, "Open Dxf Result = %d", drawingOpenResult_);
         Log(line);
+        // A file that is no drawing opens no document: shown empty, a save would write an empty
+        // drawing over it.
+        if (drawingOpenResult_ != 0) {
+            if (message)
+                *message = OpenFailureText(*drawing_) + "\n" + path;
+            return false;
+        }
         break;
     }
     case kDocumentNc: {
@@ -85,6 +92,37 @@ bool CQuadrelDoc::OnSaveDocument(const std::string& path, std::string* message) 
     if (kind_ == kDocumentDxf)
         path_ = path;
     return true;
+}
+
+std::string CQuadrelDoc::OpenNotice() const {
+    if (kind_ != kDocumentDxf)
+        return {};
+    std::string notice;
+    auto add = [&notice](unsigned int text) { notice += (notice.empty() ? "" : "\n") + LoadString(text); };
+    if (drawing_->IsReadFromBinary())
+        add(strings::kBinarySavedAsAscii);
+    if (drawing_->IsCutShort())
+        add(strings::kDrawingCutShort);
+    return notice;
+}
+
+std::string OpenFailureText(const CKwDxf& drawing) {
+    using kw::dxf::OpenFailure;
+    switch (drawing.OpenFailureReason()) {
+    case OpenFailure::kNone:
+        return {};
+    case OpenFailure::kDirectory:
+        return LoadString(strings::kFolderNotDrawing);
+    case OpenFailure::kEmptyFile:
+        return LoadString(strings::kEmptyFile);
+    case OpenFailure::kDwgFile:
+        return LoadString(strings::kDwgFile);
+    case OpenFailure::kNoSection:
+        return LoadString(strings::kNoDxfSection);
+    case OpenFailure::kCannotOpen:
+        break;
+    }
+    return LoadString(strings::kCannotOpenFile);
 }
 
 int CQuadrelDoc::BadArcCount() const {

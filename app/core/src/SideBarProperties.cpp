@@ -2,6 +2,7 @@
 #include "quadrel/SideBarProperties.h"
 
 #include "DrawPassBuffers.h"
+#include "quadrel/DisplayText.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Strings.h"
 
@@ -18,6 +19,7 @@ constexpr std::size_t kNameSize = ValueBuffers::kTextSize;
 constexpr unsigned kCategoryCommon = 64100;
 constexpr unsigned kItemColor = 64101;
 constexpr unsigned kItemLayer = 64102;
+constexpr unsigned kItemDisplayColor = 64103;
 constexpr unsigned kCategoryView = 64106;
 constexpr unsigned kViewItems[] = {64107, 64108, 64109, 64110, 64111};
 constexpr unsigned kCategoryConfiguration = 64112;
@@ -94,6 +96,11 @@ bool FindAndRead(Source& source, unsigned long wanted, EntityValues& values) {
         values.type = type;
         values.colorNumber = static_cast<int>(colorNumber);
         values.layer = layer;
+        if constexpr (requires { source.GetDataDisplayColor(); }) {
+            values.hasDisplayColor = true;
+            values.displayColor = source.GetDataDisplayColor();
+            values.layer = DrawingTextDecoder(source)(values.layer);
+        }
         for (int i = 0; i < 9; ++i)
             values.a[i] = buffers.a(i)[0];
         return true;
@@ -130,6 +137,9 @@ std::vector<PropertyCategory> CSideBarPropertyModel::ShowEntityProperties(unsign
     std::vector<PropertyCategory> categories;
     PropertyCategory common{LoadString(kCategoryCommon), {}};
     common.items.push_back(Item(kItemColor, PropertyKind::Number, colorNumber));
+    if (common_.hasDisplayColor)
+        common.items.push_back(
+            Item(kItemDisplayColor, PropertyKind::Colour, static_cast<double>(common_.displayColor)));
     common.items.push_back(Item(kItemLayer, PropertyKind::Text, 0, common_.layer));
     categories.push_back(std::move(common));
 

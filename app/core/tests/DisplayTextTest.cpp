@@ -34,7 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "a\xEF\xBF\xBD"
                     "b"},
         DisplayCase{"CutKoreanPairIsReplaced", "A\xB5", "ANSI_949", "AC1018", "A\xEF\xBF\xBD"},
-        DisplayCase{"UnknownCodePageReadsAsWestern", "\xE9", "DOS_KOREAN_X", "AC1009", "\xC3\xA9"}),
+        DisplayCase{"UnknownCodePageReadsAsWestern", "\xE9", "DOS_KOREAN_X", "AC1009", "\xC3\xA9"},
+        DisplayCase{"ByteWesternLacksIsReplaced", "a\x81", "ANSI_1252", "AC1009", "a\xEF\xBF\xBD"},
+        DisplayCase{"DosCodePage", "\x84", "DOS850", "AC1009", "\xC3\xA4"},
+        DisplayCase{"MacCodePage", "\x8A", "MAC-ROMAN", "AC1012", "\xC3\xA4"},
+        DisplayCase{"EscapedCharacter", "Stra\\U+00DFe \\U+20ac", "ANSI_1252", "AC1015",
+                    "Stra\xC3\x9F"
+                    "e \xE2\x82\xAC"},
+        DisplayCase{"BrokenEscapeStaysText", "\\U+00G1 \\U+D800 \\U+12", "ANSI_1252", "AC1015",
+                    "\\U+00G1 \\U+D800 \\U+12"}),
     [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
 TEST(CharacterSet, FromCodePageAndVersion) {

@@ -138,6 +138,83 @@ TEST_F(DrawPassTest, LineIsDrawnInItsColour) {
     EXPECT_EQ(red, 1);
 }
 
+// ByBlock members in the INSERT's colour, ByLayer members on layer 0 in the colour of the INSERT's
+// layer, a layer that is off in its colour's absolute value, each from the LAYER table.
+TEST_F(DrawPassTest, ColoursComeFromTheLayerTableAndThePlacingInsert) {
+    auto line = [](const char* layer, const char* colour, const char* y) {
+        return Pairs({{0, "LINE"},
+                      {100, "AcDbEntity"},
+                      {8, layer},
+                      {62, colour},
+                      {100, "AcDbLine"},
+                      {10, "0"},
+                      {20, y},
+                      {30, "0"},
+                      {11, "100"},
+                      {21, y},
+                      {31, "0"}});
+    };
+    auto layer = [](const char* name, const char* colour) {
+        return Pairs({{0, "LAYER"},
+                      {100, "AcDbSymbolTableRecord"},
+                      {100, "AcDbLayerTableRecord"},
+                      {2, name},
+                      {70, "0"},
+                      {62, colour},
+                      {6, "CONTINUOUS"}});
+    };
+    OpenText(Pairs({{0, "SECTION"},
+                    {2, "HEADER"},
+                    {9, "$ACADVER"},
+                    {1, "AC1015"},
+                    {0, "ENDSEC"},
+                    {0, "SECTION"},
+                    {2, "TABLES"},
+                    {0, "TABLE"},
+                    {2, "LAYER"},
+                    {70, "3"}}) +
+             layer("0", "7") + layer("Green", "3") + layer("Off", "-5") +
+             Pairs({{0, "ENDTAB"},
+                    {0, "ENDSEC"},
+                    {0, "SECTION"},
+                    {2, "BLOCKS"},
+                    {0, "BLOCK"},
+                    {8, "0"},
+                    {2, "B1"},
+                    {70, "0"},
+                    {10, "0"},
+                    {20, "0"},
+                    {30, "0"},
+                    {3, "B1"}}) +
+             line("0", "0", "0") + line("0", "256", "50") +
+             Pairs({{0, "ENDBLK"},
+                    {8, "0"},
+                    {0, "ENDSEC"},
+                    {0, "SECTION"},
+                    {2, "ENTITIES"},
+                    {0, "INSERT"},
+                    {100, "AcDbEntity"},
+                    {8, "Green"},
+                    {62, "1"},
+                    {100, "AcDbBlockReference"},
+                    {2, "B1"},
+                    {10, "0"},
+                    {20, "0"},
+                    {30, "0"}}) +
+             line("Off", "256", "25") + Pairs({{0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_TRUE(view_.DrawPass());
+    auto drawnIn = [this](double x, double y, std::array<std::uint8_t, 3> colour) {
+        const auto [column, row] = WindowPoint(x, y);
+        for (int dy = -2; dy <= 2; ++dy)
+            if (surface_.Pixel(column, row + dy) == colour)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnIn(50, 0, {255, 0, 0}));
+    EXPECT_TRUE(drawnIn(50, 50, {0, 255, 0}));
+    EXPECT_TRUE(drawnIn(50, 25, {0, 0, 255}));
+}
+
 TEST_F(DrawPassTest, BlockMemberIsDrawnAtTheInsertionPointWithTheInsertIdentifier) {
     OpenText(SmallDrawingBody());
     const auto [x, y] = WindowPoint(10.5, 20);

@@ -2,6 +2,7 @@
 #include "TestDirectory.h"
 #include "quadrel/DataService.h"
 #include "quadrel/Services.h"
+#include "quadrel/Strings.h"
 
 #include <KwDxf.h>
 #include <KwNC.h>
@@ -73,16 +74,57 @@ TEST_F(QuadrelDoc, OpeningADrawingLogsThePathAndTheResult) {
     EXPECT_EQ(document.DrawingOpenResult(), 0);
 }
 
-// A folder that carries a drawing's name is opened by the stream check but not read as a drawing:
-// the document keeps the drawing's answer so a caller (the file preview) can tell.
-TEST_F(QuadrelDoc, ADrawingThatCannotBeReadKeepsTheFailedResult) {
-    fs::path folder = directory / "folder.dxf";
-    fs::create_directories(folder);
-    CQuadrelDoc document;
-    if (!document.OnOpenDocument(folder.string(), nullptr))
-        GTEST_SKIP() << "this system's streams refuse folders";
-    EXPECT_EQ(document.DrawingOpenResult(), -1);
-    EXPECT_EQ(Log().back(), "Open Dxf Result = -1");
+// A file that is no drawing opens no document: shown as an empty drawing, a save would write an
+// empty drawing over it. The message says why.
+TEST_F(QuadrelDoc, AFileThatIsNoDrawingOpensNoDocument) {
+    struct Case {
+        const char* name;
+        std::string content;
+        unsigned int reason;
+    };
+    const Case cases[] = {
+        {"empty.dxf", "", quadrel::strings::kEmptyFile},
+        {"drawing.dxf", std::string("AC1018\0\0\0\0\0\0\x1f", 13), quadrel::strings::kDwgFile},
+        {"notes.dxf", "shopping list\nbread\n", quadrel::strings::kNoDxfSection},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::path file = directory / test.name;
+        WriteFile(file, test.content);
+        CQuadrelDoc document;
+        std::string message;
+        EXPECT_FALSE(document.OnOpenDocument(file.string(), &message));
+        EXPECT_EQ(message, quadrel::LoadString(test.reason) + "\n" + file.string());
+        EXPECT_EQ(document.DrawingOpenResult(), -1);
+        EXPECT_EQ(Log().back(), "Open Dxf Result = -1");
+        EXPECT_EQ(ReadFile(file), test.content);
+    }
+}
+
+TEST_F(QuadrelDoc, ABinaryOrCutShortDrawingIsToldOnce) {
+    const std::string whole = kSmallDrawing;
+    const std::string cut = whole.substr(0, whole.find("  0\nENDSEC"));
+    std::string binary("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    for (auto [code, value] : {std::pair{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}})
+        binary += std::string{static_cast<char>(code), '\0'} + value + '\0';
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"whole.dxf", whole, ""},
+        {"cut.dxf", cut, quadrel::LoadString(quadrel::strings::kDrawingCutShort)},
+        {"binary.dxf", binary, quadrel::LoadString(quadrel::strings::kBinarySavedAsAscii)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::path file = directory / test.name;
+        WriteFile(file, test.content);
+        CQuadrelDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
+        EXPECT_EQ(document.OpenNotice(), test.notice);
+    }
 }
 
 TEST_F(QuadrelDoc, OpeningAProgramLogsOnlyThePath) {
@@ -155,7 +197,15 @@ TEST_F(QuadrelDoc, EveryCorpusDrawingOpensAsADocument) {
         if (quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentDxf)
             continue;
         CQuadrelDoc document;
-        EXPECT_TRUE(document.OnOpenDocument(entry.path().string(), nullptr)) << entry.path();
+        std::string message;
+        // A file without sections is refused (the library's corpus test checks it is the one the
+        // corpus manifest says is no drawing); every other one opens.
+        if (!document.OnOpenDocument(entry.path().string(), &message)) {
+            EXPECT_EQ(message.substr(0, message.find('\n')),
+                      quadrel::LoadString(quadrel::strings::kNoDxfSection))
+                << entry.path();
+            continue;
+        }
         ++opened;
     }
     EXPECT_GT(opened, 0);

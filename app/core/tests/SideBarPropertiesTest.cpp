@@ -60,12 +60,16 @@ TEST_F(SideBarProperties, AnArcShowsItsCentreRadiusAndAngles) {
     EXPECT_EQ(values.layer, "CUT");
     CSideBarPropertyModel model;
     model.SetPropertyCommon(1, values.colorNumber, 1, 0, -5, -6, 0, 50, 60, values.layer);
+    model.SetDisplayColor(values.hasDisplayColor, values.displayColor);
     auto categories = model.ShowEntityProperties(values.type, values.colorNumber, values.a);
     ASSERT_EQ(Titles(categories), (std::vector<std::string>{"Common", "Configuration", "View"}));
 
     EXPECT_EQ(Find(categories[0], "Color")->kind, PropertyKind::Number);
     EXPECT_EQ(Find(categories[0], "Color")->number, 1);
     EXPECT_EQ(Find(categories[0], "Layer")->text, "CUT");
+    ASSERT_NE(Find(categories[0], "Shown Color"), nullptr);
+    EXPECT_EQ(Find(categories[0], "Shown Color")->kind, PropertyKind::Colour);
+    EXPECT_EQ(Find(categories[0], "Shown Color")->number, 0x0000ff);
 
     const PropertyCategory& configuration = categories[1];
     EXPECT_EQ(Find(configuration, "Entity")->text, "Arc");

@@ -19,6 +19,8 @@
 #include "quadrel/Services.h"
 #include "quadrel/Strings.h"
 
+#include "kw/MessageBox.h"
+
 #include <wx/aui/auibook.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
@@ -203,9 +205,10 @@ void CMainFrame::SetPaneOpen(int id, bool open) {
 bool CMainFrame::OpenDocumentFile(const std::string& path) {
     auto document = std::make_shared<CQuadrelDoc>();
     std::string message;
+    // Through the message handler: a dialog for the user, standard error in an unattended run.
     if (!document->OnOpenDocument(path, &message)) {
         if (!message.empty())
-            wxMessageBox(wxString::FromUTF8(message), GetTitle(), wxOK | wxICON_EXCLAMATION, this);
+            kw::ShowMessage(message);
         return false;
     }
     history_.AddFileToHistory(wxString::FromUTF8(path));
@@ -215,6 +218,10 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
     // own.
     if (badArcs > 0)
         SetStatusText(wxString::Format(Text(strings::kNcBadArcs), badArcs), 0);
+    // Said once, when the drawing opens: a binary file is saved in ASCII form, a cut-off file shows
+    // only what it holds.
+    if (std::string notice = document->OpenNotice(); !notice.empty())
+        kw::ShowMessage(notice);
     return true;
 }
 

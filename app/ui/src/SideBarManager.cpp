@@ -64,8 +64,10 @@ void CSideBarManager::OnViewPainted(CQuadrelView* view) {
             control->GetDrawSize(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
         property->SetPropertyCommon(1, values.colorNumber, 1, 0, box[0], box[1], box[2], box[3], box[4],
                                     values.layer);
+        property->SetDisplayColor(values.hasDisplayColor, values.displayColor);
         property->ShowEntityProperties(values.type, values.colorNumber, values.a);
     } else {
+        property->SetDisplayColor(false, 0);
         property->ShowEntityProperties(0, property->Model().Common().colorNumber, nullptr);
     }
 }

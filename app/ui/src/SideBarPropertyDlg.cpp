@@ -1,5 +1,6 @@
 #include "SideBarPropertyDlg.h"
 
+#include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
@@ -52,6 +53,12 @@ void CSideBarPropertyDlg::ShowEntityProperties(unsigned type, int colorNumber, c
             case PropertyKind::Decimal:
                 property = new wxFloatProperty(label, wxPG_LABEL, item.number);
                 break;
+            case PropertyKind::Colour: {
+                const auto packed = static_cast<unsigned long>(item.number);
+                property = new wxColourProperty(
+                    label, wxPG_LABEL, wxColour(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff));
+                break;
+            }
             }
             // Captions repeat across categories ("Layer", "X0"), so each item is named by its place.
             property->SetName(wxString::Format("%s.%s", Utf8(category.title), label));

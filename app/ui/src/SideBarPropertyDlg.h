@@ -21,6 +21,7 @@ public:
                            double y0, double z0, double x1, double y1, const std::string& layer);
     // Rebuilds the grid for an entity of type (0 for none) from the first elements of a0 to a8.
     void ShowEntityProperties(unsigned type, int colorNumber, const double a[9]);
+    void SetDisplayColor(bool known, unsigned long packed) { model_.SetDisplayColor(known, packed); }
 
     wxPropertyGrid* Grid() const { return grid_; }
     const CSideBarPropertyModel& Model() const { return model_; }

@@ -20,7 +20,11 @@ timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         count=$((count + 1))
         if ! timeout 120 "$quadrel" "$file" --screenshot "$out/$name.png" --exit-after-screenshot \
                 >"$out/$name.log" 2>&1; then
-            echo "FAILED: $file (status $?)"
+            status=$?
+            # A file without sections is refused with its reason (the library test holds that to
+            # the corpus manifest).
+            grep -q "holds no DXF section" "$out/$name.log" && continue
+            echo "FAILED: $file (status $status)"
             failures=$((failures + 1))
         fi
     done < <(find "$corpus" -iname "*.dxf" | sort)

@@ -22,7 +22,8 @@ public:
     void OnNewDocument();
     // Opens path by its extension and logs "Open %s" (and the drawing's result, or the count of an
     // NC program's bad arcs when it has any). NC programs are read in the dialect Option.ini names. A file
-    // that cannot be read, or an extension that is neither, fails with a message for the user.
+    // that cannot be read, a file that is no DXF drawing Quadrel reads (the message says why), or an
+    // extension that is neither, fails with a message for the user.
     bool OnOpenDocument(const std::string& path, std::string* message);
     // Saves the drawing to path. An NC program is never written: saving it would replace the
     // program with an empty drawing, so it fails with a message and leaves the file alone.
@@ -39,6 +40,10 @@ public:
     // Arcs of an NC program that could not be drawn as arcs and became straight lines.
     int BadArcCount() const;
 
+    // What the user is told once about a drawing just opened: that a binary file is saved as ASCII,
+    // that the file was cut short (lines, empty when there is nothing to say).
+    std::string OpenNotice() const;
+
 private:
     std::unique_ptr<CKwDxf> drawing_;
     std::unique_ptr<CKwNC> program_;
@@ -46,5 +51,8 @@ private:
     int drawingOpenResult_ = 0;
     std::string path_;
 };
+
+// Why the drawing's last Open failed, for the user; empty when it did not.
+std::string OpenFailureText(const CKwDxf& drawing);
 
 } // namespace quadrel

@@ -10,7 +10,8 @@ namespace quadrel {
 
 class CQuadrelDoc;
 
-enum class PropertyKind { Number, Text, Decimal };
+// Colour: number holds a packed red, green, blue (red in the low byte).
+enum class PropertyKind { Number, Text, Decimal, Colour };
 
 struct PropertyItem {
     std::string caption;
@@ -29,6 +30,9 @@ struct PropertyCategory {
 struct PropertyCommon {
     int show = 0;
     int colorNumber = 0;
+    // The colour the view draws the entity in (its layer's for ByLayer, ...), when the entity has one.
+    bool hasDisplayColor = false;
+    unsigned long displayColor = 0;
     std::string layer = "UnKnown";
     std::string lineType = "UnKnown";
     double lineScale = 0;
@@ -40,6 +44,8 @@ struct PropertyCommon {
 struct EntityValues {
     unsigned type = 0;
     int colorNumber = 0;
+    bool hasDisplayColor = false;
+    unsigned long displayColor = 0;
     std::string layer;
     double a[9] = {};
 };
@@ -51,11 +57,16 @@ public:
     // Stores the values; the line type is always "UnKnown" and the layer is cut to 127 characters.
     void SetPropertyCommon(int show, int colorNumber, double lineScale, double lineWeight, double x0,
                            double y0, double z0, double x1, double y1, const std::string& layer);
-    // The categories for an entity of type (0 for none): "Common", then "Configuration" for
-    // types 1 to 11, then "View".
+    // The categories for an entity of type (0 for none): "Common" (with the display colour after the
+    // colour number when there is one), then "Configuration" for types 1 to 11, then "View".
     std::vector<PropertyCategory> ShowEntityProperties(unsigned type, int colorNumber,
                                                        const double a[9]) const;
 
+    // The colour the view draws the shown entity in, kept until the next call; none for an NC program.
+    void SetDisplayColor(bool known, unsigned long packed) {
+        common_.hasDisplayColor = known;
+        common_.displayColor = packed;
+    }
     const PropertyCommon& Common() const { return common_; }
 
 private:

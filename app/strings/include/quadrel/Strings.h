@@ -98,6 +98,12 @@ inline constexpr unsigned int kCannotOpenFile = 63107;
 inline constexpr unsigned int kNoDrawControl = 63108;
 inline constexpr unsigned int kSaveFailed = 63109;
 inline constexpr unsigned int kNcBadArcs = 63110;
+inline constexpr unsigned int kFolderNotDrawing = 63111;
+inline constexpr unsigned int kEmptyFile = 63112;
+inline constexpr unsigned int kDwgFile = 63113;
+inline constexpr unsigned int kNoDxfSection = 63114;
+inline constexpr unsigned int kBinarySavedAsAscii = 63115;
+inline constexpr unsigned int kDrawingCutShort = 63116;
 // The NC program export dialog.
 inline constexpr unsigned int kNcExportTitle = 63200;
 inline constexpr unsigned int kNcExportFile = 63201;

@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Runs `quadrel-cli info` and `quadrel-cli entities --blocks` on every drawing of a corpus and checks
+what they print against ezdxf, an independent DXF implementation:
+  - both commands succeed (their JSON parses) on every drawing ezdxf reads in any mode, and refuse
+    (exit 2, one line on stderr) only files that ezdxf cannot read either;
+  - for the entities of the kinds quadrel keeps, in the ENTITIES section and in each block, the
+    multiset of (kind, layer, block name of an INSERT, display colour) is ezdxf's. Texts are ezdxf's
+    decoding of the drawing's code page (and of "\\U+XXXX"); the display colour is the one ezdxf's
+    drawing add-on resolves (true colour, ByLayer from the layer table, ByBlock, a layer that is off),
+    with colour numbers turned into red, green and blue by quadrel's own colour table (its "rgb" answer
+    for each number), as the two tables differ by design.
+Also binary DXF: every drawing ezdxf reads strictly and writes in binary gives the same entities from
+the binary file as from ezdxf's ASCII file of the same drawing.
+
+usage: ezdxf_entities_check.py QUADREL_CLI CORPUS_DIR WORK_DIR [--verbose]
+Exit status 0 when every drawing passes, 1 when one fails, 77 (skipped) without ezdxf or corpus.
+"""
+import collections
+import json
+import os
+import subprocess
+import sys
+
+SKIPPED = 77
+# Drawings whose entity facts are known to differ from ezdxf's for a reason outside what is checked
+# here, with the reason; they are reported, not failed, and reported again once they agree.
+KNOWN = {
+    # Tables of drawings before AC1015 are not kept yet: ByLayer shows without the layer's colour.
+    "dxf2gcode/FLH-001.dxf": "tables before AC1015",
+    "dxf2gcode/vdr_Fraeskontur_Fraesermitte.dxf": "tables before AC1015",
+    "ezdxf/AC1003_LINE_Example.dxf": "tables before AC1015",
+    "ezdxf/Leica_Disto_S910.dxf": "tables before AC1015",
+    "ezdxf/cc_dxflib.dxf": "tables before AC1015",
+    "libredwg/example_r12.dxf": "tables before AC1015",
+    "libredwg/example_r13.dxf": "tables before AC1015",
+    "libredwg/sample_r14.dxf": "tables before AC1015",
+    "visicut/kabeja_draft4.dxf": "tables before AC1015",
+    # Blocks of drawings before AC1015 are not walked by name yet.
+    "libredwg/r10_entities.dxf": "blocks before AC1015",
+    "libredwg/r2.10_entities.dxf": "blocks before AC1015",
+    "libredwg/r2.6_entities.dxf": "blocks before AC1015",
+    "libredwg/r9_entities.dxf": "blocks before AC1015",
+    # Layers and colours written after the second subclass marker are not read yet.
+    "librecad/a3.dxf": "common groups after the subclass marker",
+    "librecad/t-part.dxf": "common groups after the subclass marker",
+    "dxf2gcode/pumpenteile.dxf": "common groups after the subclass marker",
+    "dxf2gcode/problem_with_arc_and_G41-G42_auto_switch.dxf": "common groups after the subclass marker",
+    "dxf-parser/splines.dxf": "a second layer group in the entity answers",
+    "dxf-parser/api-cw750-details.dxf": "block names of the block walk",
+}
+KEPT_KINDS = {"LINE", "ARC", "CIRCLE", "POINT", "ELLIPSE", "RAY", "POLYLINE", "LWPOLYLINE", "INSERT", "TEXT",
+              "MTEXT", "SOLID", "3DFACE", "SPLINE", "MLINE"}
+
+
+def quadrel(cli, *arguments):
+    return subprocess.run([cli, *arguments], capture_output=True, timeout=600)
+
+
+def json_lines(output):
+    return [json.loads(line) for line in output.decode("utf-8").splitlines() if line.strip()]
+
+
+def palette(cli, work):
+    """Quadrel's red, green and blue of every colour number, from its own answers."""
+    import ezdxf
+    doc = ezdxf.new("R2000")
+    for number in range(1, 256):
+        doc.modelspace().add_line((0, 0), (number, 0), dxfattribs={"color": number})
+    path = os.path.join(work, "palette.dxf")
+    doc.saveas(path)
+    return {line["color"]: "#%02x%02x%02x" % tuple(line["rgb"]) for line in json_lines(quadrel(cli, "entities", path).stdout)}
+
+
+def read_any(path):
+    import ezdxf
+    from ezdxf import recover
+    try:
+        return ezdxf.readfile(path), True
+    except Exception:
+        pass
+    try:
+        return recover.readfile(path)[0], False
+    except Exception:
+        return None, False
+
+
+def render_context(doc, colours):
+    from ezdxf.addons.drawing.properties import RenderContext
+
+    class QuadrelPalette(RenderContext):
+        def _aci_to_true_color(self, aci):
+            return colours[aci]
+
+    context = QuadrelPalette(doc)
+    # The editor draws on a dark background, as ezdxf's model space does.
+    context.set_current_layout(doc.modelspace())
+    return context
+
+
+def theirs(doc, context, raw):
+    """ezdxf's entities by place: "" for the ENTITIES section, a block name for each block of the
+    file (ezdxf adds blocks of its own, arrow heads say, that the file does not hold)."""
+    from ezdxf import decode_dxf_unicode
+
+    def text(value):
+        return decode_dxf_unicode(value) if "\\U+" in value else value
+
+    def facts(entity):
+        kind = entity.dxftype()
+        name = text(entity.dxf.name) if kind == "INSERT" else None
+        colour = context.resolve_color(entity)[:7]
+        return (kind, text(entity.dxf.layer), name, colour)
+
+    places = collections.defaultdict(collections.Counter)
+    layouts = [doc.modelspace()]
+    try:
+        layouts.append(doc.layouts.active_layout())
+    except Exception:
+        pass
+    for layout in layouts:
+        for entity in layout:
+            if entity.dxftype() in KEPT_KINDS:
+                places[""][facts(entity)] += 1
+    seen = set()
+    for block in doc.blocks:
+        if block.name in seen or block.name.lower() in ("*model_space", "*paper_space"):
+            continue
+        if block.name.isascii() and block.name.encode() not in raw:
+            continue
+        seen.add(block.name)
+        for entity in block:
+            if entity.dxftype() in KEPT_KINDS:
+                places[text(block.name)][facts(entity)] += 1
+    return places
+
+
+def ours(lines):
+    places = collections.defaultdict(collections.Counter)
+    for line in lines:
+        if line["name"] not in KEPT_KINDS:
+            continue
+        name = line.get("text") if line["name"] == "INSERT" else None
+        colour = "#%02x%02x%02x" % tuple(line["display_rgb"])
+        places[line.get("block", "")][(line["name"], line["layer"] or "0", name, colour)] += 1
+    return places
+
+
+def differences(want, got):
+    problems = []
+    for place in sorted(set(want) | set(got)):
+        if place.lower() in ("*model_space", "*paper_space"):
+            continue
+        missing = want[place] - got[place]
+        extra = got[place] - want[place]
+        if missing or extra:
+            where = "block %r" % place if place else "entities"
+            problems.append("%s: ezdxf has %s, quadrel %s" % (where, sorted(missing.items())[:3],
+                                                               sorted(extra.items())[:3]))
+    return problems
+
+
+def check_binary(cli, doc, work):
+    ascii_path = os.path.join(work, "ascii.dxf")
+    binary_path = os.path.join(work, "binary.dxf")
+    try:
+        doc.saveas(ascii_path)
+        doc.saveas(binary_path, fmt="bin")
+    except Exception:
+        return []  # ezdxf cannot write this drawing (in binary form, say): nothing to compare
+    from_ascii = quadrel(cli, "entities", "--blocks", ascii_path)
+    from_binary = quadrel(cli, "entities", "--blocks", binary_path)
+    if from_ascii.returncode != 0 or from_binary.returncode != 0:
+        return ["binary: quadrel-cli entities failed: %s" % from_binary.stderr.decode(errors="replace").strip()]
+    if json_lines(from_ascii.stdout) != json_lines(from_binary.stdout):
+        return ["binary: the entities of ezdxf's binary file differ from those of its ASCII file"]
+    info = json.loads(quadrel(cli, "info", binary_path).stdout)
+    return [] if info.get("binary") is True else ["binary: info does not report the binary file"]
+
+
+def check_drawing(cli, path, colours, work):
+    doc, strict = read_any(path)
+    info = quadrel(cli, "info", path)
+    entities = quadrel(cli, "entities", "--blocks", path)
+    for name, run in (("info", info), ("entities", entities)):
+        refused = run.returncode == 2 and len(run.stderr.decode(errors="replace").strip().splitlines()) == 1
+        if refused and doc is None:
+            return []  # no drawing for either
+        if run.returncode != 0:
+            return ["quadrel-cli %s failed: %s" % (name, run.stderr.decode(errors="replace").strip())]
+    try:
+        json.loads(info.stdout.decode("utf-8"))
+        lines = json_lines(entities.stdout)
+    except (UnicodeDecodeError, ValueError) as error:
+        return ["quadrel-cli output is not UTF-8 JSON: %s" % error]
+    if doc is None:
+        return []  # beyond ezdxf: nothing to compare with
+    with open(path, "rb") as source:
+        raw = source.read()
+    problems = differences(theirs(doc, render_context(doc, colours), raw), ours(lines))
+    if strict:
+        problems += check_binary(cli, doc, work)
+    return problems
+
+
+def main():
+    arguments = [argument for argument in sys.argv[1:] if argument != "--verbose"]
+    verbose = "--verbose" in sys.argv
+    cli, corpus, work = arguments[:3]
+    try:
+        import ezdxf  # noqa: F401
+        from ezdxf.addons.drawing.properties import RenderContext  # noqa: F401
+    except ImportError:
+        print("ezdxf is not importable", file=sys.stderr)
+        return SKIPPED
+    if not os.path.isdir(corpus):
+        return SKIPPED
+    os.makedirs(work, exist_ok=True)
+    colours = palette(cli, work)
+    failures = checked = 0
+    for root, _, files in sorted(os.walk(corpus)):
+        for name in sorted(files):
+            if not name.lower().endswith(".dxf"):
+                continue
+            path = os.path.join(root, name)
+            problems = check_drawing(cli, path, colours, work)
+            checked += 1
+            relative = os.path.relpath(path, corpus)
+            if relative in KNOWN:
+                print("%s: %s (known: %s)" % (relative, "differs" if problems else "now agrees", KNOWN[relative]))
+                if verbose:
+                    for problem in problems:
+                        print("    " + problem)
+                continue
+            if problems:
+                failures += 1
+                print("%s:" % os.path.relpath(path, corpus))
+                for problem in problems:
+                    print("    " + problem)
+            elif verbose:
+                print("%s: ok" % os.path.relpath(path, corpus))
+    print("%d drawings checked, %d with differences" % (checked, failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
