@@ -128,6 +128,38 @@ TEST(FileKind, BinaryDrawingsReadAndSaveAsTheirAsciiForm) {
     }
 }
 
+// Binary files another program wrote (ezdxf): a LINE on layer Rot, a CIRCLE of colour 3, a polyline.
+TEST(FileKind, BinaryDrawingsOfAnotherWriterRead) {
+    for (const char* name : {"lines-r12-binary.dxf", "lines-r2000-binary.dxf"}) {
+        SCOPED_TRACE(name);
+        CKwDxf drawing;
+        ASSERT_EQ(drawing.Open((std::string(KW_TEST_DATA_DIR) + "/binary/" + name).c_str()), 0);
+        EXPECT_TRUE(drawing.IsReadFromBinary());
+        EXPECT_FALSE(drawing.IsCutShort());
+        ASSERT_EQ(drawing.EntityRecords().GetCount(), 3u);
+        std::vector<std::string> layers, colours;
+        for (const auto& entity : drawing.EntityRecords()) {
+            layers.emplace_back(entity->m_common.Value(kw::dxf::kCommonLayer));
+            colours.emplace_back(entity->m_common.Value(kw::dxf::kCommonColor));
+        }
+        EXPECT_EQ(layers, (std::vector<std::string>{"Rot", "0", "0"}));
+        EXPECT_EQ(colours[1], "3");
+        drawing.SetDataHeadPosition();
+        drawing.SetDataNextPosition();
+        double a[13][2] = {};
+        double* arrays[13];
+        for (int i = 0; i < 13; ++i)
+            arrays[i] = a[i];
+        unsigned int color = 0;
+        ASSERT_EQ(drawing.GetDataValue(kw::dxf::kTypeLine, &color, arrays[0], arrays[1], arrays[2], arrays[3],
+                                       arrays[4], arrays[5], arrays[6], arrays[7], arrays[8], arrays[9],
+                                       arrays[10], arrays[11], arrays[12], nullptr),
+                  0);
+        EXPECT_EQ(a[3][0], 1.5);
+        EXPECT_EQ(a[4][0], 2.0);
+    }
+}
+
 TEST(FileKind, FilesThatAreNoDrawingAreRefusedWithTheirReason) {
     std::mt19937 random(18);
     std::string noise(4096, '\0');

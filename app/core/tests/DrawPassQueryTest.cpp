@@ -51,7 +51,8 @@ TEST_P(DrawPassQueryTest, DrawingPassQueriesAnswerWhatTheGeneralQueriesAnswer) {
         EXPECT_EQ(params.type, type);
         EXPECT_EQ(params.count, count);
         EXPECT_EQ(params.id, id);
-        EXPECT_EQ(params.color, colour);
+        // The pass draws in the display colour (the layer's for ByLayer), not the stored number's.
+        EXPECT_EQ(params.color, drawing.GetDataDisplayColor());
         EXPECT_EQ(params.selected, selected);
         if (type == 11)
             continue;
