@@ -15,7 +15,11 @@ EXTENSIONS = (".dxf", ".nc", ".txt", ".ngc", ".gcode", ".gc", ".tap", ".cnc")
 
 
 def info(cli, path):
+    """The info object, or None for a file refused as no drawing (one without any section; the
+    library's corpus test holds that to the corpus manifest)."""
     result = subprocess.run([cli, "info", path], capture_output=True, text=True)
+    if result.returncode == 2 and "holds no DXF section" in result.stderr:
+        return None
     assert result.returncode == 0, f"{path}: exit {result.returncode}: {result.stderr}"
     return json.loads(result.stdout)
 
@@ -31,6 +35,8 @@ def main():
     failures, cropped = [], 0
     for path in files:
         facts = info(cli, path)
+        if facts is None:
+            continue
         view, fit = facts["view"], facts["fit"]
         if facts["entities"] == 0 or fit is None:
             continue
