@@ -22,31 +22,12 @@ import subprocess
 import sys
 
 SKIPPED = 77
-# Drawings whose entity facts are known to differ from ezdxf's for a reason outside what is checked
-# here, with the reason; they are reported, not failed, and reported again once they agree.
+# Drawings whose entity facts differ from ezdxf's where ezdxf is shown wrong, with the reason; they are
+# reported, not failed, and reported again once they agree.
 KNOWN = {
-    # Tables of drawings before AC1015 are not kept yet: ByLayer shows without the layer's colour.
-    "dxf2gcode/FLH-001.dxf": "tables before AC1015",
-    "dxf2gcode/vdr_Fraeskontur_Fraesermitte.dxf": "tables before AC1015",
-    "ezdxf/AC1003_LINE_Example.dxf": "tables before AC1015",
-    "ezdxf/Leica_Disto_S910.dxf": "tables before AC1015",
-    "ezdxf/cc_dxflib.dxf": "tables before AC1015",
-    "libredwg/example_r12.dxf": "tables before AC1015",
-    "libredwg/example_r13.dxf": "tables before AC1015",
-    "libredwg/sample_r14.dxf": "tables before AC1015",
-    "visicut/kabeja_draft4.dxf": "tables before AC1015",
-    # Blocks of drawings before AC1015 are not walked by name yet.
-    "libredwg/r10_entities.dxf": "blocks before AC1015",
-    "libredwg/r2.10_entities.dxf": "blocks before AC1015",
-    "libredwg/r2.6_entities.dxf": "blocks before AC1015",
-    "libredwg/r9_entities.dxf": "blocks before AC1015",
-    # Layers and colours written after the second subclass marker are not read yet.
-    "librecad/a3.dxf": "common groups after the subclass marker",
-    "librecad/t-part.dxf": "common groups after the subclass marker",
-    "dxf2gcode/pumpenteile.dxf": "common groups after the subclass marker",
-    "dxf2gcode/problem_with_arc_and_G41-G42_auto_switch.dxf": "common groups after the subclass marker",
-    "dxf-parser/splines.dxf": "a second layer group in the entity answers",
-    "dxf-parser/api-cw750-details.dxf": "block names of the block walk",
+    # No $ACADVER: ezdxf reads it as R12 and drops the layer given after the subclass marker ("100
+    # AcDbEntity", "8 PLOTLINES"); the file names PLOTLINES, which quadrel reports.
+    "dxf-parser/splines.dxf": "ezdxf reads the layer as 0",
 }
 KEPT_KINDS = {"LINE", "ARC", "CIRCLE", "POINT", "ELLIPSE", "RAY", "POLYLINE", "LWPOLYLINE", "INSERT", "TEXT",
               "MTEXT", "SOLID", "3DFACE", "SPLINE", "MLINE"}
