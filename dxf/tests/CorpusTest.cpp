@@ -188,7 +188,7 @@ TEST(Corpus, GroupsWhereverTheWriterPutThemBelongToTheirRecords) {
     bool trueColour = false;
     for (const auto& table : bulge.TableList())
         for (const auto& entry : table->entries)
-            if (entry->kind.Template() == &kw::dxf::kLayer && entry->kind.Layout())
+            if (entry->kind.Template() == &kw::dxf::kLayer && !entry->kind.ValueOfCode(420).empty())
                 trueColour = true;
     EXPECT_TRUE(trueColour) << "the layer keeps its group 420";
 
