@@ -86,6 +86,9 @@ double BestMilliseconds(int repeats, Work&& work) {
 void RandomOutlines(const std::vector<int>& sizes) {
     for (int size : sizes) {
         const int repeats = size >= 100000 ? 3 : 10;
+        // Clipper's time grows with the square of a comb's teeth (about 1 s at 10 000 vertices), so
+        // at 100 000 it runs once.
+        const int clipperRepeats = size >= 100000 ? 1 : repeats;
         const std::pair<const char*, std::vector<PolylineVertex>> shapes[] = {
             {"comb", offset_check::LargeComb(1, size)}, {"star", offset_check::LargeStar(1, size)}};
         for (const auto& [shape, outline] : shapes) {
@@ -106,7 +109,7 @@ void RandomOutlines(const std::vector<int>& sizes) {
                         kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, x, y, result);
                         pieces = result.size();
                     });
-                    const double clipper = BestMilliseconds(repeats, [&] {
+                    const double clipper = BestMilliseconds(clipperRepeats, [&] {
                         ClipperLib::ClipperOffset offset(1e9);
                         offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
                         ClipperLib::Paths result;
