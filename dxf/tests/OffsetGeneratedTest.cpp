@@ -17,8 +17,7 @@ struct FamilyRun {
     Family family;
     int outlines;
     // Offsets that still fail (of six per outline); lowered as the offset is mended. The open paths
-    // that fail have pieces overrunning each other where they were cut, or piece ends up to 1e-5 off
-    // the offset (some of them that much too close to the path).
+    // that fail have pieces overrunning each other where they were cut.
     std::size_t allowedFailures;
 };
 
@@ -50,7 +49,7 @@ const FamilyRun kRuns[] = {
     {Family::FilletedGears, 60, 0},
     {Family::RoundEndedSlots, 100, 0},
     {Family::FilletedOutlines, 100, 0},
-    {Family::OpenPaths, 500, 21},
+    {Family::OpenPaths, 500, 14},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),
