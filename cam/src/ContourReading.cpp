@@ -64,19 +64,12 @@ void ExpandBlocksAndSplines(CKwDxf& drawing, const ContourOptions& options) {
     for (int round = 0; round < kMaxExpansionRounds; ++round) {
         drawing.SetDataUnSelectedAll();
         bool any = false;
-        drawing.SetDataHeadPosition();
-        while (drawing.IsDataAvailable()) {
-            drawing.SetDataNextPosition();
-            char layer[512] = {};
-            unsigned int type = 0, count = 0;
-            unsigned long id = 0;
-            bool selected = false;
-            drawing.GetDataParams(*layer, type, id, count, selected);
-            if (type == kw::dxf::kTypeInsert || type == kw::dxf::kTypeSpline) {
-                drawing.SetDataSelected(id);
+        ForEachEntity(drawing, [&](const EntityFacts& entity) {
+            if (entity.type == kw::dxf::kTypeInsert || entity.type == kw::dxf::kTypeSpline) {
+                drawing.SetDataSelected(entity.id);
                 any = true;
             }
-        }
+        });
         if (!any)
             break;
         drawing.ModifyExplode(options.splineTolerance, options.lineTolerance, options.radiusTolerance, 0);
@@ -153,21 +146,27 @@ bool IsFinite(const Path& path) {
 
 } // namespace
 
+void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)>& visit) {
+    drawing.SetDataHeadPosition();
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        // The layer's text is not used, but the query writes it: room for the longest name.
+        char layer[512] = {};
+        EntityFacts facts;
+        drawing.GetDataParams(*layer, facts.type, facts.id, facts.count, facts.selected);
+        visit(facts);
+    }
+}
+
 std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options) {
     ExpandBlocksAndSplines(drawing, options);
     std::vector<Contour> closed;
     std::vector<Path> open;
     EntityValues values;
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        char layer[512] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool selected = false;
-        drawing.GetDataParams(*layer, type, id, count, selected);
+    ForEachEntity(drawing, [&](const EntityFacts& entity) {
+        const unsigned int type = entity.type, count = entity.count;
         if (count == 0 || !OnChosenLayer(drawing, options))
-            continue;
+            return;
         Contour contour;
         switch (type) {
         case kw::dxf::kTypeLine: {
@@ -179,7 +178,7 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
         case kw::dxf::kTypeCircle: {
             double* const* a = values.Read(drawing, type, count);
             if (!(a[6][0] > 0.0))
-                continue;
+                return;
             contour.path = type == kw::dxf::kTypeCircle
                                ? ArcPiece(a[0][0], a[1][0], a[6][0], 0.0, 360.0)
                                : ArcPiece(a[0][0], a[1][0], a[6][0], a[3][0], a[4][0]);
@@ -194,15 +193,15 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
             contour.path = PolylinePiece(values.Read(drawing, type, count), count);
             break;
         default:
-            continue;
+            return;
         }
         if (contour.path.vertices.size() < 2 || !IsFinite(contour.path))
-            continue;
+            return;
         if (contour.path.closed)
             closed.push_back(std::move(contour));
         else
             open.push_back(std::move(contour.path));
-    }
+    });
     std::vector<Path> chains = ChainPieces(std::move(open), options.joinTolerance);
     std::vector<Contour> contours = std::move(closed);
     for (Path& chain : chains)

@@ -30,16 +30,8 @@ std::vector<std::string> LayerNames(const std::string& list) {
 // The walk positions (not identifiers, which a copy numbers anew) of the selected entities.
 std::vector<bool> SelectedPositions(CKwDxf& drawing) {
     std::vector<bool> selected;
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        char layer[512] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool isSelected = false;
-        drawing.GetDataParams(*layer, type, id, count, isSelected);
-        selected.push_back(isSelected);
-    }
+    kw::cam::ForEachEntity(drawing,
+                           [&](const kw::cam::EntityFacts& entity) { selected.push_back(entity.selected); });
     return selected;
 }
 
@@ -68,22 +60,22 @@ private:
 void KeepSelected(CKwDxf& copy, const std::vector<bool>& selected) {
     copy.SetDataUnSelectedAll();
     std::size_t position = 0;
-    copy.SetDataHeadPosition();
-    while (copy.IsDataAvailable()) {
-        copy.SetDataNextPosition();
-        char layer[512] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool isSelected = false;
-        copy.GetDataParams(*layer, type, id, count, isSelected);
+    kw::cam::ForEachEntity(copy, [&](const kw::cam::EntityFacts& entity) {
         if (position >= selected.size() || !selected[position])
-            copy.SetDataSelected(id);
+            copy.SetDataSelected(entity.id);
         ++position;
-    }
+    });
     copy.ModifyDeleteSelected(false);
 }
 
 } // namespace
+
+bool HasSelection(CKwDxf& drawing) {
+    bool any = false;
+    kw::cam::ForEachEntity(drawing,
+                           [&](const kw::cam::EntityFacts& entity) { any = any || entity.selected; });
+    return any;
+}
 
 kw::cam::ContourOptions ContourOptionsOf(const NcExportData& data) {
     kw::cam::ContourOptions options;

@@ -128,25 +128,6 @@ void CNcExportDialog::OnOk(wxCommandEvent& event) {
     event.Skip();
 }
 
-namespace {
-
-bool HasSelection(CKwDxf& drawing) {
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        char layer[512] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool selected = false;
-        drawing.GetDataParams(*layer, type, id, count, selected);
-        if (selected)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void ExportNcProgram(CMainFrame& frame, CQuadrelView& view) {
     CQuadrelDoc& document = *view.Document();
     const std::string& optionFile = GetDataService()->OptionFile();

@@ -6,6 +6,7 @@
 
 #include <kw/OffsetPath.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ struct ExportSummary {
     // One line for each contour that is not cut, saying which and why.
     std::vector<std::string> skippedReasons;
 };
+
+// What a walk over the drawing's top-level entities tells of each.
+struct EntityFacts {
+    unsigned int type = 0;
+    unsigned int count = 0;
+    unsigned long id = 0;
+    bool selected = false;
+};
+
+// Calls visit for every top-level entity in list order, with the entity current in the drawing's walk
+// (so that visit may query it further).
+void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)>& visit);
 
 // The contours of the drawing's top-level entities. The drawing is changed: block references and
 // splines are exploded in it. Closed contours come first, the longest first, then open paths.

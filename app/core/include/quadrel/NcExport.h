@@ -12,6 +12,9 @@ class CKwDxf;
 
 namespace quadrel {
 
+// True when an entity of the drawing is selected.
+bool HasSelection(CKwDxf& drawing);
+
 // The library's settings of an export from the dialog's record.
 kw::cam::ContourOptions ContourOptionsOf(const NcExportData& data);
 kw::cam::ProgramOptions ProgramOptionsOf(const NcExportData& data);
