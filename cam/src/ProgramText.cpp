@@ -116,12 +116,12 @@ private:
         }
         const Point offset = CentreOffset(from, to, centre);
         const bool clockwise = bulge < 0;
-        std::string block = Standard() ? (clockwise ? "G2" : "G3") : (clockwise ? "G02" : "G03");
-        Word(block, 'X', end.x);
-        Word(block, 'Y', end.y);
-        Word(block, 'I', offset.x);
-        Word(block, 'J', offset.y);
-        Cutting(block);
+        text_ += Standard() ? (clockwise ? "G2" : "G3") : (clockwise ? "G02" : "G03");
+        Word('X', end.x);
+        Word('Y', end.y);
+        Word('I', offset.x);
+        Word('J', offset.y);
+        EndCuttingBlock();
         at_ = end;
     }
 
@@ -148,32 +148,34 @@ private:
         return best;
     }
 
+    // Blocks are written straight into the text, a word at a time.
     void Move(const char* code, Point to, bool cutting) {
-        std::string block = code;
-        Word(block, 'X', to.x);
-        Word(block, 'Y', to.y);
+        text_ += code;
+        Word('X', to.x);
+        Word('Y', to.y);
         if (cutting)
-            Cutting(block);
+            EndCuttingBlock();
         else
-            Line(block);
+            text_ += '\n';
         at_ = to;
     }
 
-    void Cutting(std::string block) {
+    // The feed rate goes with the first cutting move.
+    void EndCuttingBlock() {
         if (Standard() && options_.feed > 0.0 && !feedWritten_) {
             char feed[64];
             std::snprintf(feed, sizeof feed, " F%g", options_.feed);
-            block += feed;
+            text_ += feed;
             feedWritten_ = true;
         }
-        Line(block);
+        text_ += '\n';
     }
 
-    void Word(std::string& block, char letter, double value) const {
+    void Word(char letter, double value) {
         if (Standard())
-            block += ' ';
-        block += letter;
-        number_.Append(block, value);
+            text_ += ' ';
+        text_ += letter;
+        number_.Append(text_, value);
     }
 
     void Line(const std::string& line) {
