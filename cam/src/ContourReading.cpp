@@ -205,7 +205,7 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
     std::vector<Path> chains = ChainPieces(std::move(open), options.joinTolerance);
     std::vector<Contour> contours = std::move(closed);
     for (Path& chain : chains)
-        contours.push_back({std::move(chain), false, 0});
+        contours.push_back({std::move(chain), false});
     // Closed contours first, the longest first; open paths after them in the order found.
     std::vector<std::pair<double, std::size_t>> order;
     order.reserve(contours.size());

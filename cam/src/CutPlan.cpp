@@ -105,8 +105,8 @@ struct Candidate {
     int wasteSide = 0;
 };
 
-// The cut of a candidate started nearest the tool; distance is how far that start is.
-Path StartedNearest(const Candidate& candidate, Point tool, double& distance) {
+// The cut of a candidate started nearest the tool.
+Path StartedNearest(const Candidate& candidate, Point tool) {
     const Path& path = candidate.path;
     if (candidate.circle) {
         const Point a = VertexPoint(path.vertices[0]), b = VertexPoint(path.vertices[1]);
@@ -115,7 +115,6 @@ Path StartedNearest(const Candidate& candidate, Point tool, double& distance) {
         const double d = Distance(centre, tool);
         const Point towards =
             d > 0.0 ? Point{(tool.x - centre.x) / d, (tool.y - centre.y) / d} : Point{1.0, 0.0};
-        distance = std::fabs(d - r);
         Path started = path;
         const double bulge = path.vertices[0].bulge;
         started.vertices = {{centre.x + towards.x * r, centre.y + towards.y * r, bulge},
@@ -125,15 +124,14 @@ Path StartedNearest(const Candidate& candidate, Point tool, double& distance) {
     if (!path.closed) {
         const double toStart = Distance(tool, VertexPoint(path.vertices.front()));
         const double toEnd = Distance(tool, VertexPoint(path.vertices.back()));
-        distance = std::min(toStart, toEnd);
         return toEnd < toStart ? Reversed(path) : path;
     }
     std::size_t nearest = 0;
-    distance = std::numeric_limits<double>::infinity();
+    double nearestDistance = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < path.vertices.size(); ++i) {
         const double d = Distance(tool, VertexPoint(path.vertices[i]));
-        if (d < distance) {
-            distance = d;
+        if (d < nearestDistance) {
+            nearestDistance = d;
             nearest = i;
         }
     }
@@ -353,8 +351,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         const auto id = static_cast<std::size_t>(next);
         const Candidate& candidate = candidates[id];
         grid.Remove(candidate, id);
-        double distance;
-        Cut cut{StartedNearest(candidate, tool, distance), candidate.contour};
+        Cut cut{StartedNearest(candidate, tool), candidate.contour};
         AddLeads(cut.path, candidate.wasteSide, options.lead);
         summary.rapidLength += Distance(tool, VertexPoint(cut.path.vertices.front()));
         summary.cutLength += PathLength(cut.path);

@@ -97,10 +97,4 @@ Nesting FindNesting(const std::vector<Contour>& contours) {
     return nesting;
 }
 
-void CountHolders(std::vector<Contour>& contours) {
-    const Nesting nesting = FindNesting(contours);
-    for (std::size_t i = 0; i < contours.size(); ++i)
-        contours[i].holders = nesting.holders[i];
-}
-
 } // namespace kw::cam

@@ -38,8 +38,6 @@ struct Contour {
     Path path;
     // A contour that was a CIRCLE, so that its cut can start at any point of it.
     bool circle = false;
-    // How many closed contours hold this one.
-    int holders = 0;
 };
 
 struct ProgramOptions {
@@ -89,9 +87,6 @@ void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)
 // The contours of the drawing's top-level entities. The drawing is changed: block references and
 // splines are exploded in it. Closed contours come first, the longest first, then open paths.
 std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options);
-
-// For every contour, how many closed contours hold it (Contour::holders).
-void CountHolders(std::vector<Contour>& contours);
 
 // The tool paths of the contours, in cutting order, starting from the origin.
 std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOptions& options,
