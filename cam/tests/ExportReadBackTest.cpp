@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "PathDistance.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -138,6 +142,7 @@ private:
 };
 
 struct Export {
+    std::vector<kw::cam::Contour> contours;
     std::vector<Cut> cuts;
     kw::cam::ExportSummary summary;
 };
@@ -148,7 +153,8 @@ Export Plan(const std::string& drawingPath, double toolRadius) {
     kw::cam::ProgramOptions options;
     options.toolRadius = toolRadius;
     Export result;
-    result.cuts = kw::cam::PlanCuts(kw::cam::ReadContours(drawing, {}), options, result.summary);
+    result.contours = kw::cam::ReadContours(drawing, {});
+    result.cuts = kw::cam::PlanCuts(result.contours, options, result.summary);
     return result;
 }
 
@@ -199,9 +205,30 @@ std::vector<std::filesystem::path> DrawingsBelow(const std::filesystem::path& ro
     return drawings;
 }
 
+// No vertex of a compensated cut lies nearer its closed contour than the tool radius (mitred corners
+// lie farther); leads and open paths, cut as drawn, are not compensated.
+// Returns false, and says where, when one lies nearer.
+bool KeepsClearance(const Export& plan, double radius, const std::string& what) {
+    for (const Cut& cut : plan.cuts) {
+        const auto& contour = plan.contours[static_cast<std::size_t>(cut.contour)];
+        if (!contour.path.closed)
+            continue;
+        for (const auto& vertex : cut.path.vertices) {
+            const double distance = DistanceToPath(contour.path, vertex.x, vertex.y);
+            if (distance < radius - 1e-6) {
+                std::cout << what << ": a vertex of contour " << cut.contour << "'s cut lies " << distance
+                          << " from it\n";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Each drawing cut as drawn and with a tool that is wide compared with small holes; returns how many
 // have contours, and how many lose some to the tool.
-std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesystem::path>& drawings) {
+std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesystem::path>& drawings,
+                                                  std::set<std::string>& tooClose) {
     kw::SetMessageHandler([](const std::string&) {});
     const TemporaryFolder folder;
     std::size_t withContours = 0, compensatedAway = 0;
@@ -216,6 +243,8 @@ std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesys
             const std::string what = drawing.filename().string() + " r=" + std::to_string(radius);
             CheckReadBack(plan.cuts, Dialect::Machine, folder, what + " machine");
             CheckReadBack(plan.cuts, Dialect::Standard, folder, what + " standard");
+            if (radius > 0.0 && !KeepsClearance(plan, radius, what))
+                tooClose.insert(drawing.filename().string());
         }
     }
     return {withContours, compensatedAway};
@@ -225,16 +254,25 @@ TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
     const auto drawings = DrawingsBelow(std::filesystem::path(KW_CORPUS_DIR) / "dxf");
     if (drawings.empty())
         GTEST_SKIP() << "the shared corpus is not beside the repository";
-    const auto [withContours, compensatedAway] = CheckDrawings(drawings);
+    std::set<std::string> tooClose;
+    const auto [withContours, compensatedAway] = CheckDrawings(drawings, tooClose);
     EXPECT_GT(withContours, 40u);
     EXPECT_GT(compensatedAway, 0u);
+    // The offset's joins at arcs (the neighbours of an arc that vanishes joined directly, a line run
+    // on to an arc's circle) can leave a corner nearer the outline than the radius: these two drawings
+    // show it (a 0.55 x 0.43 contour with a concave arc cut 1.443 from it at r = 1.5; a corner 6.5e-6
+    // too near). When the offset mends it, or breaks another drawing, this list changes.
+    const std::set<std::string> knownOffsetFaults = {"Lueftergitter_R14.dxf", "api-cw750-details.dxf"};
+    EXPECT_EQ(tooClose, knownOffsetFaults);
 }
 
 TEST(ExportReadBack, ExamplesReadBackAsPlannedInBothDialects) {
     const auto drawings = DrawingsBelow(KW_EXAMPLES_DIR);
     ASSERT_FALSE(drawings.empty());
-    const auto [withContours, compensatedAway] = CheckDrawings(drawings);
+    std::set<std::string> tooClose;
+    const auto [withContours, compensatedAway] = CheckDrawings(drawings, tooClose);
     EXPECT_EQ(withContours, drawings.size());
+    EXPECT_TRUE(tooClose.empty());
 }
 
 } // namespace
