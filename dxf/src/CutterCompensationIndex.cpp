@@ -1,15 +1,14 @@
 // Segment boxes and the uniform grid used as a pre-check by the crossing search and clearance test.
 #include "CutterCompensationIndex.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kw::offset {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Relative size of the margin around every box: far above the rounding of the crossing formulas,
 // far below any geometry a drawing holds.
 constexpr double kRelativeMargin = 1e-9;

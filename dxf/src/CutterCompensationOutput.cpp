@@ -1,14 +1,13 @@
 // Turning a kept piece of segment records back into polyline vertices with bulges.
 #include "kw/OffsetPath.h"
+#include "kw/PlaneGeometry.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kw::offset {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // A piece whose end comes back this close to its start is closed.
 constexpr double kClosedGap = 1e-7;
 

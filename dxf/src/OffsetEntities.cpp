@@ -1,16 +1,15 @@
 // Side tests of ellipses and splines: a reference point on the entity near the pick point, the
 // normal there, and which of the two nudged points lies nearer to the pick point.
 #include "kw/OffsetEntities.h"
+#include "kw/PlaneGeometry.h"
 #include "kw/SplineEvaluation.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace kw::offset {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kSideNudge = 0.01;
 // Fraction of a knot span between two samples of the spline side test.
 constexpr double kSampleStep = 0.2;

@@ -1,15 +1,13 @@
 // Segment geometry by travel fraction: points, pieces, meetings of two segments and their distance.
 #include "OffsetGeometry.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kw::offset {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 bool IsStraight(const NORMAL_PARAM& segment) {
     return segment.radius <= 0.0;

@@ -3,17 +3,15 @@
 #include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
 #include "kw/OffsetPath.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kw::offset {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 // An arc shrunk to this radius or less has vanished.
 constexpr double kVanishedRadius = 1e-5;
 // Below this gap two segment ends count as joined.
@@ -312,34 +310,20 @@ bool Join(PathSegment& first, PathSegment& second, double d, NORMAL_PARAM& bridg
 
 NORMAL_PARAM GetChordSegment(double x1, double y1, double x2, double y2, double bulge) {
     NORMAL_PARAM segment;
-    if (bulge == 0.0) {
+    const auto arc = ArcOfBulge({x1, y1}, {x2, y2}, bulge);
+    if (!arc) {
         segment.f1 = x1;
         segment.f2 = y1;
         segment.f3 = x2;
         segment.f4 = y2;
         return segment;
     }
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double chord = Length(dx, dy);
-    const double chordAngle = std::atan2(dy, dx);
-    const double halfSweep = 2.0 * std::atan(bulge);
-    const double toCenter = bulge > 0.0 ? kPi / 2.0 - halfSweep : -kPi / 2.0 - halfSweep;
-    segment.radius = chord * (bulge > 0.0 ? 0.5 : -0.5) / std::sin(halfSweep);
-    const double centerAngle = chordAngle + toCenter;
-    segment.f1 = x1 + segment.radius * std::cos(centerAngle);
-    segment.f2 = y1 + segment.radius * std::sin(centerAngle);
-    const double atFirst = (centerAngle - kPi) * kDegreesPerRadian;
-    const double atSecond = (chordAngle - toCenter) * kDegreesPerRadian;
-    if (bulge > 0.0) {
-        segment.f3 = atFirst;
-        segment.f4 = atSecond <= atFirst ? atSecond + 360.0 : atSecond;
-        segment.sense = 1.0;
-    } else {
-        segment.f3 = atSecond;
-        segment.f4 = atFirst <= atSecond ? atFirst + 360.0 : atFirst;
-        segment.sense = -1.0;
-    }
+    segment.f1 = arc->centre.x;
+    segment.f2 = arc->centre.y;
+    segment.f3 = arc->startAngle;
+    segment.f4 = arc->endAngle;
+    segment.radius = arc->radius;
+    segment.sense = arc->clockwise ? -1.0 : 1.0;
     return segment;
 }
 

@@ -1,17 +1,16 @@
 // Geometry of single path segments: travel ends, moving an end, angle ranges, intersections of the
 // supporting lines and circles, and the join of two consecutive segments.
 #include "kw/OffsetPath.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <tuple>
 
 namespace kw::offset {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Below this gap two segment ends count as joined.
 constexpr double kJoinedGap = 1e-5;
 // A line whose discriminant against a circle is below this touches the circle.

@@ -3,6 +3,7 @@
 // then every edge is moved by the distance and consecutive edges are joined at the crossing of their
 // lines, stepping back over edges that the join swallows.
 #include "kw/OffsetEntities.h"
+#include "kw/PlaneGeometry.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,6 @@ namespace kw::offset {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 // Crossing points and parameters of the loop search are truncated to this many steps per unit.
 constexpr double kCrossingSteps = 1000.0;
 constexpr double kGridFactor = 0.1;
