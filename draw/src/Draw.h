@@ -7,6 +7,7 @@
 #include "KwDraw.h"
 #include "kw/ComServer.h"
 #include "kw/DeviceContext.h"
+#include "kw/PlaneGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -27,10 +28,6 @@ struct ViewRectangle {
 
 inline constexpr float kPreviewLineWidth = 3.0f;
 inline constexpr float kPreviewPointSize = 4.0f;
-
-struct PlanePoint {
-    double x, y;
-};
 
 // One vertex of a batch: its position and its colour's bytes, which the renderer converts as it does
 // a glColor*ub colour.

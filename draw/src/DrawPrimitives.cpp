@@ -21,7 +21,6 @@ constexpr float kGripSize = 7.0f;
 constexpr double kSmallestAngleStep = 0.01;
 constexpr double kArcPixelsPerStep = 5.0;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 constexpr std::size_t kMaximumCount = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
 
 double AngleStep(double step) {
@@ -153,7 +152,7 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
 }
 
 void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double endDegrees, double radius) {
-    const Turn turn = TurnOf(startDegrees / kDegrees, endDegrees / kDegrees);
+    const Turn turn = TurnOf(startDegrees / kDegreesPerRadian, endDegrees / kDegreesPerRadian);
     ArcStrip(cx, cy, z, turn.from, turn.to, turn.sweep, radius);
 }
 
@@ -205,7 +204,7 @@ HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, 
 
 HRESULT CDraw::Arc(double dCx, double dCy, double dZ, double dSAngle, double dEAngle, double dRadius,
                    std::int32_t bSelect, std::uint32_t nNum) {
-    const Turn turn = TurnOf(dSAngle / kDegrees, dEAngle / kDegrees);
+    const Turn turn = TurnOf(dSAngle / kDegreesPerRadian, dEAngle / kDegreesPerRadian);
     TurnedArc(dCx, dCy, dZ, turn.from, turn.to, turn.sweep, dRadius, bSelect, nNum);
     return S_OK;
 }
@@ -304,27 +303,19 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
             Line(px, py, pz, qx, qy, qz, bSelect, nNum);
             continue;
         }
-        // The bulge is the tangent of a quarter of the arc's angle, counter-clockwise from P to Q when
-        // positive. The centre lies on the chord's perpendicular bisector, (1 / b - b) / 4 chords to the
-        // left of P to Q, and the radius is |1 / b + b| / 4 chords.
-        const double dx = qx - px, dy = qy - py;
-        const double chord = std::sqrt(dx * dx + dy * dy);
-        const double toCentre = (1.0 / bulge - bulge) / 4.0;
-        const double cx = (px + qx) / 2.0 - toCentre * dy, cy = (py + qy) / 2.0 + toCentre * dx;
-        const double radius = std::fabs(chord * (1.0 / bulge + bulge) / 4.0);
-        // Coincident ends, or a bulge so near zero that the centre is out of range: the straight segment.
-        if (!(radius > 0.0 && std::isfinite(radius) && std::isfinite(cx) && std::isfinite(cy))) {
+        const auto arc = ArcOfBulge({px, py}, {qx, qy}, bulge);
+        if (!arc) {
             Line(px, py, pz, qx, qy, qz, bSelect, nNum);
             continue;
         }
+        const double cx = arc->centre.x, cy = arc->centre.y, radius = arc->radius;
         const PlanePoint atP{(px - cx) / radius, (py - cy) / radius};
         const PlanePoint atQ{(qx - cx) / radius, (qy - cy) / radius};
-        const double sweep = 4.0 * std::atan(std::fabs(bulge));
         // Clockwise from P to Q is drawn counter-clockwise from Q to P.
-        if (bulge > 0.0)
-            TurnedArc(cx, cy, pz, atP, atQ, sweep, radius, bSelect, nNum);
+        if (arc->clockwise)
+            TurnedArc(cx, cy, pz, atQ, atP, arc->sweep, radius, bSelect, nNum);
         else
-            TurnedArc(cx, cy, pz, atQ, atP, sweep, radius, bSelect, nNum);
+            TurnedArc(cx, cy, pz, atP, atQ, arc->sweep, radius, bSelect, nNum);
     }
     if (runOpen)
         EndRun();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kw {
 
@@ -30,13 +29,8 @@ constexpr Rgb kControlPointColour = {255, 0, 0};
 constexpr Rgb kFitPointColour = {0, 255, 0};
 constexpr Rgb kPreviewArcColour = {250, 0, 0};
 constexpr Rgb kPreviewLineColour = {0, 250, 0};
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 // Longer definitions come only from damaged files or rare huge splines; those are evaluated each time.
 constexpr std::size_t kMostShapeKnots = 4096;
-
-double Distance(PlanePoint a, PlanePoint b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
 
 } // namespace
 
@@ -261,12 +255,12 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     if (e1 <= m_dTolerance && e2 <= m_dTolerance) {
         if (radius < m_dRadius) {
             auto angle = [&](PlanePoint p) {
-                double degrees = std::atan2(p.y - centre.y, p.x - centre.x) * kDegrees;
+                double degrees = std::atan2(p.y - centre.y, p.x - centre.x) * kDegreesPerRadian;
                 return degrees < 0.0 ? degrees + 360.0 : degrees;
             };
             const double first = angle(p0), second = angle(p2);
             const double lo = std::min(first, second), hi = std::max(first, second);
-            const double mid = (lo + (hi - lo) / 2.0) / kDegrees;
+            const double mid = (lo + (hi - lo) / 2.0) / kDegreesPerRadian;
             const PlanePoint onMid{centre.x + radius * std::cos(mid), centre.y + radius * std::sin(mid)};
             const PlanePoint opposite{centre.x - radius * std::cos(mid), centre.y - radius * std::sin(mid)};
             double start = lo, end = hi;

@@ -1,4 +1,5 @@
 #include "kw/ExtentsGeometry.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,6 @@ namespace {
 // curve points are left out (the control points still bound the curve) so that a broken file cannot
 // take quadratic time.
 constexpr std::size_t kUnsortedKnotLimit = 4096;
-
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 // Cosine and sine of the quarter turns 0, 1, 2, 3, exact: axis points must not pick up rounding from
 // cos(pi / 2) and the like.
@@ -104,36 +102,6 @@ bool IsClosedPolyline(double flags) {
     return (static_cast<unsigned>(std::lround(flags)) & 1u) != 0;
 }
 
-namespace {
-
-// The arc of a bulged segment from vertex (x0, y0) to (x1, y1), as an arc about its centre swept
-// counter-clockwise.
-void AddBulgeExtents(ExtentsSink& sink, double x0, double y0, double x1, double y1, double bulge) {
-    const double dx = x1 - x0;
-    const double dy = y1 - y0;
-    const double chordAngle = std::atan2(dy, dx);
-    const double chord = std::sqrt(dx * dx + dy * dy);
-    const double halfAngle = 2.0 * std::atan(bulge);
-    const double radius = (bulge > 0 ? chord : -chord) / (2.0 * std::sin(halfAngle));
-    const double toCentre = (bulge > 0 ? std::numbers::pi / 2.0 : -std::numbers::pi / 2.0) - halfAngle;
-    const double centreDirection = chordAngle + toCentre;
-    const double centreX = x0 + radius * std::cos(centreDirection);
-    const double centreY = y0 + radius * std::sin(centreDirection);
-    double start = (centreDirection - std::numbers::pi) * kDegreesPerRadian;
-    double end = (chordAngle - toCentre) * kDegreesPerRadian;
-    if (bulge > 0) {
-        if (end <= start)
-            end += 360.0;
-        AddArcExtents(sink, centreX, centreY, start, end, radius);
-    } else {
-        if (end >= start)
-            start += 360.0;
-        AddArcExtents(sink, centreX, centreY, end, start, radius);
-    }
-}
-
-} // namespace
-
 void AddPolylineExtents(ExtentsSink& sink, const PolylineVertices& polyline) {
     if (polyline.count == 0 || !polyline.x || !polyline.y)
         return;
@@ -141,11 +109,13 @@ void AddPolylineExtents(ExtentsSink& sink, const PolylineVertices& polyline) {
     for (std::size_t i = 0; i < segments; ++i) {
         const std::size_t next = (i + 1) % polyline.count;
         const double bulge = polyline.bulge ? polyline.bulge[i] : 0.0;
-        if (bulge == 0.0) {
+        const auto arc =
+            ArcOfBulge({polyline.x[i], polyline.y[i]}, {polyline.x[next], polyline.y[next]}, bulge);
+        if (arc) {
+            AddArcExtents(sink, arc->centre.x, arc->centre.y, arc->startAngle, arc->endAngle, arc->radius);
+        } else {
             sink.AddPoint(polyline.x[i], polyline.y[i]);
             sink.AddPoint(polyline.x[next], polyline.y[next]);
-        } else {
-            AddBulgeExtents(sink, polyline.x[i], polyline.y[i], polyline.x[next], polyline.y[next], bulge);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "KwDxf.h"
 
 #include "kw/OffsetPath.h"
+#include "kw/PlaneGeometry.h"
 #include "kw/SplineEvaluation.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ using namespace kw::dxf;
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using kw::kDegreesPerRadian;
+
 constexpr unsigned int kEndPoint = 1;
 constexpr unsigned int kMidPoint = 2;
 constexpr unsigned int kCenter = 3;

@@ -1,5 +1,6 @@
 // Spline conversion: the three-point circle, the halving of one span and the walk over the spans.
 #include "SplineConversion.h"
+#include "kw/PlaneGeometry.h"
 
 #include "kw/SplineEvaluation.h"
 
@@ -13,8 +14,6 @@ constexpr double kSplitPoint = 0.5;
 constexpr double kSampleSpacing = 0.25;
 constexpr double kSpanStepFactor = 0.05;
 constexpr double kCollinearityLimit = 1e-7;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
 
 double Distance(double x0, double y0, double x1, double y1) {
