@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kw::nc {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // Multiples of 90 degrees take exact directions, so that an arc ending on an axis has extents that
 // end exactly there instead of a rounding error away.
@@ -40,21 +37,22 @@ void Enlarge(Box& box, Point point) {
 
 } // namespace
 
-double AngleDegrees(Point centre, Point point) {
-    return std::atan2(point.y - centre.y, point.x - centre.x) * kDegreesPerRadian;
-}
-
-bool CircleThroughThreePoints(Point start, Point pass, Point end, Point& centreOffset, double& turn) {
-    Point a{pass.x - start.x, pass.y - start.y};
-    Point b{end.x - start.x, end.y - start.y};
-    turn = 2.0 * (a.x * b.y - b.x * a.y);
-    if (turn == 0.0)
+bool ThreePointArc(Point start, Point pass, Point end, StoredArc& arc, bool& clockwise) {
+    Point offset;
+    double turn = 0.0;
+    if (!CircleThroughThreePoints(start, pass, end, offset, turn))
         return false;
-    double squaredA = a.x * a.x + a.y * a.y;
-    double squaredB = b.x * b.x + b.y * b.y;
-    centreOffset = {(squaredA * b.y - squaredB * a.y) / turn, (squaredB * a.x - squaredA * b.x) / turn};
-    return std::isfinite(centreOffset.x) && std::isfinite(centreOffset.y) &&
-           std::isfinite(std::hypot(centreOffset.x, centreOffset.y));
+    Point centre{start.x + offset.x, start.y + offset.y};
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    clockwise = turn < 0.0;
+    const double fromAngle = AngleDegrees(centre, start);
+    const double toAngle = AngleDegrees(centre, end);
+    arc.centre = centre;
+    arc.radius = std::hypot(offset.x, offset.y);
+    arc.startAngle = clockwise ? toAngle : fromAngle;
+    arc.endAngle = clockwise ? fromAngle : toAngle;
+    return true;
 }
 
 Box ArcBox(Point centre, double radius, double startAngle, double endAngle) {

@@ -1,26 +1,37 @@
-// Plane geometry of the NC reader: arc angles, the circle through three points and the extents of a
-// counter-clockwise arc.
+// Plane geometry of the NC reader, shared by both dialects: coordinate words, the arc through three
+// points and the extents of a counter-clockwise arc.
 #pragma once
+
+#include "kw/PlaneGeometry.h"
 
 namespace kw::nc {
 
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
+using Point = kw::PlanePoint;
 
 struct Box {
     double minX, minY, maxX, maxY;
 };
 
-// Direction of point as seen from centre, in degrees from -180 to 180.
-double AngleDegrees(Point centre, Point point);
+// An arc as stored: counter-clockwise from startAngle to endAngle (degrees) about centre.
+struct StoredArc {
+    Point centre;
+    double radius = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+};
 
-// The circle through start, pass and end: its centre relative to start. False when the three points
-// lie on one line (or so close to it that the centre is not a finite number). turn receives
-// 2 (a.x b.y - b.x a.y) with a = pass - start, b = end - start: positive when the path turns left at
-// the pass point, negative when it turns right.
-bool CircleThroughThreePoints(Point start, Point pass, Point end, Point& centreOffset, double& turn);
+// The value a coordinate word gives an axis that stood at start: the word's value in absolute mode,
+// start plus it in incremental mode, start where the word is missing.
+inline double Coordinate(bool given, double value, double start, bool absolute) {
+    if (!given)
+        return start;
+    return absolute ? value : start + value;
+}
+
+// The arc from start through pass to end as stored, and whether it runs clockwise (the path turns
+// right at the pass point). False when the three points lie on one line or the centre is not a
+// finite number.
+bool ThreePointArc(Point start, Point pass, Point end, StoredArc& arc, bool& clockwise);
 
 // The box of a counter-clockwise arc from startAngle to endAngle (degrees) about centre: its end
 // points and every multiple of 90 degrees strictly between them; equal angles count as a full turn.

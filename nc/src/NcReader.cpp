@@ -10,6 +10,7 @@
 namespace {
 
 using kw::nc::BlockWords;
+using kw::nc::Coordinate;
 using kw::nc::Point;
 
 // Characters of one line kept for interpretation; the rest of a longer line is dropped rather than
@@ -31,12 +32,6 @@ bool ReadLine(std::FILE* file, char (&buffer)[kLineLength + 1], std::size_t& len
     }
     buffer[length] = '\0';
     return readAny;
-}
-
-double Coordinate(bool given, double value, double start, bool absolute) {
-    if (!given)
-        return start;
-    return absolute ? value : start + value;
 }
 
 Point EndPoint(const BlockWords& words, kw::nc::Word xWord, kw::nc::Word yWord, Point start, bool absolute) {
@@ -124,8 +119,8 @@ void CKwNC::Read_Circular(const char* text, ReaderState& state, bool clockwise) 
     double startAngle = 0.0;
     double endAngle = 360.0;
     if (end.x != start.x || end.y != start.y) {
-        double fromAngle = kw::nc::AngleDegrees(centre, start);
-        double toAngle = kw::nc::AngleDegrees(centre, end);
+        double fromAngle = kw::AngleDegrees(centre, start);
+        double toAngle = kw::AngleDegrees(centre, end);
         // Stored arcs always run counter-clockwise, so a clockwise one swaps its ends.
         startAngle = clockwise ? toAngle : fromAngle;
         endAngle = clockwise ? fromAngle : toAngle;
@@ -143,19 +138,11 @@ void CKwNC::Read_G05(const char* text, ReaderState& state) {
     Point start{state.x, state.y};
     Point pass = EndPoint(words, kw::nc::kX, kw::nc::kY, start, state.absolute);
     Point end = EndPoint(words, kw::nc::kSecondX, kw::nc::kSecondY, start, state.absolute);
-    Point offset;
-    double turn = 0.0;
-    if (!kw::nc::CircleThroughThreePoints(start, pass, end, offset, turn))
+    kw::nc::StoredArc arc;
+    bool clockwise = false;
+    if (!kw::nc::ThreePointArc(start, pass, end, arc, clockwise))
         return;
-    Point centre{start.x + offset.x, start.y + offset.y};
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
-        return;
-    // The path turns right at the pass point exactly when the arc runs clockwise.
-    bool clockwise = turn < 0.0;
-    double fromAngle = kw::nc::AngleDegrees(centre, start);
-    double toAngle = kw::nc::AngleDegrees(centre, end);
-    AddData_ARC(centre.x, centre.y, std::hypot(offset.x, offset.y), clockwise ? toAngle : fromAngle,
-                clockwise ? fromAngle : toAngle, clockwise, state);
+    AddData_ARC(arc.centre.x, arc.centre.y, arc.radius, arc.startAngle, arc.endAngle, clockwise, state);
     state.x = end.x;
     state.y = end.y;
 }

@@ -16,14 +16,6 @@ struct ArcTolerance {
 // LinuxCNC's rule for centre-form arcs, in millimetres or inches.
 ArcTolerance ArcToleranceFor(bool inches);
 
-// An arc as stored: counter-clockwise from startAngle to endAngle (degrees) about centre.
-struct StoredArc {
-    Point centre;
-    double radius = 0.0;
-    double startAngle = 0.0;
-    double endAngle = 0.0;
-};
-
 // The arc from start to end about start + centreOffset, running clockwise or not. An end equal to
 // the start gives a full circle. False when the radius to the start is zero or differs from the
 // radius to the end by more than the tolerance allows.

@@ -1,8 +1,8 @@
 #include "NcStandardExpression.h"
+#include "kw/PlaneGeometry.h"
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace kw::nc {
@@ -11,8 +11,6 @@ namespace {
 
 // Brackets nested deeper than this are not a program: the bound keeps the recursion small.
 constexpr int kMaxDepth = 32;
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 class ExpressionParser {
 public:

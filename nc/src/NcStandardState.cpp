@@ -81,12 +81,6 @@ bool HasAxisWord(const StandardBlock& block) {
     return false;
 }
 
-double Coordinate(bool given, double value, double start, bool absolute) {
-    if (!given)
-        return start;
-    return absolute ? value : start + value;
-}
-
 } // namespace
 
 StandardMoves StandardState::Read(const StandardBlock& block) {
@@ -253,24 +247,18 @@ void StandardState::ThreePointArc(const StandardBlock& block, StandardMoves& mov
     Point pass{Coordinate(true, block.GetFirst('X'), start.x, m_absolute),
                Coordinate(true, block.GetFirst('Y'), start.y, m_absolute)};
     Point end = EndPoint(block);
-    Point offset;
-    double turn = 0.0;
-    if (!CircleThroughThreePoints(start, pass, end, offset, turn))
+    StoredArc stored;
+    bool clockwise = false;
+    if (!kw::nc::ThreePointArc(start, pass, end, stored, clockwise))
         return;
-    Point centre{start.x + offset.x, start.y + offset.y};
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
-        return;
-    bool clockwise = turn < 0.0;
-    double fromAngle = AngleDegrees(centre, start);
-    double toAngle = AngleDegrees(centre, end);
     StandardMove arc;
     arc.arc = true;
     arc.clockwise = clockwise;
-    arc.geometry[0] = centre.x;
-    arc.geometry[1] = centre.y;
-    arc.geometry[2] = std::hypot(offset.x, offset.y);
-    arc.geometry[3] = clockwise ? toAngle : fromAngle;
-    arc.geometry[4] = clockwise ? fromAngle : toAngle;
+    arc.geometry[0] = stored.centre.x;
+    arc.geometry[1] = stored.centre.y;
+    arc.geometry[2] = stored.radius;
+    arc.geometry[3] = stored.startAngle;
+    arc.geometry[4] = stored.endAngle;
     moves.Add(arc);
     m_position = end;
 }
