@@ -5,6 +5,7 @@
 #include "PathGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -105,9 +106,9 @@ struct Candidate {
     int wasteSide = 0;
 };
 
-// The cut of a candidate started nearest the tool.
-Path StartedNearest(const Candidate& candidate, Point tool) {
-    const Path& path = candidate.path;
+// The cut of a candidate started nearest the tool; the candidate's path is taken for it.
+Path StartedNearest(Candidate& candidate, Point tool) {
+    Path path = std::move(candidate.path);
     if (candidate.circle) {
         const Point a = VertexPoint(path.vertices[0]), b = VertexPoint(path.vertices[1]);
         const Point centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
@@ -115,11 +116,10 @@ Path StartedNearest(const Candidate& candidate, Point tool) {
         const double d = Distance(centre, tool);
         const Point towards =
             d > 0.0 ? Point{(tool.x - centre.x) / d, (tool.y - centre.y) / d} : Point{1.0, 0.0};
-        Path started = path;
         const double bulge = path.vertices[0].bulge;
-        started.vertices = {{centre.x + towards.x * r, centre.y + towards.y * r, bulge},
-                            {centre.x - towards.x * r, centre.y - towards.y * r, bulge}};
-        return started;
+        path.vertices = {{centre.x + towards.x * r, centre.y + towards.y * r, bulge},
+                         {centre.x - towards.x * r, centre.y - towards.y * r, bulge}};
+        return path;
     }
     if (!path.closed) {
         const double toStart = Distance(tool, VertexPoint(path.vertices.front()));
@@ -135,7 +135,9 @@ Path StartedNearest(const Candidate& candidate, Point tool) {
             nearest = i;
         }
     }
-    return StartedAt(path, nearest);
+    std::rotate(path.vertices.begin(), path.vertices.begin() + static_cast<std::ptrdiff_t>(nearest),
+                path.vertices.end());
+    return path;
 }
 
 // Adds the lead-in before and the lead-out after a closed cut, on its waste side.
@@ -159,12 +161,13 @@ void AddLeads(Path& cut, int wasteSide, double lead) {
 
 // The possible starts of the ready candidates in a grid, so that the candidate whose start is
 // nearest the tool is found among the cells around it; a taken candidate's starts leave the grid.
+// Each cell's starts lie in one stretch of a single array, with room for every start that may ever
+// fall in the cell, the live ones first.
 class StartGrid {
 public:
-    StartGrid(const std::vector<Candidate>& candidates) {
-        std::size_t points = 0;
+    explicit StartGrid(const std::vector<Candidate>& candidates) {
         bool first = true;
-        for (const Candidate& candidate : candidates) {
+        for (const Candidate& candidate : candidates)
             for (const auto& vertex : candidate.path.vertices) {
                 const Point point = VertexPoint(vertex);
                 area_ = first ? Box{point.x, point.y, point.x, point.y}
@@ -172,21 +175,30 @@ public:
                                     std::max(area_.x1, point.x), std::max(area_.y1, point.y)};
                 first = false;
             }
+        std::size_t points = 0;
+        for (const Candidate& candidate : candidates)
             points += candidate.path.vertices.size();
-        }
         side_ = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(points) / 2.0)), 1, 2048);
         cell_ = std::max(area_.x1 - area_.x0, area_.y1 - area_.y0) / side_;
         if (!(cell_ > 0.0))
             cell_ = 1.0;
-        cells_.resize(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_));
+        const std::size_t cells = static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_);
+        first_.assign(cells + 1, 0);
+        for (const Candidate& candidate : candidates)
+            ForEachStart(candidate, [&](Point point) { ++first_[CellOf(point) + 1]; });
+        for (std::size_t c = 0; c < cells; ++c)
+            first_[c + 1] += first_[c];
+        live_.assign(cells, 0);
+        starts_.resize(first_[cells]);
     }
 
     // Makes a candidate's starts findable.
     void Add(const Candidate& candidate, std::size_t id) {
         ForEachStart(candidate, [&](Point point) {
-            cells_[Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0))].push_back({id, point});
+            const std::size_t cell = CellOf(point);
+            starts_[first_[cell] + live_[cell]++] = {id, point};
         });
-        ++live_;
+        ++candidates_;
     }
 
     // The candidate with a start nearest point, or -1 when none is left.
@@ -197,15 +209,17 @@ public:
         auto visit = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= side_ || y >= side_)
                 return;
-            for (const auto& [id, at] : cells_[Index(x, y)]) {
-                const double d = Distance(point, at);
+            const std::size_t cell = Index(x, y);
+            const Start* start = starts_.data() + first_[cell];
+            for (const Start* end = start + live_[cell]; start != end; ++start) {
+                const double d = Distance(point, start->at);
                 if (d < bestDistance) {
                     bestDistance = d;
-                    best = static_cast<long long>(id);
+                    best = static_cast<long long>(start->id);
                 }
             }
         };
-        for (int ring = 0; ring <= side_ && live_ > 0; ++ring) {
+        for (int ring = 0; ring <= side_ && candidates_ > 0; ++ring) {
             if (ring == 0)
                 visit(cx, cy);
             for (int k = -ring; k < ring; ++k) {
@@ -222,22 +236,42 @@ public:
         return best;
     }
 
-    // Takes a candidate's starts out of the grid.
+    // Takes a candidate's starts out of the grid: each is replaced by its cell's last live start.
     void Remove(const Candidate& candidate, std::size_t id) {
         ForEachStart(candidate, [&](Point point) {
-            auto& cell = cells_[Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0))];
-            for (std::size_t i = 0; i < cell.size(); ++i)
-                if (cell[i].first == id) {
-                    cell[i] = cell.back();
-                    cell.pop_back();
+            const std::size_t cell = CellOf(point);
+            Start* start = starts_.data() + first_[cell];
+            const std::size_t live = live_[cell];
+            for (std::size_t i = 0; i < live; ++i)
+                if (start[i].id == id) {
+                    start[i] = start[live - 1];
+                    --live_[cell];
                     break;
                 }
         });
-        --live_;
+        --candidates_;
     }
 
 private:
     static constexpr int kCirclePoints = 16;
+
+    struct Start {
+        std::size_t id = 0;
+        Point at;
+    };
+
+    // The directions of the points around a circle that may start its cut.
+    static const Point* CircleDirections() {
+        static const auto directions = [] {
+            std::array<Point, kCirclePoints> result;
+            for (int k = 0; k < kCirclePoints; ++k) {
+                const double angle = 2.0 * std::numbers::pi * k / kCirclePoints;
+                result[static_cast<std::size_t>(k)] = {std::cos(angle), std::sin(angle)};
+            }
+            return result;
+        }();
+        return directions.data();
+    }
 
     int Cell(double value, double low) const {
         const double cell = std::floor((value - low) / cell_);
@@ -246,6 +280,7 @@ private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * side_ + static_cast<std::size_t>(x);
     }
+    std::size_t CellOf(Point point) const { return Index(Cell(point.x, area_.x0), Cell(point.y, area_.y0)); }
     // Where a cut of the candidate may start: every vertex of a closed path, both ends of an open
     // one, and points all around a circle.
     template <class Visit>
@@ -255,10 +290,9 @@ private:
             const Point a = VertexPoint(vertices[0]), b = VertexPoint(vertices[1]);
             const Point centre{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
             const double r = Distance(centre, a);
-            for (int k = 0; k < kCirclePoints; ++k) {
-                const double angle = 2.0 * std::numbers::pi * k / kCirclePoints;
-                visit(Point{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)});
-            }
+            const Point* directions = CircleDirections();
+            for (int k = 0; k < kCirclePoints; ++k)
+                visit(Point{centre.x + r * directions[k].x, centre.y + r * directions[k].y});
         } else if (!candidate.path.closed) {
             visit(VertexPoint(vertices.front()));
             visit(VertexPoint(vertices.back()));
@@ -271,8 +305,12 @@ private:
     Box area_;
     int side_ = 1;
     double cell_ = 1.0;
-    std::size_t live_ = 0;
-    std::vector<std::vector<std::pair<std::size_t, Point>>> cells_;
+    // Candidates in the grid.
+    std::size_t candidates_ = 0;
+    // Cell c's starts: starts_[first_[c] .. first_[c] + live_[c]).
+    std::vector<std::size_t> first_;
+    std::vector<std::size_t> live_;
+    std::vector<Start> starts_;
 };
 
 // "contour 3 at (80, 20.5)": its number and its first vertex, for the user to find it.
@@ -349,7 +387,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         if (next < 0)
             break;
         const auto id = static_cast<std::size_t>(next);
-        const Candidate& candidate = candidates[id];
+        Candidate& candidate = candidates[id];
         grid.Remove(candidate, id);
         Cut cut{StartedNearest(candidate, tool), candidate.contour};
         AddLeads(cut.path, candidate.wasteSide, options.lead);

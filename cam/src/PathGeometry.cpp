@@ -5,16 +5,9 @@
 
 namespace kw::cam {
 
-// Drawing coordinates stay far from where the squares could overflow, so the plain root serves; it is
-// several times quicker than hypot.
-double Distance(Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& radius) {
+bool ArcOfChord(Point start, Point end, double bulge, Point& centre, double& radius) {
     const double chord = Distance(start, end);
-    if (!(std::fabs(bulge) >= kStraightBulge) || !std::isfinite(bulge) || chord == 0.0)
+    if (chord == 0.0)
         return false;
     // The centre lies on the chord's perpendicular bisector, at (1/b - b)/4 chord lengths to the left
     // of the travel for a positive (counter-clockwise) bulge.
@@ -23,17 +16,6 @@ bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& rad
               (start.y + end.y) / 2.0 + offset * (end.x - start.x)};
     radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
     return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(radius);
-}
-
-std::size_t SegmentCount(const Path& path) {
-    const std::size_t n = path.vertices.size();
-    if (n < 2)
-        return 0;
-    return path.closed ? n : n - 1;
-}
-
-Point SegmentEnd(const Path& path, std::size_t segment) {
-    return VertexPoint(path.vertices[(segment + 1) % path.vertices.size()]);
 }
 
 double SegmentLength(Point start, Point end, double bulge) {

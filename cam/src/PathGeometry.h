@@ -3,6 +3,7 @@
 
 #include <kw/Cam.h>
 
+#include <cmath>
 #include <cstddef>
 
 namespace kw::cam {
@@ -15,18 +16,40 @@ struct Point {
 // Bulges below this are straight: their arc's centre would lie beyond any drawing.
 constexpr double kStraightBulge = 1e-12;
 
-// The circle a bulged segment runs on; false for a straight segment (or one whose ends coincide).
-bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& radius);
-
 inline Point VertexPoint(const kw::offset::PolylineVertex& vertex) {
     return {vertex.x, vertex.y};
 }
-double Distance(Point a, Point b);
+
+// Drawing coordinates stay far from where the squares could overflow, so the plain root serves; it is
+// several times quicker than hypot.
+inline double Distance(Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// True when the bulge makes an arc (and not a straight segment, nor no number at all).
+inline bool IsArcBulge(double bulge) {
+    return std::fabs(bulge) >= kStraightBulge && std::isfinite(bulge);
+}
+
+// The circle a bulged segment runs on; false for a straight segment (or one whose ends coincide).
+// The straight ones are told apart inline: most segments of most contours are straight.
+bool ArcOfChord(Point start, Point end, double bulge, Point& centre, double& radius);
+inline bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& radius) {
+    return IsArcBulge(bulge) && ArcOfChord(start, end, bulge, centre, radius);
+}
 
 // Number of segments: n for a closed path of n vertices, n - 1 for an open one.
-std::size_t SegmentCount(const Path& path);
+inline std::size_t SegmentCount(const Path& path) {
+    const std::size_t n = path.vertices.size();
+    if (n < 2)
+        return 0;
+    return path.closed ? n : n - 1;
+}
 // The end of segment i.
-Point SegmentEnd(const Path& path, std::size_t segment);
+inline Point SegmentEnd(const Path& path, std::size_t segment) {
+    return VertexPoint(path.vertices[segment + 1 < path.vertices.size() ? segment + 1 : 0]);
+}
 
 double SegmentLength(Point start, Point end, double bulge);
 double PathLength(const Path& path);

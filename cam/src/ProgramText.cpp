@@ -25,14 +25,41 @@ public:
         const double rounded = std::round(value * scale_) / scale_;
         return rounded == 0.0 ? 0.0 : rounded;
     }
+    // The rounded value's digits come straight from the whole number of last places it holds; below
+    // 2^52 last places that is exactly what printing the rounded double to the decimals gives.
     void Append(std::string& text, double value) const {
-        char digits[64];
-        const auto written = std::to_chars(digits, digits + sizeof digits, Rounded(value),
-                                           std::chars_format::fixed, decimals_);
-        text.append(digits, written.ptr);
+        char digits[kLongestNumber];
+        const double places = std::round(value * scale_);
+        if (!(std::fabs(places) < kExactPlaces)) {
+            const auto written = std::to_chars(digits, digits + sizeof digits, Rounded(value),
+                                               std::chars_format::fixed, decimals_);
+            text.append(digits, written.ptr);
+            return;
+        }
+        auto whole = static_cast<long long>(places);
+        const bool negative = whole < 0;
+        if (negative)
+            whole = -whole;
+        // Digits from the last place backward: the decimals, the point, the whole units.
+        char* end = digits + sizeof digits;
+        char* at = end;
+        for (int place = 0; place < decimals_; ++place, whole /= 10)
+            *--at = static_cast<char>('0' + whole % 10);
+        if (decimals_ > 0)
+            *--at = '.';
+        do {
+            *--at = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole > 0);
+        if (negative)
+            *--at = '-';
+        text.append(at, end);
     }
 
 private:
+    static constexpr double kExactPlaces = 1e15;
+    // The largest double written in full: 309 digits, a sign, the point and 9 decimals.
+    static constexpr std::size_t kLongestNumber = 330;
     int decimals_;
     double scale_;
 };
