@@ -258,12 +258,7 @@ TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
     const auto [withContours, compensatedAway] = CheckDrawings(drawings, tooClose);
     EXPECT_GT(withContours, 40u);
     EXPECT_GT(compensatedAway, 0u);
-    // The offset's joins at arcs (the neighbours of an arc that vanishes joined directly, a line run
-    // on to an arc's circle) can leave a corner nearer the outline than the radius: these two drawings
-    // show it (a 0.55 x 0.43 contour with a concave arc cut 1.443 from it at r = 1.5; a corner 6.5e-6
-    // too near). When the offset mends it, or breaks another drawing, this list changes.
-    const std::set<std::string> knownOffsetFaults = {"Lueftergitter_R14.dxf", "api-cw750-details.dxf"};
-    EXPECT_EQ(tooClose, knownOffsetFaults);
+    EXPECT_TRUE(tooClose.empty());
 }
 
 TEST(ExportReadBack, ExamplesReadBackAsPlannedInBothDialects) {

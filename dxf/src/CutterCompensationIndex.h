@@ -161,6 +161,12 @@ private:
     int queries_ = 0;
 };
 
+// The flag of a path segment that may come nearer the outline than the distance where it meets
+// nothing of the path (a straight connector between offsets that do not meet, an arc shrunk through
+// its centre): it is cut where it meets the circles of the distance about the outline's vertices,
+// and its pieces are measured one by one.
+constexpr int kUnsureSegment = 2;
+
 // A path the offset keeps, and whether it closes on itself.
 struct KeptPath {
     SegmentPath segments;

@@ -6,10 +6,12 @@
 // the offset distance, so each piece as a whole is either kept (no point of it closer to the
 // outline than the distance) or thrown away. An open path is also cut where it meets the places at
 // the distance on the outline's other side and round its vertices, which it can reach without
-// meeting itself.
+// meeting itself; so are the segments of a closed path that may come too near without meeting it
+// (straight connectors, arcs shrunk through their centre), and their pieces are measured one by one.
 //
 // The kept pieces are then walked into paths: where a piece ends, the walk goes on with a kept piece
-// that starts at the same point, preferring one of another segment (the path turns at a crossing).
+// that starts at the same point, preferring one of another segment (the path turns at a crossing,
+// so that paths touch but never cross).
 // Pieces of one segment that follow each other become one segment again. A walk that comes back to
 // its start is a closed path; on an open path a walk starts where no kept piece arrives. Paths come
 // out in the order of their first piece along the path, and start there.
@@ -34,6 +36,34 @@ namespace {
 constexpr double kJointGap = 1e-5;
 // Points closer than this, relative to the size of the path, are one point.
 constexpr double kRelativeTolerance = 1e-9;
+
+// The segment moved by d to the left of its travel (the other side of a right-hand offset by d); an
+// arc shrunk through its centre reaches the far side of its centre. False where nothing is left.
+bool OtherSide(const NORMAL_PARAM& s, double d, NORMAL_PARAM& other) {
+    other = s;
+    if (s.radius <= 0.0) {
+        const double dx = s.f3 - s.f1;
+        const double dy = s.f4 - s.f2;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0))
+            return false;
+        const double moveX = -d * dy / length;
+        const double moveY = d * dx / length;
+        other.f1 += moveX;
+        other.f2 += moveY;
+        other.f3 += moveX;
+        other.f4 += moveY;
+        return true;
+    }
+    other.radius = s.radius - s.sense * d;
+    if (other.radius < 0.0) {
+        other.radius = -other.radius;
+        const double turn = other.f3 >= 0.0 ? -180.0 : 180.0;
+        other.f3 += turn;
+        other.f4 += turn;
+    }
+    return other.radius > 0.0;
+}
 
 class PointSets {
 public:
@@ -106,8 +136,7 @@ public:
 
     void Run(std::vector<KeptPath>& out) {
         FindMeetings();
-        if (!closed_)
-            CutAtOtherSide();
+        CutWhereClearancePasses();
         MakePieces();
         Walk(out);
     }
@@ -155,38 +184,31 @@ private:
         }
     }
 
+    bool Unsure(int segment) const { return path_[segment].flag == kUnsureSegment; }
+
     // An open path has no offset on the outline's other side and round its ends; where it comes
     // there, its distance from the outline passes the offset distance without the path meeting
     // itself. It is cut where it meets the other side's shifted segments and the circles of the
-    // distance about the outline's vertices.
-    void CutAtOtherSide() {
+    // distance about the outline's vertices. So is every unsure segment of a closed path.
+    void CutWhereClearancePasses() {
         const double distance = std::fabs(d_);
         if (!(distance > 0.0))
             return;
+        bool any = !closed_;
+        for (int i = 0; i < size_ && !any; ++i)
+            any = Unsure(i);
+        if (!any)
+            return;
         std::vector<NORMAL_PARAM> others;
         std::vector<SegmentBox> otherBoxes;
-        for (const NORMAL_PARAM& s : source_) {
-            NORMAL_PARAM other = s;
-            if (s.radius <= 0.0) {
-                const double dx = s.f3 - s.f1;
-                const double dy = s.f4 - s.f2;
-                const double length = std::sqrt(dx * dx + dy * dy);
-                if (!(length > 0.0))
-                    continue;
-                const double moveX = -d_ * dy / length;
-                const double moveY = d_ * dx / length;
-                other.f1 += moveX;
-                other.f2 += moveY;
-                other.f3 += moveX;
-                other.f4 += moveY;
-            } else {
-                other.radius -= s.sense * d_;
-                if (!(other.radius > 0.0))
-                    continue;
+        if (!closed_)
+            for (const NORMAL_PARAM& s : source_) {
+                NORMAL_PARAM other;
+                if (OtherSide(s, d_, other)) {
+                    others.push_back(other);
+                    otherBoxes.push_back(GetSegmentBox(other));
+                }
             }
-            others.push_back(other);
-            otherBoxes.push_back(GetSegmentBox(other));
-        }
         SegmentGrid otherGrid(otherBoxes);
         std::vector<SegmentBox> vertexBoxes;
         std::vector<PathPoint> vertices;
@@ -200,6 +222,8 @@ private:
         Meeting meetings[4];
         std::vector<double> fractions;
         for (int i = 0; i < size_; ++i) {
+            if (closed_ && !Unsure(i))
+                continue;
             fractions.clear();
             otherGrid.Query(boxes_[i], [&](int j) {
                 if (!boxes_[i].Overlaps(otherBoxes[j]))
@@ -296,7 +320,8 @@ private:
         for (std::size_t first = 0; first < pieces_.size();) {
             std::size_t last = first;
             while (last + 1 < pieces_.size() && pieces_[last + 1].from == 0.0 &&
-                   degree[pieces_[last + 1].start] <= 2)
+                   degree[pieces_[last + 1].start] <= 2 && !Unsure(pieces_[last].segment) &&
+                   !Unsure(pieces_[last + 1].segment))
                 ++last;
             const bool kept = keep(pieces_[first]);
             if (last - first >= 3 && keep(pieces_[(first + last) / 2]) == kept &&
@@ -343,21 +368,26 @@ private:
         return lastOfSegment && firstOfSegment && following;
     }
 
-    // The unused kept piece to go on with after `piece`: the one that continues its segment or
-    // the path, else one of another segment (the walk turns at a crossing).
+    // The unused kept piece to go on with after `piece`. Where the path crosses itself and both ways
+    // on are kept, the walk turns onto the other segment: going straight on would give a path that
+    // crosses itself, turning gives paths that only touch. Elsewhere it takes the piece that
+    // continues its segment or the path.
     int NextPiece(int piece) const {
         const int point = pieces_[piece].end;
+        int straightOn = -1;
         int turn = -1;
         for (int k = firstLeaving_[point]; k < firstLeaving_[point + 1]; ++k) {
             const int candidate = leaving_[k];
             if (pieces_[candidate].used)
                 continue;
-            if (Continues(piece, candidate))
-                return candidate;
-            if (turn < 0)
+            if (Continues(piece, candidate)) {
+                if (straightOn < 0)
+                    straightOn = candidate;
+            } else if (turn < 0) {
                 turn = candidate;
+            }
         }
-        return turn;
+        return turn >= 0 ? turn : straightOn;
     }
 
     // Follows kept pieces from `first` until the walk is back at its start or none is left. A

@@ -2,6 +2,7 @@
 // nearest the pick point, every segment moved by the signed distance, neighbours joined or rounded.
 #include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
+#include "OffsetGeometry.h"
 #include "kw/OffsetPath.h"
 #include "kw/PlaneGeometry.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 // An arc shrunk to this radius or less has vanished.
 constexpr double kVanishedRadius = 1e-5;
+// An arc shrunk through its centre to less than this fraction of its radius and the distance gives
+// nothing for its neighbours to meet.
+constexpr double kReflectedRadius = 1e-9;
 // Below this gap two segment ends count as joined.
 constexpr double kJoinedGap = 1e-5;
 constexpr double kInitialNearest = 9999999999.0;
@@ -23,10 +27,14 @@ constexpr double kCollinear = 1e-12;
 // A segment of the path being joined, with the direction its straight offset had when it was made:
 // a join can leave a straight segment without length, and its line is still needed for the next
 // join (the shoulder beside a tooth exactly twice the distance wide, for one).
+// An arc shrunk through its centre (radius below the distance, offset toward the centre) is kept
+// reflected: the points at the distance from its points on the far side of the centre, an arc of
+// radius distance - radius whose travel runs against the source arc's.
 struct PathSegment {
     NORMAL_PARAM segment;
     double directionX = 0.0;
     double directionY = 0.0;
+    bool reflected = false;
 };
 
 // Faster than std::hypot; the coordinates of drawings are far from overflow.
@@ -118,6 +126,7 @@ double GetSideOfPick(const SegmentPath& source, double pickX, double pickY) {
 
 // Moves a segment by d to the right of its travel; false for an arc that vanishes.
 bool Shift(NORMAL_PARAM segment, double d, PathSegment& path) {
+    path.reflected = false;
     if (IsStraight(segment)) {
         const double dx = segment.f3 - segment.f1;
         const double dy = segment.f4 - segment.f2;
@@ -131,12 +140,43 @@ bool Shift(NORMAL_PARAM segment, double d, PathSegment& path) {
         path.directionX = dx / length;
         path.directionY = dy / length;
     } else {
-        segment.radius += segment.sense * d;
-        if (segment.radius <= kVanishedRadius)
+        const double radius = segment.radius + segment.sense * d;
+        if (radius > kVanishedRadius) {
+            segment.radius = radius;
+        } else if (-radius > kReflectedRadius * (segment.radius + std::fabs(d))) {
+            // Its points may come nearer other points of the arc than the distance, where nothing of
+            // the path meets it: its pieces are measured one by one.
+            segment.radius = -radius;
+            const double turn = segment.f3 >= 0.0 ? -180.0 : 180.0;
+            segment.f3 += turn;
+            segment.f4 += turn;
+            segment.flag = kUnsureSegment;
+            path.reflected = true;
+        } else {
             return false;
+        }
     }
     path.segment = segment;
     return true;
+}
+
+// The source segment a shifted one came from.
+NORMAL_PARAM Unshifted(const PathSegment& path, double d) {
+    NORMAL_PARAM source = path.segment;
+    if (IsStraight(source)) {
+        source.f1 -= d * path.directionY;
+        source.f2 += d * path.directionX;
+        source.f3 -= d * path.directionY;
+        source.f4 += d * path.directionX;
+    } else if (path.reflected) {
+        source.radius = -source.radius - source.sense * d;
+        const double turn = source.f3 >= 0.0 ? -180.0 : 180.0;
+        source.f3 += turn;
+        source.f4 += turn;
+    } else {
+        source.radius -= source.sense * d;
+    }
+    return source;
 }
 
 // Moves every segment by d to the right of its travel; arcs that vanish are left out.
@@ -150,7 +190,7 @@ std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d)
     return shifted;
 }
 
-// Tangent direction of a segment at its travel end (which = 1) or travel start (which = 0).
+// Tangent direction of the source segment at its travel end (which = 1) or travel start (which = 0).
 void Tangent(const PathSegment& path, unsigned int which, double& x, double& y) {
     const NORMAL_PARAM& s = path.segment;
     if (IsStraight(s)) {
@@ -160,8 +200,9 @@ void Tangent(const PathSegment& path, unsigned int which, double& x, double& y) 
     }
     const bool atB = (which == 1) == (s.sense > 0.0);
     const double radians = (atB ? s.f4 : s.f3) / kDegreesPerRadian;
-    x = -s.sense * std::sin(radians);
-    y = s.sense * std::cos(radians);
+    const double sense = path.reflected ? -s.sense : s.sense;
+    x = -sense * std::sin(radians);
+    y = sense * std::cos(radians);
 }
 
 // A corner is convex on the side of the offset when the travel turns toward the other side there:
@@ -198,23 +239,20 @@ NORMAL_PARAM RoundingArc(double centerX, double centerY, double radius, double f
 
 // The source corner between two shifted segments whose joint ends are still where the shift put
 // them: the unshifted end of the arc among them, or of the first straight segment.
-bool SourceCorner(const PathSegment& first, const PathSegment& second, double d, double& x, double& y) {
-    if (IsStraight(first.segment) && IsStraight(second.segment)) {
-        x = first.segment.f3 - d * first.directionY;
-        y = first.segment.f4 + d * first.directionX;
-        return true;
-    }
-    const NORMAL_PARAM& arc = IsStraight(first.segment) ? second.segment : first.segment;
-    NORMAL_PARAM unshifted = arc;
-    unshifted.radius = arc.radius - arc.sense * d;
-    TravelPoint(x, y, unshifted, IsStraight(first.segment) ? 0 : 1);
-    return true;
+void SourceCorner(const PathSegment& first, const PathSegment& second, double d, double& x, double& y) {
+    if (IsStraight(first.segment) && !IsStraight(second.segment))
+        TravelPoint(x, y, Unshifted(second, d), 0);
+    else
+        TravelPoint(x, y, Unshifted(first, d), 1);
 }
 
+// A straight connector runs nearer the source than the distance, also where it meets nothing of the
+// path: its pieces are measured one by one.
 NORMAL_PARAM Connector(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
     NORMAL_PARAM line;
     TravelPoint(line.f1, line.f2, first, 1);
     TravelPoint(line.f3, line.f4, second, 0);
+    line.flag = kUnsureSegment;
     return line;
 }
 
@@ -232,7 +270,8 @@ NORMAL_PARAM Bridge(const PathSegment& first, const PathSegment& second, double 
     TravelPoint(endX, endY, first.segment, 1);
     TravelPoint(startX, startY, second.segment, 0);
     const double distance = std::fabs(d);
-    if (IsConvexCorner(first, second, d) && SourceCorner(first, second, d, cornerX, cornerY) &&
+    SourceCorner(first, second, d, cornerX, cornerY);
+    if (IsConvexCorner(first, second, d) &&
         std::fabs(Distance(endX, endY, cornerX, cornerY) - distance) < kJoinedGap &&
         std::fabs(Distance(startX, startY, cornerX, cornerY) - distance) < kJoinedGap)
         return RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY, d);
@@ -299,11 +338,23 @@ bool JoinWithArc(PathSegment& first, PathSegment& second) {
 bool Join(PathSegment& first, PathSegment& second, double d, NORMAL_PARAM& bridge) {
     if (Gap(first.segment, second.segment) <= kJoinedGap)
         return false;
+    // At a convex corner next to a reflected arc, the ends lie at the distance from the corner and
+    // the points between them nearest the corner are the offset: the rounding arc.
+    const bool roundAlways = (first.reflected || second.reflected) && IsConvexCorner(first, second, d);
     const bool straight = IsStraight(first.segment) && IsStraight(second.segment);
-    if (straight ? JoinStraight(first, second) : JoinWithArc(first, second))
+    if (!roundAlways && (straight ? JoinStraight(first, second) : JoinWithArc(first, second)))
         return false;
     bridge = Bridge(first, second, d);
     return true;
+}
+
+// A run from a shifted end on to the meeting point goes on along the travel: a straight run keeps the
+// segment's direction, an arc run turns less than half a circle. A join that cut a segment back
+// instead leaves no run.
+bool RunsOn(const NORMAL_PARAM& run, const PathSegment& shifted) {
+    if (IsStraight(run))
+        return (run.f3 - run.f1) * shifted.directionX + (run.f4 - run.f2) * shifted.directionY >= 0.0;
+    return ArcSweep(run) <= 180.0;
 }
 
 } // namespace
@@ -356,6 +407,62 @@ SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, boo
     return segments;
 }
 
+namespace {
+
+// The corner region of a join that ran two shifted segments on to meet at a convex corner: from
+// the source corner to the ends the shift gave them (before, taken before the join) and along their
+// runs to the meeting point (after, taken after it).
+void AddCornerRegion(const PathSegment& firstBefore, const PathSegment& secondBefore,
+                     const PathSegment& firstAfter, const PathSegment& secondAfter, double d,
+                     std::vector<CornerRegion>& regions) {
+    if (!IsConvexCorner(firstBefore, secondBefore, d) ||
+        Gap(firstBefore.segment, secondBefore.segment) <= kJoinedGap)
+        return;
+    CornerRegion region;
+    SourceCorner(firstBefore, secondBefore, d, region.corner.x, region.corner.y);
+    TravelPoint(region.firstEnd.x, region.firstEnd.y, firstBefore.segment, 1);
+    TravelPoint(region.secondStart.x, region.secondStart.y, secondBefore.segment, 0);
+    NORMAL_PARAM& run1 = region.firstRun = firstAfter.segment;
+    SetChangeNormalData(run1.f1, run1.f2, run1.f3, run1.f4, run1.radius, run1.sense, region.firstEnd.x,
+                        region.firstEnd.y, 0);
+    NORMAL_PARAM& run2 = region.secondRun = secondAfter.segment;
+    SetChangeNormalData(run2.f1, run2.f2, run2.f3, run2.f4, run2.radius, run2.sense, region.secondStart.x,
+                        region.secondStart.y, 1);
+    if (RunsOn(run1, firstBefore) && RunsOn(run2, secondBefore))
+        regions.push_back(region);
+}
+
+// Shifts every segment by the signed distance d and joins neighbours in travel order (a join moves
+// the end of one and the start of the next). The path with the bridges put between segments that do
+// not meet goes to path, the corner regions of the joins that ran segments on to go to regions.
+void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, SegmentPath* path,
+                     std::vector<CornerRegion>* regions) {
+    std::vector<PathSegment> shifted = GetShiftedSegments(source, d);
+    const std::size_t count = shifted.size();
+    std::vector<NORMAL_PARAM> bridges(count);
+    std::vector<char> bridged(count, 0);
+    const std::size_t joins = pathClosed && count >= 2 ? count : (count > 0 ? count - 1 : 0);
+    for (std::size_t i = 0; i < joins; ++i) {
+        PathSegment& first = shifted[i];
+        PathSegment& second = shifted[(i + 1) % count];
+        const PathSegment firstBefore = first;
+        const PathSegment secondBefore = second;
+        bridged[i] = Join(first, second, d, bridges[i]) ? 1 : 0;
+        if (regions && bridged[i] == 0)
+            AddCornerRegion(firstBefore, secondBefore, first, second, d, *regions);
+    }
+    if (!path)
+        return;
+    path->reserve(count + 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        path->push_back(shifted[i].segment);
+        if (bridged[i] != 0)
+            path->push_back(bridges[i]);
+    }
+}
+
+} // namespace
+
 int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
                   double& signedDistance, SegmentPath& path) {
     path.clear();
@@ -363,50 +470,13 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
     if (source.empty())
         return 0;
     signedDistance = GetSideOfPick(source, pickX, pickY) * distance;
-    std::vector<PathSegment> shifted = GetShiftedSegments(source, signedDistance);
-    const std::size_t count = shifted.size();
-    std::vector<NORMAL_PARAM> bridges(count);
-    std::vector<char> bridged(count, 0);
-    for (std::size_t i = 0; i + 1 < count; ++i)
-        bridged[i] = Join(shifted[i], shifted[i + 1], signedDistance, bridges[i]) ? 1 : 0;
-    if (pathClosed && count >= 2)
-        bridged[count - 1] = Join(shifted[count - 1], shifted[0], signedDistance, bridges[count - 1]) ? 1 : 0;
-    path.reserve(count + 16);
-    for (std::size_t i = 0; i < count; ++i) {
-        path.push_back(shifted[i].segment);
-        if (bridged[i] != 0)
-            path.push_back(bridges[i]);
-    }
+    BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr);
     return 0;
 }
 
 std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d) {
     std::vector<CornerRegion> regions;
-    const std::size_t count = source.size();
-    const std::size_t corners = closed ? count : (count > 0 ? count - 1 : 0);
-    for (std::size_t k = 0; k < corners && count >= 2; ++k) {
-        PathSegment first;
-        PathSegment second;
-        if (!Shift(source[k], d, first) || !Shift(source[(k + 1) % count], d, second) ||
-            !IsConvexCorner(first, second, d) || Gap(first.segment, second.segment) <= kJoinedGap)
-            continue;
-        PathSegment joinedFirst = first;
-        PathSegment joinedSecond = second;
-        NORMAL_PARAM bridge;
-        if (Join(joinedFirst, joinedSecond, d, bridge))
-            continue;
-        CornerRegion region;
-        TravelPoint(region.corner.x, region.corner.y, source[k], 1);
-        TravelPoint(region.firstEnd.x, region.firstEnd.y, first.segment, 1);
-        TravelPoint(region.secondStart.x, region.secondStart.y, second.segment, 0);
-        NORMAL_PARAM& run1 = region.firstRun = joinedFirst.segment;
-        SetChangeNormalData(run1.f1, run1.f2, run1.f3, run1.f4, run1.radius, run1.sense, region.firstEnd.x,
-                            region.firstEnd.y, 0);
-        NORMAL_PARAM& run2 = region.secondRun = joinedSecond.segment;
-        SetChangeNormalData(run2.f1, run2.f2, run2.f3, run2.f4, run2.radius, run2.sense, region.secondStart.x,
-                            region.secondStart.y, 1);
-        regions.push_back(region);
-    }
+    BuildOffsetPath(source, closed, d, nullptr, &regions);
     return regions;
 }
 

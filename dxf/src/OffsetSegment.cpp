@@ -13,7 +13,10 @@ namespace {
 
 // Below this gap two segment ends count as joined.
 constexpr double kJoinedGap = 1e-5;
-// A line whose discriminant against a circle is below this touches the circle.
+// A line whose distance from a circle's centre differs from the radius by less than this fraction of
+// the radius touches the circle; the point of a touch lies off the circle by no more than that.
+constexpr double kRelativeTouch = 1e-10;
+// Two circles whose crossings are closer together than this touch (and count as not meeting).
 constexpr double kTouchDiscriminant = 1e-5;
 // Straight parameters strictly between these lie inside the segment.
 constexpr double kInsideLow = 1e-5;
@@ -58,7 +61,10 @@ int CrossLines(CrossPoint& point, double& t, double& u, double x1, double y1, do
     return 1;
 }
 
-// Crossings of a line with a full circle, as fractions along the line, in travel order.
+// Crossings of a line with a full circle, as fractions along the line, in travel order. A line
+// passing the circle closer than the touch margin touches it at the foot of the centre, and one
+// farther outside misses it: an absolute margin on the discriminant would scale with the line's
+// length squared and let a short line that misses the circle by far more "touch" it.
 int CrossLineCircle(double fractions[2], double x1, double y1, double x2, double y2, double centerX,
                     double centerY, double radius) {
     const double vx = x2 - x1;
@@ -66,20 +72,21 @@ int CrossLineCircle(double fractions[2], double x1, double y1, double x2, double
     const double lengthSquared = vx * vx + vy * vy;
     if (lengthSquared == 0.0)
         return 0;
+    const double length = std::sqrt(lengthSquared);
     const double wx = x1 - centerX;
     const double wy = y1 - centerY;
-    const double cross = vx * wy - vy * wx;
-    const double dot = vx * wx + vy * wy;
-    const double discriminant = radius * radius * lengthSquared - cross * cross;
-    if (std::fabs(discriminant) < kTouchDiscriminant) {
-        fractions[0] = -dot / lengthSquared;
+    const double apart = std::fabs(vx * wy - vy * wx) / length;
+    const double along = -(vx * wx + vy * wy) / length;
+    const double gap = radius - apart;
+    if (std::fabs(gap) <= kRelativeTouch * std::max(radius, 1.0)) {
+        fractions[0] = along / length;
         return 1;
     }
-    if (discriminant < 0.0)
+    if (gap < 0.0)
         return 0;
-    const double root = std::sqrt(discriminant);
-    fractions[0] = (-dot - root) / lengthSquared;
-    fractions[1] = (-dot + root) / lengthSquared;
+    const double halfChord = std::sqrt(gap * (radius + apart));
+    fractions[0] = (along - halfChord) / length;
+    fractions[1] = (along + halfChord) / length;
     return 2;
 }
 

@@ -16,8 +16,7 @@ using namespace offset_check;
 struct FamilyRun {
     Family family;
     int outlines;
-    // Offsets that still fail (of six per outline); lowered as the offset is mended. The open paths
-    // that fail have pieces overrunning each other where they were cut.
+    // Offsets that still fail (of six per outline); lowered as the offset is mended.
     std::size_t allowedFailures;
 };
 
@@ -49,7 +48,8 @@ const FamilyRun kRuns[] = {
     {Family::FilletedGears, 60, 0},
     {Family::RoundEndedSlots, 100, 0},
     {Family::FilletedOutlines, 100, 0},
-    {Family::OpenPaths, 500, 14},
+    {Family::BulgedOutlines, 300, 0},
+    {Family::OpenPaths, 500, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),

@@ -83,9 +83,11 @@ TEST(OffsetPolyline, CircleLikePolylineOutwardKeepsQuarterSweepBulges) {
     EXPECT_NEAR(SignedArea(result[0].vertices), std::numbers::pi * 11.5 * 11.5, 1e-6);
 }
 
-TEST(OffsetPolyline, ArcThatShrinksAwayLetsItsNeighboursJoin) {
+TEST(OffsetPolyline, ArcThatShrinksThroughItsCentreIsKeptReflected) {
     // A slot: a straight side, a half circle of radius 2 (bulge 1), a straight side back, and the
-    // closing side. Inward by 2.5 the half circle vanishes and the sides are joined directly.
+    // closing side. Inward by 2.5 the half circle shrinks through its centre: the points 2.5 from it
+    // on the far side of the centre, an arc of radius 0.5 about (10, 2), stay in the path. Nothing
+    // of the 4 wide slot is left.
     const Vertices slot = {{0, 0, 0}, {10, 0, 1.0}, {10, 4, 0}, {0, 4, 0}};
     bool closed = false;
     const SegmentPath source = GetPolylineSegments(slot, true, closed);
@@ -94,8 +96,16 @@ TEST(OffsetPolyline, ArcThatShrinksAwayLetsItsNeighboursJoin) {
     SegmentPath path;
     GetOffsetPath(source, closed, 2.5, 5.0, 2.0, d, path);
     EXPECT_EQ(d, -2.5);
+    int arcs = 0;
     for (const NORMAL_PARAM& segment : path)
-        EXPECT_EQ(segment.radius, 0.0);
+        if (segment.radius > 0.0) {
+            ++arcs;
+            EXPECT_NEAR(segment.radius, 0.5, 1e-12);
+            EXPECT_NEAR(segment.f1, 10.0, 1e-12);
+            EXPECT_NEAR(segment.f2, 2.0, 1e-12);
+        }
+    EXPECT_EQ(arcs, 1);
+    EXPECT_TRUE(Offset(slot, true, 2.5, 5.0, 2.0).empty());
 }
 
 TEST(OffsetPolyline, ConvexCornerNextToAnArcIsRounded) {

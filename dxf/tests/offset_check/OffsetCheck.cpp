@@ -116,6 +116,16 @@ double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Fra
     return std::fabs(Area(result, frame));
 }
 
+// The area of a less b.
+double DifferenceArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths result;
+    clipper.Execute(ClipperLib::ctDifference, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return std::fabs(Area(result, frame));
+}
+
 std::string Text(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
@@ -213,7 +223,7 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
         if (difference > 1e-6 * std::fabs(area))
             return Text("area %.9g against Clipper's %.9g, symmetric difference %.3g (%.2g of the outline's)",
                         Area(ours, frame), Area(expected, frame), difference, difference / std::fabs(area));
-        return "";
+        return CheckClearance(source, result, distance, size);
     }
     std::string problem = CheckClearance(source, result, distance, size);
     if (!problem.empty())
@@ -221,6 +231,20 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
     const double error = kFlatteningError * size;
     const ClipperLib::Paths ours = OurRegion(result, error, frame);
     const ClipperLib::Paths expected = ClipperRegion(outline, delta, ClipperLib::jtRound, error, frame);
+    if (kind == Kind::Bulged) {
+        if (!inward && result.empty())
+            return "nothing outward";
+        // Where sides meet at a corner, their offsets are run on to meet beyond the rounded offset:
+        // outward the region holds the rounded one, inward it lies within it.
+        const double beyond =
+            inward ? DifferenceArea(ours, expected, frame) : DifferenceArea(expected, ours, frame);
+        const double bound = 3.0 * error * Perimeter(expected, frame) + 1e-9 * size * size;
+        if (beyond > bound)
+            return Text(inward ? "area %.3g of ours lies outside the rounded offset (allowed %.3g)"
+                               : "area %.3g of the rounded offset is missing from ours (allowed %.3g)",
+                        beyond, bound);
+        return "";
+    }
     const double difference = XorArea(ours, expected, frame);
     // Each of the three flattenings (outline, our arcs, Clipper's rounding) moves the boundary by at
     // most `error`; the regions can differ by at most that band along the boundary, on both sides.

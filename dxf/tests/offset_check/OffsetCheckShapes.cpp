@@ -212,6 +212,30 @@ Vertices Zigzag(Random& random) {
     return path;
 }
 
+// A star whose sides bulge in or out at random, meeting at corners; some sides end in a small arc
+// bulging far (a notch or a bump a few hundredths of the size across, like the rounded nicks of
+// drawn parts), which an offset wider than its radius shrinks through its centre.
+Vertices Bulged(Random& random) {
+    const Corners star = Star(random, 4, 30, 0.3);
+    const std::vector<Point>& p = star.points;
+    Vertices vertices;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Point& a = p[i];
+        const Point& b = p[(i + 1) % p.size()];
+        const double side = Distance(a, b);
+        if (random.Chance(0.4) && side > 4.0) {
+            const double small = random.Uniform(0.3, std::min(3.0, side / 3));
+            const double split = 1.0 - small / side;
+            vertices.push_back({a.x, a.y, random.Chance(0.5) ? random.Uniform(-0.3, 0.3) : 0.0});
+            vertices.push_back({a.x + split * (b.x - a.x), a.y + split * (b.y - a.y),
+                                (random.Chance(0.5) ? 1.0 : -1.0) * random.Uniform(0.2, 1.5)});
+            continue;
+        }
+        vertices.push_back({a.x, a.y, random.Chance(0.6) ? random.Uniform(-0.6, 0.6) : 0.0});
+    }
+    return vertices;
+}
+
 // Rotation, scale and shift: places the shape somewhere in a drawing. Bulges keep their sense.
 void Place(Vertices& vertices, Random& random, bool rotate) {
     const double angle = rotate ? random.Uniform(0.0, 2.0 * kPi) : 0.0;
@@ -250,6 +274,8 @@ Outline Draw(Family family, Random& random) {
         const Corners corners = random.Chance(0.5) ? Star(random, 5, 40, 0.2) : SlotsAndTabs(random, false);
         return {Fillet(corners, random, 0.1, 0.95), true};
     }
+    case Family::BulgedOutlines:
+        return {Bulged(random), true};
     case Family::OpenPaths: {
         if (random.Chance(0.6))
             return {Zigzag(random), false};
@@ -281,6 +307,8 @@ const char* FamilyName(Family family) {
         return "round_ended_slots";
     case Family::FilletedOutlines:
         return "filleted_outlines";
+    case Family::BulgedOutlines:
+        return "bulged_outlines";
     case Family::OpenPaths:
         return "open_paths";
     }
@@ -298,6 +326,8 @@ Kind KindOf(Family family) {
     case Family::RoundEndedSlots:
     case Family::FilletedOutlines:
         return Kind::Rounded;
+    case Family::BulgedOutlines:
+        return Kind::Bulged;
     case Family::OpenPaths:
         return Kind::Open;
     }

@@ -1,7 +1,8 @@
 // Random outlines and open paths for checking offsets, in families: straight outlines (stars with
 // random radii, rectilinear outlines with slots and tabs, combs, gears with narrow teeth), outlines
 // whose every corner is rounded by a tangent arc (gears, plates with round-ended slots and tabs,
-// random outlines), and open paths. Every outline is simple (checked, and drawn again if not); the
+// random outlines), outlines whose sides are arcs meeting at corners, small ones among them, and
+// open paths. Every outline is simple (checked, and drawn again if not); the
 // same seed gives the same outline on every machine.
 #pragma once
 
@@ -34,16 +35,24 @@ enum class Family {
     FilletedGears,
     RoundEndedSlots,
     FilletedOutlines,
+    BulgedOutlines,
     OpenPaths,
 };
 
-inline constexpr Family kFamilies[] = {
-    Family::Stars,           Family::Rectilinear,      Family::Combs,    Family::Gears, Family::FilletedGears,
-    Family::RoundEndedSlots, Family::FilletedOutlines, Family::OpenPaths};
+inline constexpr Family kFamilies[] = {Family::Stars,
+                                       Family::Rectilinear,
+                                       Family::Combs,
+                                       Family::Gears,
+                                       Family::FilletedGears,
+                                       Family::RoundEndedSlots,
+                                       Family::FilletedOutlines,
+                                       Family::BulgedOutlines,
+                                       Family::OpenPaths};
 
 // What is checked: straight outlines against the mitred offset, rounded outlines against the true
-// offset and the rounded offset of the flattened outline, open paths for their clearance.
-enum class Kind { Straight, Rounded, Open };
+// offset and the rounded offset of the flattened outline, outlines with arcs that meet their
+// neighbours at corners against the rounded offset as a bound, open paths for their clearance.
+enum class Kind { Straight, Rounded, Bulged, Open };
 
 const char* FamilyName(Family family);
 Kind KindOf(Family family);
