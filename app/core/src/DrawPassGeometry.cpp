@@ -1,6 +1,8 @@
 // Boxes of drawn geometry from entity values.
 #include "DrawPassGeometry.h"
 
+#include "kw/PlaneGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,16 +65,14 @@ bool DrawnBox(unsigned type, unsigned count, ValueBuffers& v, PickBox& box) {
     case 7: // POLYLINE: a bulged segment stays within the circle its arc lies on
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t next = i + 1 < n ? i + 1 : 0;
-            const double bulge = v.a(3)[i];
             extent.Add(v.a(0)[i], v.a(1)[i]);
-            if (bulge != 0.0 && n > 1) {
-                const double chord = std::hypot(v.a(0)[next] - v.a(0)[i], v.a(1)[next] - v.a(1)[i]);
-                const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
-                const double mx = (v.a(0)[i] + v.a(0)[next]) / 2.0, my = (v.a(1)[i] + v.a(1)[next]) / 2.0;
-                // The arc lies within the radius of its centre, which is within one radius of the chord's
-                // middle.
-                extent.AddCircle(mx, my, 2.0 * radius);
-            }
+            if (n < 2)
+                continue;
+            // The drawing takes its arc from the same function, so a segment it draws straight needs
+            // no more than its vertices.
+            const auto arc = kw::ArcOfBulge({v.a(0)[i], v.a(1)[i]}, {v.a(0)[next], v.a(1)[next]}, v.a(3)[i]);
+            if (arc)
+                extent.AddCircle(arc->centre.x, arc->centre.y, arc->radius);
         }
         break;
     case 8: { // SPLINE: drawn as a plain B-spline, it stays within its control points' hull
