@@ -3,6 +3,7 @@
 #include "PathGeometry.h"
 
 #include <KwDxf.h>
+#include <kw/PlaneGeometry.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace kw::cam {
 
 namespace {
 
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 // Splines and block references nest at most this deep before the expansion stops trying.
 constexpr int kMaxExpansionRounds = 16;
 // An ellipse is never cut into more chords than this.
