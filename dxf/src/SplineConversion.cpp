@@ -5,6 +5,7 @@
 #include "kw/SplineEvaluation.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kw::spline_conversion {
 
@@ -14,7 +15,6 @@ constexpr double kSplitPoint = 0.5;
 constexpr double kSampleSpacing = 0.25;
 constexpr double kSpanStepFactor = 0.05;
 constexpr double kCollinearityLimit = 1e-7;
-constexpr double kPi = 3.141592653589793;
 
 double Distance(double x0, double y0, double x1, double y1) {
     double dx = x1 - x0;
@@ -147,8 +147,8 @@ ThreePointArc Find3PointArc(const double* x, const double* y) {
     double mid = (lo + (hi - lo) * kSplitPoint) * kRadiansPerDegree;
     double midX = arc.centerX + arc.radius * std::cos(mid);
     double midY = arc.centerY + arc.radius * std::sin(mid);
-    double oppositeX = arc.centerX + arc.radius * std::cos(mid + kPi);
-    double oppositeY = arc.centerY + arc.radius * std::sin(mid + kPi);
+    double oppositeX = arc.centerX + arc.radius * std::cos(mid + std::numbers::pi);
+    double oppositeY = arc.centerY + arc.radius * std::sin(mid + std::numbers::pi);
     if (!(Distance(x[1], y[1], oppositeX, oppositeY) < Distance(x[1], y[1], midX, midY))) {
         arc.startAngle = lo;
         arc.endAngle = hi;

@@ -36,16 +36,17 @@ struct BulgeArc {
     bool clockwise;
 };
 
-// Beyond this ratio of radius to chord an arc differs from its chord by less than the rounding of
-// its own centre (about a radius in 1e16), and a bulge near a half turn's infinity gives a circle
-// almost whole and far larger than the segment: both are taken as the straight segment.
+// Beyond this ratio of radius to chord, a tiny bulge gives an arc that differs from its chord by less
+// than the rounding of its own centre (about a radius in 1e16), and a huge one an arc of almost a
+// whole turn on a circle far larger than the segment: both are taken as the straight segment.
 inline constexpr double kLargestBulgeRadiusPerChord = 1e8;
 
 // The arc of the segment from p to q whose bulge is the tangent of a quarter of its angle,
 // counter-clockwise from p to q when positive. No arc where none can be represented: a bulge of 0
 // or not a finite number, ends that coincide or are not finite, a radius above
-// kLargestBulgeRadiusPerChord chords (a bulge below about 2.5e-9 or above 4e8), or a centre or
-// angle that would not be a finite number. The segment is then straight.
+// kLargestBulgeRadiusPerChord chords (a bulge below about 2.5e-9 or above 4e8), a chord beyond about
+// 1e154 (its square overflows), or a centre that would not be a finite number. The segment is then
+// straight.
 inline std::optional<BulgeArc> ArcOfBulge(PlanePoint p, PlanePoint q, double bulge) {
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double chord = std::sqrt(dx * dx + dy * dy);
