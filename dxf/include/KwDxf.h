@@ -4,6 +4,7 @@
 // that are present, and all texts of a drawing live in one per-drawing storage.
 #pragma once
 
+#include "kw/EntityValues.h"
 #include "kw/PtrList.h"
 
 #include <array>
@@ -81,20 +82,9 @@ constexpr int kCommonHandle = 2; // code 5
 constexpr int kCommonLayer = 7;  // code 8
 constexpr int kCommonColor = 10; // code 62
 
-// Entity type numbers of the query interface.
-enum EntityType : unsigned int {
-    kTypeOther = 0,
-    kTypeLine = 1,
-    kTypeArc = 2,
-    kTypeCircle = 3,
-    kTypePoint = 4,
-    kTypeEllipse = 5,
-    kTypeLWPolyLine = 6,
-    kTypePolyLine = 7,
-    kTypeSpline = 8,
-    kTypeRay = 10,
-    kTypeInsert = 11,
-};
+// Entity type numbers of the query interface (kw/EntityValues.h).
+using kw::EntityType;
+using enum kw::EntityType;
 
 // The per-drawing storage of record texts: a bump allocator over large chunks. What it
 // hands out stays valid until Clear; nothing is freed one by one.
