@@ -1,7 +1,6 @@
 // The entity walk of a drawing view: culling against the visible window, colours and highlighting,
 // and the IDraw calls of each entity type, block members translated by their insertion point. One walk
 // serves the paint pass and the picking pass.
-#include "DrawPassBuffers.h"
 #include "DrawPassColours.h"
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
@@ -12,6 +11,7 @@
 #include "KwDraw.h"
 #include "KwDxf.h"
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,20 +24,6 @@
 namespace quadrel {
 
 namespace {
-
-// Entity type numbers of the query interface.
-enum : unsigned {
-    kLine = 1,
-    kArc = 2,
-    kCircle = 3,
-    kPoint = 4,
-    kEllipse = 5,
-    kLwPolyline = 6,
-    kPolyline = 7,
-    kSpline = 8,
-    kRay = 10,
-    kInsert = 11,
-};
 
 // A block that inserts itself, directly or through others, would otherwise recurse without end.
 constexpr int kMaximumBlockNesting = 16;
@@ -69,47 +55,25 @@ bool Touches(const IntegerRectangle& a, const IntegerRectangle& b) {
     return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
 
-std::int32_t CountArgument(double value) {
-    if (!(value >= 0.0))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
-}
-
 struct Offset {
     double x = 0, y = 0, z = 0;
 };
 
-// Adds the insertion point to the values of a block member, as the type packs them.
-void Translate(unsigned type, unsigned count, ValueBuffers& b, const Offset& o) {
-    auto shift = [&](int xi, int yi, int zi, std::size_t n) {
-        for (std::size_t i = 0; i < n && i < b.capacity; ++i) {
-            b.a(xi)[i] += o.x;
-            b.a(yi)[i] += o.y;
-            b.a(zi)[i] += o.z;
+// Adds the insertion point to the positions among a block member's values.
+void Translate(unsigned type, unsigned count, kw::ValueBuffers& b, const Offset& o) {
+    const kw::SplineCounts spline{0, kw::CountOfValue(b.a(kw::SplineValues::kControlCount)[0]),
+                                  kw::CountOfValue(b.a(kw::SplineValues::kFitCount)[0])};
+    const kw::ValueLengths lengths = kw::FilledLengths(type, count, spline);
+    std::size_t positions = 0;
+    const kw::PositionArrays* position = kw::PositionsOf(type, positions);
+    for (std::size_t p = 0; p < positions; ++p, ++position) {
+        const std::size_t n =
+            std::min<std::size_t>(lengths.of[static_cast<std::size_t>(position->x)], b.Capacity());
+        for (std::size_t i = 0; i < n; ++i) {
+            b.a(position->x)[i] += o.x;
+            b.a(position->y)[i] += o.y;
+            b.a(position->z)[i] += o.z;
         }
-    };
-    switch (type) {
-    case kLine:
-    case kRay:
-        shift(0, 1, 2, count);
-        shift(3, 4, 5, count);
-        break;
-    case kArc:
-    case kCircle:
-    case kPoint:
-    case kEllipse:
-    case kLwPolyline:
-    case kPolyline:
-        shift(0, 1, 2, count);
-        break;
-    case kSpline:
-        shift(6, 7, 8, static_cast<std::size_t>(CountArgument(b.a(5)[0])));
-        shift(10, 11, 12, static_cast<std::size_t>(CountArgument(b.a(9)[0])));
-        break;
-    default:
-        break;
     }
 }
 
@@ -122,72 +86,64 @@ bool DrawValues(kw::IDraw& draw, unsigned type, unsigned count, double* const* a
         if (kw::Failed(r))
             result = r;
     };
+    auto countArgument = [](double value) { return static_cast<std::int32_t>(kw::CountOfValue(value)); };
     switch (type) {
-    case kLine:
+    case kw::kTypeLine:
+    case kw::kTypeRay: {
+        using V = kw::LineValues;
+        auto call = type == kw::kTypeLine ? &kw::IDraw::Line : &kw::IDraw::Ray;
         for (unsigned i = 0; i < count; ++i)
-            check(draw.Line(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], selected, id));
+            check((draw.*call)(a[V::kStartX][i], a[V::kStartY][i], a[V::kStartZ][i], a[V::kEndX][i],
+                               a[V::kEndY][i], a[V::kEndZ][i], selected, id));
         break;
-    case kArc:
-    case kCircle:
+    }
+    case kw::kTypeArc:
+    case kw::kTypeCircle: {
+        using V = kw::ArcValues;
         for (unsigned i = 0; i < count; ++i) {
-            if (a[4][i] < a[3][i])
-                a[4][i] += 360.0;
-            check(draw.Arc(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[6][i], selected, id));
+            if (a[V::kEndAngle][i] < a[V::kStartAngle][i])
+                a[V::kEndAngle][i] += 360.0;
+            check(draw.Arc(a[V::kCentreX][i], a[V::kCentreY][i], a[V::kCentreZ][i], a[V::kStartAngle][i],
+                           a[V::kEndAngle][i], a[V::kRadius][i], selected, id));
         }
         break;
-    case kPoint:
+    }
+    case kw::kTypePoint: {
+        using V = kw::PointValues;
         for (unsigned i = 0; i < count; ++i)
-            check(draw.Point(a[0][i], a[1][i], a[2][i], selected, id));
+            check(draw.Point(a[V::kX][i], a[V::kY][i], a[V::kZ][i], selected, id));
         break;
-    case kEllipse:
+    }
+    case kw::kTypeEllipse: {
+        using V = kw::EllipseValues;
         for (unsigned i = 0; i < count; ++i)
-            check(draw.Ellipse(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i],
-                               a[8][i], selected, id));
+            check(draw.Ellipse(a[V::kCentreX][i], a[V::kCentreY][i], a[V::kCentreZ][i], a[V::kMajorX][i],
+                               a[V::kMajorY][i], a[V::kMajorZ][i], a[V::kRatio][i], a[V::kStartParameter][i],
+                               a[V::kEndParameter][i], selected, id));
         break;
-    case kLwPolyline:
-    case kPolyline:
-        check(draw.LWPolyLine(a[0], a[1], a[2], a[3], CountArgument(a[4][0]), CountArgument(count), selected,
-                              id));
+    }
+    case kw::kTypeLWPolyLine:
+    case kw::kTypePolyLine: {
+        using V = kw::PolylineValues;
+        check(draw.LWPolyLine(a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge], countArgument(a[V::kFlags][0]),
+                              countArgument(count), selected, id));
         break;
-    case kSpline:
+    }
+    case kw::kTypeSpline: {
         // A spline's counts travel in its arrays; with no row (no stated knot count) the query
         // packed nothing, and the arrays still hold another entity's values.
         if (count == 0)
             break;
-        check(draw.NURBS(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
-                         selected, id));
+        using V = kw::SplineValues;
+        check(draw.NURBS(a[V::kFlags], a[V::kDegree], a[V::kKnotCount], a[V::kKnots], a[V::kWeights],
+                         a[V::kControlCount], a[V::kControlX], a[V::kControlY], a[V::kControlZ],
+                         a[V::kFitCount], a[V::kFitX], a[V::kFitY], a[V::kFitZ], selected, id));
         break;
-    case kRay:
-        for (unsigned i = 0; i < count; ++i)
-            check(draw.Ray(a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], selected, id));
-        break;
+    }
     default:
         break;
     }
     return kw::Succeeded(result);
-}
-
-// How many of the thirteen value arrays a type's calls read.
-unsigned ArraysRead(unsigned type) {
-    switch (type) {
-    case kLine:
-    case kRay:
-        return 6;
-    case kArc:
-    case kCircle:
-        return 7;
-    case kPoint:
-        return 3;
-    case kEllipse:
-        return 9;
-    case kLwPolyline:
-    case kPolyline:
-        return 5;
-    case kSpline:
-        return 13;
-    default:
-        return 0;
-    }
 }
 
 // Issues the walk's requests to the control as they come.
@@ -210,8 +166,8 @@ public:
                 std::uint32_t id) {
         ok = DrawValues(draw_, type, count, arrays, selected, id) && ok;
     }
-    void Values(unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
-        Values(type, count, b.pointers.data(), selected, id);
+    void Values(unsigned type, unsigned count, kw::ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
+        Values(type, count, b.Arrays(), selected, id);
     }
 
     // Issues a chunk recorded by a RecordingSink.
@@ -252,9 +208,9 @@ public:
         request.highlighted = highlighted;
     }
     void Colour(unsigned long packed) { Add(DrawRequest::kColour).colour = packed; }
-    void Values(unsigned type, unsigned count, ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
-        const std::size_t stride = std::min<std::size_t>(std::size_t{count} + 1, b.capacity);
-        const unsigned arrays = ArraysRead(type);
+    void Values(unsigned type, unsigned count, kw::ValueBuffers& b, std::int32_t selected, std::uint32_t id) {
+        const std::size_t stride = std::min<std::size_t>(std::size_t{count} + 1, b.Capacity());
+        const auto arrays = static_cast<unsigned>(kw::ArraysSpanned(type));
         DrawRequest& request = Add(DrawRequest::kValues);
         request.type = type;
         request.count = count;
@@ -318,7 +274,7 @@ struct WalkSetup {
 template <class Source, class Sink>
 class EntityWalk {
 public:
-    EntityWalk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup)
+    EntityWalk(Source& source, Sink& sink, kw::ValueBuffers& buffers, const WalkSetup& setup)
         : source_(source), sink_(sink), b_(buffers), setup_(setup) {}
 
     unsigned long shown = 0;
@@ -378,8 +334,8 @@ private:
             if (source_.GetDataDrawParams(params) != 0)
                 return;
             b_.Fit(params.count);
-            if (params.type != kInsert)
-                source_.GetDataDrawValues(params.type, params.count, b_.pointers.data());
+            if (params.type != kw::kTypeInsert)
+                source_.GetDataDrawValues(params.type, params.count, b_.Arrays());
             DrawEntity(params.type, params.count, params.id, params.color, params.selected);
             return;
         }
@@ -398,9 +354,7 @@ private:
         source_.GetDataLineParams(first, second, colour, text);
         b_.Fit(count);
         unsigned colourNumber = 0;
-        source_.GetDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
-                             b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
-                             b_.textPointers.data());
+        kw::QueryValues(source_, &Source::GetDataValue, type, &colourNumber, b_);
         DrawEntity(type, count, id, colour, selected);
     }
 
@@ -408,7 +362,7 @@ private:
         Highlight(id, selected);
         sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
-        if (type == kInsert)
+        if (type == kw::kTypeInsert)
             DrawBlock(false, Offset{}, selected, name, 0, draw_pass::InsertPlacing(source_));
         else
             sink_.Values(type, count, b_, selected ? 1 : 0, name);
@@ -477,11 +431,9 @@ private:
         source_.GetBlocksDataLineParams(first, second, colour, text);
         b_.Fit(count);
         unsigned colourNumber = 0;
-        source_.GetBlocksDataValue(type, &colourNumber, b_.a(0), b_.a(1), b_.a(2), b_.a(3), b_.a(4), b_.a(5),
-                                   b_.a(6), b_.a(7), b_.a(8), b_.a(9), b_.a(10), b_.a(11), b_.a(12),
-                                   b_.textPointers.data());
+        kw::QueryValues(source_, &Source::GetBlocksDataValue, type, &colourNumber, b_);
         colour = draw_pass::MemberColour(source_, placing, colour);
-        if (type == kInsert) {
+        if (type == kw::kTypeInsert) {
             sink_.Colour(colour);
             DrawBlock(true, insertion, selected, id, depth + 1,
                       draw_pass::MemberInsertPlacing(source_, placing));
@@ -500,7 +452,7 @@ private:
 
     Source& source_;
     Sink& sink_;
-    ValueBuffers& b_;
+    kw::ValueBuffers& b_;
     const WalkSetup& setup_;
     int style_ = -1; // the last style set: 0 plain, 1 highlighted, -1 none yet
 };
@@ -532,7 +484,7 @@ struct WalkFindings {
 };
 
 template <class Source, class Sink>
-WalkFindings Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkSetup& setup,
+WalkFindings Walk(Source& source, Sink& sink, kw::ValueBuffers& buffers, const WalkSetup& setup,
                   const std::vector<std::uint32_t>* candidates,
                   const std::vector<CKwDxf::EntityPosition>* cursors) {
     EntityWalk<Source, Sink> walk(source, sink, buffers, setup);
@@ -545,7 +497,7 @@ WalkFindings Walk(Source& source, Sink& sink, ValueBuffers& buffers, const WalkS
 constexpr std::size_t kWalkBesideFrom = 256;
 
 template <class Source>
-bool RunWalk(Source& source, kw::IDraw& draw, ValueBuffers& buffers, DrawRequestQueue& queue,
+bool RunWalk(Source& source, kw::IDraw& draw, kw::ValueBuffers& buffers, DrawRequestQueue& queue,
              const WalkSetup& setup, std::size_t entities, WalkFindings& shown,
              const std::vector<std::uint32_t>* candidates,
              const std::vector<CKwDxf::EntityPosition>* cursors) {

@@ -30,55 +30,64 @@ struct Extent {
     }
 };
 
-std::size_t Count(double value, std::size_t capacity) {
-    if (!(value >= 1.0))
-        return 0;
-    return static_cast<std::size_t>(std::min(value, static_cast<double>(capacity)));
-}
-
 } // namespace
 
-bool DrawnBox(unsigned type, unsigned count, ValueBuffers& v, PickBox& box) {
+bool DrawnBox(unsigned type, unsigned count, const kw::ValueBuffers& v, PickBox& box) {
     Extent extent;
-    const std::size_t n = std::min<std::size_t>(count, v.capacity);
+    const std::size_t n = std::min<std::size_t>(count, v.Capacity());
     switch (type) {
-    case 1: // LINE
+    case kw::kTypeLine: {
+        using V = kw::LineValues;
         for (std::size_t i = 0; i < n; ++i) {
-            extent.Add(v.a(0)[i], v.a(1)[i]);
-            extent.Add(v.a(3)[i], v.a(4)[i]);
+            extent.Add(v.a(V::kStartX)[i], v.a(V::kStartY)[i]);
+            extent.Add(v.a(V::kEndX)[i], v.a(V::kEndY)[i]);
         }
         break;
-    case 2: // ARC
-    case 3: // CIRCLE
+    }
+    case kw::kTypeArc:
+    case kw::kTypeCircle: {
+        using V = kw::ArcValues;
         for (std::size_t i = 0; i < n; ++i)
-            extent.AddCircle(v.a(0)[i], v.a(1)[i], v.a(6)[i]);
+            extent.AddCircle(v.a(V::kCentreX)[i], v.a(V::kCentreY)[i], v.a(V::kRadius)[i]);
         break;
-    case 4: // POINT
+    }
+    case kw::kTypePoint: {
+        using V = kw::PointValues;
         for (std::size_t i = 0; i < n; ++i)
-            extent.Add(v.a(0)[i], v.a(1)[i]);
+            extent.Add(v.a(V::kX)[i], v.a(V::kY)[i]);
         break;
-    case 5: // ELLIPSE: within the circle of its major radius
+    }
+    case kw::kTypeEllipse: { // within the circle of its major radius
+        using V = kw::EllipseValues;
         for (std::size_t i = 0; i < n; ++i)
-            extent.AddCircle(v.a(0)[i], v.a(1)[i], std::hypot(v.a(3)[i], v.a(4)[i]));
+            extent.AddCircle(v.a(V::kCentreX)[i], v.a(V::kCentreY)[i],
+                             std::hypot(v.a(V::kMajorX)[i], v.a(V::kMajorY)[i]));
         break;
-    case 6: // LWPOLYLINE
-    case 7: // POLYLINE: a bulged segment stays within the circle its arc lies on
+    }
+    case kw::kTypeLWPolyLine:
+    case kw::kTypePolyLine: { // a bulged segment stays within the circle its arc lies on
+        const double* x = v.a(kw::PolylineValues::kX);
+        const double* y = v.a(kw::PolylineValues::kY);
+        const double* bulges = v.a(kw::PolylineValues::kBulge);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t next = i + 1 < n ? i + 1 : 0;
-            extent.Add(v.a(0)[i], v.a(1)[i]);
+            extent.Add(x[i], y[i]);
             if (n < 2)
                 continue;
             // The drawing takes its arc from the same function, so a segment it draws straight needs
             // no more than its vertices.
-            const auto arc = kw::ArcOfBulge({v.a(0)[i], v.a(1)[i]}, {v.a(0)[next], v.a(1)[next]}, v.a(3)[i]);
+            const auto arc = kw::ArcOfBulge({x[i], y[i]}, {x[next], y[next]}, bulges[i]);
             if (arc)
                 extent.AddCircle(arc->centre.x, arc->centre.y, arc->radius);
         }
         break;
-    case 8: { // SPLINE: drawn as a plain B-spline, it stays within its control points' hull
-        const std::size_t controls = Count(v.a(5)[0], v.capacity);
+    }
+    case kw::kTypeSpline: { // drawn as a plain B-spline, it stays within its control points' hull
+        using V = kw::SplineValues;
+        const std::size_t controls =
+            std::min<std::size_t>(kw::CountOfValue(v.a(V::kControlCount)[0]), v.Capacity());
         for (std::size_t i = 0; i < controls; ++i)
-            extent.Add(v.a(6)[i], v.a(7)[i]);
+            extent.Add(v.a(V::kControlX)[i], v.a(V::kControlY)[i]);
         break;
     }
     default:

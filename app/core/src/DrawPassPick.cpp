@@ -1,6 +1,5 @@
 // The picking pass of a drawing view: a selection-mode replay of the entities under a small region,
 // narrowed through the spatial index to those whose box meets it.
-#include "DrawPassBuffers.h"
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
 #include "quadrel/DrawPass.h"
@@ -9,6 +8,7 @@
 #include "KwDraw.h"
 #include "KwDxf.h"
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,6 @@ namespace quadrel {
 
 namespace {
 
-constexpr unsigned kInsert = 11;
-constexpr unsigned kFirstDrawnType = 1;
-constexpr unsigned kLastDrawnType = 11;
 constexpr int kMaximumBlockNesting = 16;
 constexpr std::size_t kNameSize = 260;
 // Pixels added around the pick region: curve vertices lie on the curve and so inside its box, a pick
@@ -32,7 +29,8 @@ constexpr int kBufferGrowths = 6;
 // Arcs, ellipses, bulged polylines and splines draw grips and guides at their centres or control
 // points when selected, which their curve's extents need not hold.
 bool ReachesBeyondItsCurve(unsigned type) {
-    return type == 2 || type == 5 || type == 6 || type == 7 || type == 8;
+    return type == kw::kTypeArc || type == kw::kTypeEllipse || type == kw::kTypeLWPolyLine ||
+           type == kw::kTypePolyLine || type == kw::kTypeSpline;
 }
 
 struct BoxBuilder {
@@ -50,7 +48,7 @@ struct BoxBuilder {
 // The box of what an INSERT draws: its members' geometry moved by the insertion point, as the drawing
 // pass moves the members (nested inserts add their own points).
 template <class Source>
-void AddBlockBox(Source& source, ValueBuffers& buffers, bool nested, double ox, double oy,
+void AddBlockBox(Source& source, kw::ValueBuffers& buffers, bool nested, double ox, double oy,
                  BoxBuilder& builder, int depth) {
     if (depth >= kMaximumBlockNesting)
         return;
@@ -72,18 +70,15 @@ void AddBlockBox(Source& source, ValueBuffers& buffers, bool nested, double ox, 
         source.SetBlocksDataNextPosition();
         unsigned type = 0, count = 0;
         source.GetBlocksDataParams(type, count);
-        if (type == kInsert) {
+        if (type == kw::kTypeInsert) {
             AddBlockBox(source, buffers, true, x, y, builder, depth + 1);
             continue;
         }
-        if (type < kFirstDrawnType || type > kLastDrawnType)
+        if (type < kw::kFirstEntityType || type > kw::kLastEntityType)
             continue;
         buffers.Fit(count);
         unsigned colour = 0;
-        source.GetBlocksDataValue(type, &colour, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
-                                  buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
-                                  buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
-                                  buffers.textPointers.data());
+        kw::QueryValues(source, &Source::GetBlocksDataValue, type, &colour, buffers);
         PickBox box{};
         if (!DrawnBox(type, count, buffers, box))
             builder.unbounded = true;
@@ -96,7 +91,7 @@ void AddBlockBox(Source& source, ValueBuffers& buffers, bool nested, double ox, 
 template <class Source>
 std::unique_ptr<PickIndex> BuildIndex(Source& source) {
     auto index = std::make_unique<PickIndex>();
-    ValueBuffers buffers;
+    kw::ValueBuffers buffers;
     std::uint32_t position = 0;
     source.SetDataHeadPosition();
     while (source.IsDataAvailable()) {
@@ -109,9 +104,9 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
         unsigned long id = 0;
         bool selected = false;
         source.GetDataParams(layer[0], type, id, count, selected);
-        if (type < kFirstDrawnType || type > kLastDrawnType)
+        if (type < kw::kFirstEntityType || type > kw::kLastEntityType)
             continue;
-        if (type == kInsert) {
+        if (type == kw::kTypeInsert) {
             BoxBuilder builder;
             AddBlockBox(source, buffers, false, 0, 0, builder, 0);
             if (builder.unbounded) {
@@ -134,10 +129,7 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
             // larger box changes no hit.
             buffers.Fit(count);
             unsigned colour = 0;
-            source.GetDataValue(type, &colour, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
-                                buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
-                                buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
-                                buffers.textPointers.data());
+            kw::QueryValues(source, &Source::GetDataValue, type, &colour, buffers);
             PickBox drawn{};
             if (DrawnBox(type, count, buffers, drawn))
                 box = {std::min(box.x0, drawn.x0), std::min(box.y0, drawn.y0), std::max(box.x1, drawn.x1),

@@ -1,5 +1,4 @@
 // The Draw control's life in a drawing view, the paint pass and the first fit of the view.
-#include "DrawPassBuffers.h"
 #include "DrawPassIndex.h"
 #include "DrawPassRequests.h"
 #include "quadrel/DrawPass.h"
@@ -8,6 +7,7 @@
 #include "KwDraw.h"
 #include "KwDxf.h"
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 
 #include <cmath>
 
@@ -95,7 +95,7 @@ FirstViewRange FirstViewOf(CKwNC& program) {
 }
 
 DrawingView::DrawingView()
-    : buffers_(std::make_unique<ValueBuffers>()), requests_(std::make_unique<DrawRequestQueue>()) {}
+    : buffers_(std::make_unique<kw::ValueBuffers>()), requests_(std::make_unique<DrawRequestQueue>()) {}
 
 DrawingView::~DrawingView() {
     OnDestroy();

@@ -1,6 +1,7 @@
 #include "quadrel/HistoryManager.h"
 
 #include "KwDxf.h"
+#include "kw/EntityValues.h"
 #include "kw/Text.h"
 
 #include <algorithm>
@@ -15,28 +16,8 @@ void EntityRecordDeleter::operator()(kw::dxf::Entity* entity) const {
 
 namespace {
 
-constexpr std::size_t kTextSize = 260;
+constexpr std::size_t kTextSize = kw::ValueBuffers::kTextSize;
 constexpr std::size_t kNameSize = 260;
-
-// The value arrays of one query, with room for a closed polyline's spare element.
-struct ValueBuffers {
-    std::array<std::vector<double>, 13> arrays;
-    std::vector<std::array<char, kTextSize>> texts;
-    std::vector<char*> textPointers;
-
-    void Fit(std::size_t count) {
-        std::size_t size = count + 1;
-        if (texts.size() >= size)
-            return;
-        for (auto& array : arrays)
-            array.assign(size, 0.0);
-        texts.assign(size, {});
-        textPointers.resize(size);
-        for (std::size_t i = 0; i < size; ++i)
-            textPointers[i] = texts[i].data();
-    }
-    double* a(int index) { return arrays[static_cast<std::size_t>(index)].data(); }
-};
 
 std::string Bounded(const char* text) {
     std::string copy(text);
@@ -50,8 +31,7 @@ struct HistoryList {
     int (CKwDxf::*head)();
     int (CKwDxf::*next)();
     int (CKwDxf::*params)(char&, unsigned int&, unsigned long&, unsigned int&, bool&);
-    int (CKwDxf::*value)(unsigned int, unsigned int*, double*, double*, double*, double*, double*, double*,
-                         double*, double*, double*, double*, double*, double*, double*, char**);
+    kw::ValueQuery<CKwDxf> value;
 };
 
 constexpr HistoryList kOldList{&CKwDxf::SetHistoryOldHeadPosition, &CKwDxf::SetHistoryOldNextPosition,
@@ -59,7 +39,7 @@ constexpr HistoryList kOldList{&CKwDxf::SetHistoryOldHeadPosition, &CKwDxf::SetH
 constexpr HistoryList kNewList{&CKwDxf::SetHistoryNewHeadPosition, &CKwDxf::SetHistoryNewNextPosition,
                                &CKwDxf::GetHistoryNewParams, &CKwDxf::GetHistoryNewValue};
 
-std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, ValueBuffers& buffers) {
+std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, kw::ValueBuffers& buffers) {
     std::vector<HistoryRecord> records;
     if ((drawing.*list.head)() == -1)
         return records;
@@ -72,13 +52,10 @@ std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, Va
             continue;
         name[kNameSize - 1] = '\0';
         buffers.Fit(count);
-        buffers.texts[0][0] = '\0';
+        buffers.Text()[0] = '\0';
         unsigned int color = 0;
-        (drawing.*list.value)(type, &color, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
-                              buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
-                              buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
-                              buffers.textPointers.data());
-        buffers.texts[0][kTextSize - 1] = '\0';
+        kw::QueryValues(drawing, list.value, type, &color, buffers);
+        buffers.Text()[kTextSize - 1] = '\0';
         HistoryRecord record;
         record.type = static_cast<std::int32_t>(type);
         record.count = static_cast<std::int32_t>(count);
@@ -86,25 +63,27 @@ std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, Va
         record.identifier = static_cast<std::uint32_t>(id);
         record.name = Bounded(name);
         for (std::size_t array = 0; array < record.values.size() && count > 0; ++array)
-            record.values[array].assign(buffers.arrays[array].begin(), buffers.arrays[array].begin() + count);
-        record.text = Bounded(buffers.texts[0].data());
+            record.values[array].assign(buffers.a(static_cast<int>(array)),
+                                        buffers.a(static_cast<int>(array)) + count);
+        record.text = Bounded(buffers.Text());
         records.push_back(std::move(record));
     }
     return records;
 }
 
-void CreateFromRecord(CKwDxf& drawing, const HistoryRecord& record, ValueBuffers& buffers) {
+void CreateFromRecord(CKwDxf& drawing, const HistoryRecord& record, kw::ValueBuffers& buffers) {
     if (record.count <= 0)
         return;
     auto count = static_cast<std::size_t>(record.count);
     buffers.Fit(count);
     for (std::size_t array = 0; array < record.values.size(); ++array)
-        std::copy(record.values[array].begin(), record.values[array].end(), buffers.arrays[array].begin());
-    kw::CopyText(buffers.texts[0].data(), kTextSize, record.text);
+        std::copy(record.values[array].begin(), record.values[array].end(),
+                  buffers.a(static_cast<int>(array)));
+    kw::CopyText(buffers.Text(), kTextSize, record.text);
     drawing.CreateData(static_cast<unsigned int>(record.type), static_cast<unsigned int>(record.colorNumber),
                        record.identifier, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
                        buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8), buffers.a(9),
-                       buffers.a(10), buffers.a(11), buffers.a(12), buffers.textPointers.data(), false, true);
+                       buffers.a(10), buffers.a(11), buffers.a(12), buffers.Texts(), false, true);
 }
 
 std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
@@ -118,7 +97,7 @@ std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
 // values for whatever has no copy.
 void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
               const std::vector<std::uint32_t>& followers, const std::vector<HistoryRecord>& records,
-              ValueBuffers& buffers) {
+              kw::ValueBuffers& buffers) {
     std::vector<const kw::dxf::Entity*> entities;
     std::vector<unsigned long> places;
     std::unordered_set<std::uint32_t> restored;
@@ -185,7 +164,7 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
     double position[6] = {};
     if (view.GetViewPosition(position))
         std::copy(position, position + 6, step->viewPosition);
-    ValueBuffers buffers;
+    kw::ValueBuffers buffers;
     step->oldRecords = CopyList(drawing, kOldList, buffers);
     step->newRecords = CopyList(drawing, kNewList, buffers);
 
@@ -224,7 +203,7 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
 void CHistoryManager::Replay(CKwDxf& drawing, IHistoryView& view, const HistoryStep& step, bool forward) {
     BusyScope busy(view);
     view.SetViewPosition(step.viewPosition);
-    ValueBuffers buffers;
+    kw::ValueBuffers buffers;
     if (forward) {
         Remove(drawing, step.removedEntities, step.oldRecords);
         Recreate(drawing, step.createdEntities, {}, step.newRecords, buffers);

@@ -1,7 +1,6 @@
 // The Property panel's content: which items each entity kind shows and where their values come from.
 #include "quadrel/SideBarProperties.h"
 
-#include "DrawPassBuffers.h"
 #include "quadrel/DisplayText.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Strings.h"
@@ -9,12 +8,13 @@
 #include <KwDxf.h>
 #include <KwNC.h>
 #include <iterator>
+#include <kw/EntityValues.h>
 
 namespace quadrel {
 
 namespace {
 
-constexpr std::size_t kNameSize = ValueBuffers::kTextSize;
+constexpr std::size_t kNameSize = kw::ValueBuffers::kTextSize;
 
 constexpr unsigned kCategoryCommon = 64100;
 constexpr unsigned kItemColor = 64101;
@@ -26,7 +26,6 @@ constexpr unsigned kCategoryConfiguration = 64112;
 constexpr unsigned kItemEntity = 64113;
 // Entity names of types 1 to 11 follow one another from this number.
 constexpr unsigned kFirstEntityName = 64114;
-constexpr unsigned kLastType = 11;
 
 // One value item: its caption string and the array whose first element it shows.
 struct ValueItem {
@@ -34,13 +33,23 @@ struct ValueItem {
     int array;
 };
 
-constexpr ValueItem kLineItems[] = {{64161, 0}, {64162, 1}, {64163, 2}, {64164, 3}, {64165, 4}, {64166, 5}};
-constexpr ValueItem kArcItems[] = {{64167, 0}, {64168, 1}, {64169, 2}, {64170, 6}, {64171, 3}, {64172, 4}};
-constexpr ValueItem kCircleItems[] = {{64167, 0}, {64168, 1}, {64169, 2}, {64170, 6}};
-constexpr ValueItem kPointItems[] = {{64161, 0}, {64162, 1}, {64163, 2}};
+using Line = kw::LineValues;
+using Arc = kw::ArcValues;
+using Point = kw::PointValues;
+using Ellipse = kw::EllipseValues;
+constexpr ValueItem kLineItems[] = {{64161, Line::kStartX}, {64162, Line::kStartY}, {64163, Line::kStartZ},
+                                    {64164, Line::kEndX},   {64165, Line::kEndY},   {64166, Line::kEndZ}};
+constexpr ValueItem kArcItems[] = {{64167, Arc::kCentreX},    {64168, Arc::kCentreY},
+                                   {64169, Arc::kCentreZ},    {64170, Arc::kRadius},
+                                   {64171, Arc::kStartAngle}, {64172, Arc::kEndAngle}};
+constexpr ValueItem kCircleItems[] = {
+    {64167, Arc::kCentreX}, {64168, Arc::kCentreY}, {64169, Arc::kCentreZ}, {64170, Arc::kRadius}};
+constexpr ValueItem kPointItems[] = {{64161, Point::kX}, {64162, Point::kY}, {64163, Point::kZ}};
 // For an ellipse X1 to Z1 are the major-axis vector, R the axis ratio and the angles its parameters.
-constexpr ValueItem kEllipseItems[] = {{64167, 0}, {64168, 1}, {64169, 2}, {64164, 3}, {64165, 4},
-                                       {64166, 5}, {64170, 6}, {64171, 7}, {64172, 8}};
+constexpr ValueItem kEllipseItems[] = {
+    {64167, Ellipse::kCentreX}, {64168, Ellipse::kCentreY},        {64169, Ellipse::kCentreZ},
+    {64164, Ellipse::kMajorX},  {64165, Ellipse::kMajorY},         {64166, Ellipse::kMajorZ},
+    {64170, Ellipse::kRatio},   {64171, Ellipse::kStartParameter}, {64172, Ellipse::kEndParameter}};
 
 struct KindItems {
     const ValueItem* items;
@@ -49,15 +58,15 @@ struct KindItems {
 
 KindItems ItemsOf(unsigned type) {
     switch (type) {
-    case 1:
+    case kw::kTypeLine:
         return {kLineItems, std::size(kLineItems)};
-    case 2:
+    case kw::kTypeArc:
         return {kArcItems, std::size(kArcItems)};
-    case 3:
+    case kw::kTypeCircle:
         return {kCircleItems, std::size(kCircleItems)};
-    case 4:
+    case kw::kTypePoint:
         return {kPointItems, std::size(kPointItems)};
-    case 5:
+    case kw::kTypeEllipse:
         return {kEllipseItems, std::size(kEllipseItems)};
     default:
         return {nullptr, 0};
@@ -75,7 +84,7 @@ PropertyItem Item(unsigned captionNumber, PropertyKind kind, double number, cons
 
 template <class Source>
 bool FindAndRead(Source& source, unsigned long wanted, EntityValues& values) {
-    ValueBuffers buffers;
+    kw::ValueBuffers buffers;
     source.SetDataHeadPosition();
     while (source.IsDataAvailable()) {
         source.SetDataNextPosition();
@@ -88,10 +97,7 @@ bool FindAndRead(Source& source, unsigned long wanted, EntityValues& values) {
             continue;
         buffers.Fit(count);
         unsigned colorNumber = 0;
-        source.GetDataValue(type, &colorNumber, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
-                            buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8),
-                            buffers.a(9), buffers.a(10), buffers.a(11), buffers.a(12),
-                            buffers.textPointers.data());
+        kw::QueryValues(source, &Source::GetDataValue, type, &colorNumber, buffers);
         layer[kNameSize - 1] = '\0';
         values.type = type;
         values.colorNumber = static_cast<int>(colorNumber);
@@ -101,8 +107,8 @@ bool FindAndRead(Source& source, unsigned long wanted, EntityValues& values) {
             values.displayColor = source.GetDataDisplayColor();
             values.layer = DrawingTextDecoder(source)(values.layer);
         }
-        for (int i = 0; i < 9; ++i)
-            values.a[i] = buffers.a(i)[0];
+        for (std::size_t i = 0; i < std::size(values.a); ++i)
+            values.a[i] = buffers.a(static_cast<int>(i))[0];
         return true;
     }
     return false;
@@ -143,10 +149,10 @@ std::vector<PropertyCategory> CSideBarPropertyModel::ShowEntityProperties(unsign
     common.items.push_back(Item(kItemLayer, PropertyKind::Text, 0, common_.layer));
     categories.push_back(std::move(common));
 
-    if (type >= 1 && type <= kLastType) {
+    if (type >= kw::kFirstEntityType && type <= kw::kLastEntityType) {
         PropertyCategory configuration{LoadString(kCategoryConfiguration), {}};
-        configuration.items.push_back(
-            Item(kItemEntity, PropertyKind::Text, 0, LoadString(kFirstEntityName + type - 1)));
+        configuration.items.push_back(Item(kItemEntity, PropertyKind::Text, 0,
+                                           LoadString(kFirstEntityName + type - kw::kFirstEntityType)));
         KindItems kind = ItemsOf(type);
         for (std::size_t i = 0; i < kind.count; ++i)
             configuration.items.push_back(

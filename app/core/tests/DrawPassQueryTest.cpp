@@ -1,31 +1,16 @@
 // The drawing pass's queries of a drawing answer what the general queries answer, for every entity of
 // corpus drawings of every entity type the pass draws.
 #include "KwDxf.h"
+#include "kw/EntityValues.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The arrays each type fills, all of them count elements long except where noted.
-struct TypeArrays {
-    unsigned type;
-    std::initializer_list<int> arrays;
-    std::initializer_list<int> firstOnly;
-};
-
-constexpr int kAll[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-
-const TypeArrays kTypes[] = {
-    {1, {0, 1, 2, 3, 4, 5}, {}}, {2, {0, 1, 2, 3, 4, 6}, {}},          {3, {0, 1, 2, 3, 4, 6}, {}},
-    {4, {0, 1, 2}, {}},          {5, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}}, {6, {0, 1, 2, 3}, {4, 5}},
-    {7, {0, 1, 2, 3}, {4, 5}},   {10, {0, 1, 2, 3, 4, 5}, {}},
-};
 
 class DrawPassQueryTest : public ::testing::TestWithParam<const char*> {};
 
@@ -54,7 +39,7 @@ TEST_P(DrawPassQueryTest, DrawingPassQueriesAnswerWhatTheGeneralQueriesAnswer) {
         // The pass draws in the display colour (the layer's for ByLayer), not the stored number's.
         EXPECT_EQ(params.color, drawing.GetDataDisplayColor());
         EXPECT_EQ(params.selected, selected);
-        if (type == 11)
+        if (type == kw::kTypeInsert)
             continue;
 
         std::vector<std::vector<double>> general(13, std::vector<double>(count + 1, -1.0));
@@ -73,19 +58,14 @@ TEST_P(DrawPassQueryTest, DrawingPassQueriesAnswerWhatTheGeneralQueriesAnswer) {
         drawing.GetDataValue(type, &colourNumber, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
                              a[10], a[11], a[12], textPointers.data());
         drawing.GetDataDrawValues(type, count, b);
-        const TypeArrays* filled = nullptr;
-        for (const TypeArrays& entry : kTypes)
-            if (entry.type == type)
-                filled = &entry;
-        if (type == 8) {
-            for (int i : kAll)
+        if (type == kw::kTypeSpline) {
+            for (int i = 0; i < kw::kValueArrays; ++i)
                 EXPECT_EQ(pass[i], general[i]) << "entity " << id << " array " << i;
-        } else if (filled && count > 0) {
-            for (int i : filled->arrays)
-                for (unsigned k = 0; k < count; ++k)
+        } else if (count > 0) {
+            const kw::ValueLengths filled = kw::FilledLengths(type, count);
+            for (int i = 0; i < kw::kValueArrays; ++i)
+                for (unsigned k = 0; k < filled.of[static_cast<std::size_t>(i)]; ++k)
                     EXPECT_EQ(pass[i][k], general[i][k]) << "entity " << id << " array " << i << " row " << k;
-            for (int i : filled->firstOnly)
-                EXPECT_EQ(pass[i][0], general[i][0]) << "entity " << id << " array " << i;
         }
         ++compared;
     }

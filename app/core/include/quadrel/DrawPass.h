@@ -17,6 +17,7 @@ class CKwNC;
 namespace kw {
 class IDraw;
 class IDrawPicture;
+class ValueBuffers;
 } // namespace kw
 
 namespace quadrel {
@@ -24,7 +25,6 @@ namespace quadrel {
 class CQuadrelDoc;
 class DrawRequestQueue;
 class PickIndex;
-struct ValueBuffers;
 
 struct FitRectangle {
     double x0 = -1000, y0 = -1000, z0 = 0, x1 = 1000, y1 = 1000, z1 = 0;
@@ -176,7 +176,7 @@ private:
     bool axisIconShown_ = true;
     bool rubberBand_ = false;
     double rubberBandPoints_[4] = {};
-    std::unique_ptr<ValueBuffers> buffers_;
+    std::unique_ptr<kw::ValueBuffers> buffers_;
     // Carries a walk's draw requests from its thread to this one; kept for the next walk.
     std::unique_ptr<DrawRequestQueue> requests_;
     std::unique_ptr<PickIndex> pickIndex_;

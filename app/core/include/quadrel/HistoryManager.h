@@ -3,6 +3,8 @@
 // entities by identifier.
 #pragma once
 
+#include "kw/EntityValues.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -38,7 +40,7 @@ struct HistoryRecord {
     std::string name;
     std::string secondText;
     // a0-a12, count elements each; empty when count is 0.
-    std::array<std::vector<double>, 13> values;
+    std::array<std::vector<double>, kw::kValueArrays> values;
     std::string text;
 
     // Texts of a record are cut at this length.
