@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
         drawing.SetDataNextPosition();
         unsigned int type = 0;
         drawing.GetEntitiesTypeID(type);
-        if (type == 1)
+        if (type == kw::kTypeLine)
             ++lines;
-        else if (type == 2)
+        else if (type == kw::kTypeArc)
             ++arcs;
         else
             ++others;

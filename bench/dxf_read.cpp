@@ -25,6 +25,7 @@
 
 #include "CamDrawing.h"
 #include "KwDxf.h"
+#include "kw/EntityValues.h"
 
 using bench::Figure;
 
@@ -136,12 +137,8 @@ double OpenAndQuery(const std::string& path) {
     CKwDxf drawing;
     if (drawing.Open(path.c_str()) != 0)
         std::exit(3);
-    std::size_t capacity = 64;
-    std::vector<double> arrays[13];
-    for (std::vector<double>& array : arrays)
-        array.assign(capacity, 0.0);
-    char text[260] = {};
-    char* texts[1] = {text};
+    kw::ValueBuffers values;
+    char text[kw::ValueBuffers::kTextSize] = {};
     char layer[260] = {};
     double sum = 0;
     drawing.SetDataHeadPosition();
@@ -154,18 +151,10 @@ double OpenAndQuery(const std::string& path) {
         unsigned int first = 0, second = 0;
         unsigned long colour = 0;
         drawing.GetDataLineParams(first, second, colour, text);
-        if (count + 1 > capacity) {
-            capacity = 2 * (count + 1);
-            for (std::vector<double>& array : arrays)
-                array.assign(capacity, 0.0);
-        }
-        double* a[13];
-        for (int i = 0; i < 13; ++i)
-            a[i] = arrays[i].data();
+        values.Fit(count);
         unsigned int colourNumber = 0;
-        drawing.GetDataValue(type, &colourNumber, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                             a[10], a[11], a[12], texts);
-        sum += a[0][0] + static_cast<double>(colour + colourNumber + count);
+        kw::QueryValues(drawing, &CKwDxf::GetDataValue, type, &colourNumber, values);
+        sum += values.a(0)[0] + static_cast<double>(colour + colourNumber + count);
     }
     return sum;
 }

@@ -5,6 +5,7 @@
 // Usage: bench_nc_open [--quick]   (--quick: the 100 000 block program only)
 #include "BenchReport.h"
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 
 #include <charconv>
 #include <cmath>
@@ -49,14 +50,14 @@ double OpenAndWalk(const std::string& path) {
     CKwNC program;
     program.Open(path.c_str());
     double sum = 0;
+    kw::ValueBuffers values;
     program.SetDataHeadPosition();
     while (program.IsDataAvailable()) {
         program.SetDataNextPosition();
-        double a[13][1] = {};
+        values.Clear(0);
         unsigned int colour = 0;
-        program.GetDataValue(0, &colour, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10],
-                             a[11], a[12], nullptr);
-        sum += a[0][0] + a[6][0];
+        kw::QueryValues(program, &CKwNC::GetDataValue, kw::kTypeOther, &colour, values);
+        sum += values.a(kw::LineValues::kStartX)[0] + values.a(kw::ArcValues::kRadius)[0];
     }
     return sum + program.GetDataCount();
 }

@@ -3,6 +3,7 @@
 #include "PathGeometry.h"
 
 #include <KwDxf.h>
+#include <kw/EntityValues.h>
 #include <kw/PlaneGeometry.h>
 
 #include <algorithm>
@@ -21,32 +22,14 @@ constexpr int kMaxEllipseChords = 1 << 16;
 
 using Vertex = kw::offset::PolylineVertex;
 
-// The drawing's top-level entity values, with buffers that grow to the largest entity met.
-class EntityValues {
-public:
-    double* const* Read(CKwDxf& drawing, unsigned int type, unsigned int count) {
-        const std::size_t need = std::max<std::size_t>(count, 1) + 1;
-        if (need > capacity_) {
-            for (int i = 0; i < 13; ++i) {
-                storage_[i].assign(need, 0.0);
-                pointers_[i] = storage_[i].data();
-            }
-            capacity_ = need;
-        }
-        unsigned int colour = 0;
-        char* texts[1] = {text_};
-        drawing.GetDataValue(type, &colour, pointers_[0], pointers_[1], pointers_[2], pointers_[3],
-                             pointers_[4], pointers_[5], pointers_[6], pointers_[7], pointers_[8],
-                             pointers_[9], pointers_[10], pointers_[11], pointers_[12], texts);
-        return pointers_;
-    }
-
-private:
-    std::vector<double> storage_[13];
-    double* pointers_[13] = {};
-    std::size_t capacity_ = 0;
-    char text_[512] = {};
-};
+// The values of the drawing's current top-level entity, in buffers that grow to the largest entity met.
+const kw::ValueBuffers& ReadValues(CKwDxf& drawing, unsigned int type, unsigned int count,
+                                   kw::ValueBuffers& values) {
+    values.Fit(count);
+    unsigned int colour = 0;
+    kw::QueryValues(drawing, &CKwDxf::GetDataValue, type, &colour, values);
+    return values;
+}
 
 bool OnChosenLayer(CKwDxf& drawing, const ContourOptions& options) {
     if (options.layers.empty())
@@ -65,7 +48,7 @@ void ExpandBlocksAndSplines(CKwDxf& drawing, const ContourOptions& options) {
         drawing.SetDataUnSelectedAll();
         bool any = false;
         ForEachEntity(drawing, [&](const EntityFacts& entity) {
-            if (entity.type == kw::dxf::kTypeInsert || entity.type == kw::dxf::kTypeSpline) {
+            if (entity.type == kw::kTypeInsert || entity.type == kw::kTypeSpline) {
                 drawing.SetDataSelected(entity.id);
                 any = true;
             }
@@ -98,9 +81,11 @@ Path ArcPiece(double cx, double cy, double radius, double startDegrees, double e
 }
 
 // An ellipse as chords whose sagitta stays within the tolerance.
-Path EllipsePiece(double* const* a, double tolerance) {
-    const double cx = a[0][0], cy = a[1][0], mx = a[3][0], my = a[4][0], ratio = a[6][0];
-    double start = a[7][0], end = a[8][0];
+Path EllipsePiece(const kw::ValueBuffers& a, double tolerance) {
+    using V = kw::EllipseValues;
+    const double cx = a.a(V::kCentreX)[0], cy = a.a(V::kCentreY)[0], mx = a.a(V::kMajorX)[0],
+                 my = a.a(V::kMajorY)[0], ratio = a.a(V::kRatio)[0];
+    double start = a.a(V::kStartParameter)[0], end = a.a(V::kEndParameter)[0];
     while (end <= start)
         end += 2.0 * std::numbers::pi;
     const double major = std::hypot(mx, my);
@@ -123,12 +108,15 @@ Path EllipsePiece(double* const* a, double tolerance) {
     return path;
 }
 
-Path PolylinePiece(double* const* a, unsigned int count) {
+Path PolylinePiece(const kw::ValueBuffers& values, unsigned int count) {
+    using V = kw::PolylineValues;
+    const double *x = values.a(V::kX), *y = values.a(V::kY), *bulge = values.a(V::kBulge);
     Path path;
-    const auto vertices = static_cast<std::size_t>(std::min<double>(count, std::max(a[5][0], 0.0)));
+    const auto vertices =
+        static_cast<std::size_t>(std::min<double>(count, std::max(values.a(V::kVertexCount)[0], 0.0)));
     for (std::size_t i = 0; i < vertices; ++i)
-        path.vertices.push_back({a[0][i], a[1][i], std::isfinite(a[3][i]) ? a[3][i] : 0.0});
-    path.closed = (static_cast<long long>(a[4][0]) & 1) != 0;
+        path.vertices.push_back({x[i], y[i], std::isfinite(bulge[i]) ? bulge[i] : 0.0});
+    path.closed = (static_cast<long long>(values.a(V::kFlags)[0]) & 1) != 0;
     // A closed polyline that repeats its first vertex at the end has one segment of no length.
     if (path.closed && path.vertices.size() > 2 &&
         Distance(VertexPoint(path.vertices.front()), VertexPoint(path.vertices.back())) == 0.0)
@@ -162,35 +150,39 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
     ExpandBlocksAndSplines(drawing, options);
     std::vector<Contour> closed;
     std::vector<Path> open;
-    EntityValues values;
+    kw::ValueBuffers buffers;
     ForEachEntity(drawing, [&](const EntityFacts& entity) {
         const unsigned int type = entity.type, count = entity.count;
         if (count == 0 || !OnChosenLayer(drawing, options))
             return;
         Contour contour;
         switch (type) {
-        case kw::dxf::kTypeLine: {
-            double* const* a = values.Read(drawing, type, count);
-            contour.path.vertices = {{a[0][0], a[1][0], 0.0}, {a[3][0], a[4][0], 0.0}};
+        case kw::kTypeLine: {
+            using V = kw::LineValues;
+            const kw::ValueBuffers& a = ReadValues(drawing, type, count, buffers);
+            contour.path.vertices = {{a.a(V::kStartX)[0], a.a(V::kStartY)[0], 0.0},
+                                     {a.a(V::kEndX)[0], a.a(V::kEndY)[0], 0.0}};
             break;
         }
-        case kw::dxf::kTypeArc:
-        case kw::dxf::kTypeCircle: {
-            double* const* a = values.Read(drawing, type, count);
-            if (!(a[6][0] > 0.0))
+        case kw::kTypeArc:
+        case kw::kTypeCircle: {
+            using V = kw::ArcValues;
+            const kw::ValueBuffers& a = ReadValues(drawing, type, count, buffers);
+            const double cx = a.a(V::kCentreX)[0], cy = a.a(V::kCentreY)[0], radius = a.a(V::kRadius)[0];
+            if (!(radius > 0.0))
                 return;
-            contour.path = type == kw::dxf::kTypeCircle
-                               ? ArcPiece(a[0][0], a[1][0], a[6][0], 0.0, 360.0)
-                               : ArcPiece(a[0][0], a[1][0], a[6][0], a[3][0], a[4][0]);
+            contour.path = type == kw::kTypeCircle
+                               ? ArcPiece(cx, cy, radius, 0.0, 360.0)
+                               : ArcPiece(cx, cy, radius, a.a(V::kStartAngle)[0], a.a(V::kEndAngle)[0]);
             contour.circle = contour.path.closed;
             break;
         }
-        case kw::dxf::kTypeEllipse:
-            contour.path = EllipsePiece(values.Read(drawing, type, count), options.splineTolerance);
+        case kw::kTypeEllipse:
+            contour.path = EllipsePiece(ReadValues(drawing, type, count, buffers), options.splineTolerance);
             break;
-        case kw::dxf::kTypeLWPolyLine:
-        case kw::dxf::kTypePolyLine:
-            contour.path = PolylinePiece(values.Read(drawing, type, count), count);
+        case kw::kTypeLWPolyLine:
+        case kw::kTypePolyLine:
+            contour.path = PolylinePiece(ReadValues(drawing, type, count, buffers), count);
             break;
         default:
             return;

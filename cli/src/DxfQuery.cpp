@@ -6,6 +6,7 @@
 #include "FirstView.h"
 
 #include "KwDxf.h"
+#include "kw/EntityValues.h"
 #include "quadrel/DisplayText.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -25,88 +26,6 @@ json Numbers(const double* values, std::size_t count) {
     return json(std::vector<double>(values, values + count));
 }
 
-// The value arrays of one entity as the packing defines them for its type: how many elements of
-// each of the thirteen arrays carry values.
-std::vector<std::size_t> DefinedLengths(unsigned int type, unsigned int count, double* const* arrays) {
-    std::vector<std::size_t> lengths(13, 0);
-    auto set = [&](std::initializer_list<int> indexes, std::size_t length) {
-        for (int index : indexes)
-            lengths[static_cast<std::size_t>(index)] = length;
-    };
-    auto stated = [&](int index) {
-        double value = arrays[index][0];
-        std::size_t length = value > 0 ? static_cast<std::size_t>(value) : 0;
-        return std::min<std::size_t>(length, count);
-    };
-    switch (type) {
-    case kw::dxf::kTypeLine:
-    case kw::dxf::kTypeRay:
-        set({0, 1, 2, 3, 4, 5}, count);
-        break;
-    case kw::dxf::kTypeArc:
-    case kw::dxf::kTypeCircle:
-        set({0, 1, 2, 3, 4, 6}, count);
-        break;
-    case kw::dxf::kTypePoint:
-        set({0, 1, 2}, count);
-        break;
-    case kw::dxf::kTypeEllipse:
-        set({0, 1, 2, 3, 4, 5, 6, 7, 8}, count);
-        break;
-    case kw::dxf::kTypeLWPolyLine:
-    case kw::dxf::kTypePolyLine:
-        set({0, 1, 2, 3}, count);
-        if (count > 0)
-            set({4, 5}, 1);
-        break;
-    case kw::dxf::kTypeSpline:
-        if (count == 0)
-            break;
-        set({0, 1, 2, 5, 9}, 1);
-        set({3, 4}, count);
-        set({6, 7, 8}, stated(5));
-        set({10, 11, 12}, stated(9));
-        break;
-    case kw::dxf::kTypeInsert:
-        set({0, 1, 2}, 1);
-        break;
-    default:
-        break;
-    }
-    return lengths;
-}
-
-// Value buffers with room for any entity of the drawing: they grow to the largest count met.
-class ValueBuffers {
-public:
-    double* const* Arrays(unsigned int count) {
-        std::size_t need = std::max<std::size_t>(count, 1);
-        if (need > capacity_) {
-            for (auto& array : storage_)
-                array.assign(need, 0.0);
-            capacity_ = need;
-            for (int i = 0; i < 13; ++i)
-                pointers_[i] = storage_[i].data();
-        }
-        for (auto& array : storage_)
-            std::fill(array.begin(), array.begin() + static_cast<std::ptrdiff_t>(need), 0.0);
-        text_[0] = '\0';
-        return pointers_;
-    }
-    char** Texts() {
-        texts_[0] = text_;
-        return texts_;
-    }
-    const char* Text() const { return text_; }
-
-private:
-    std::vector<double> storage_[13];
-    double* pointers_[13] = {};
-    std::size_t capacity_ = 0;
-    char text_[512] = {};
-    char* texts_[1] = {};
-};
-
 struct EntityFacts {
     unsigned long id = 0;
     std::string name;
@@ -122,8 +41,19 @@ struct EntityFacts {
     double box[6] = {};
 };
 
+// The elements of an entity's arrays that carry values: those its type fills, none without a row
+// (an INSERT always has its point), none beyond its count, where the query cuts every array.
+kw::ValueLengths DefinedLengths(const EntityFacts& facts, const kw::ValueBuffers& values) {
+    if (facts.count == 0 && facts.type != kw::kTypeInsert)
+        return {};
+    auto stated = [&](int array) { return std::min(kw::CountOfValue(values.a(array)[0]), facts.count); };
+    const kw::SplineCounts spline{facts.count, stated(kw::SplineValues::kControlCount),
+                                  stated(kw::SplineValues::kFitCount)};
+    return kw::FilledLengths(facts.type, facts.count, spline);
+}
+
 // Texts leave as UTF-8, converted from the drawing's code page (quadrel/DisplayText.h).
-json EntityLine(const EntityFacts& facts, double* const* arrays, const char* text,
+json EntityLine(const EntityFacts& facts, kw::ValueBuffers& values,
                 const quadrel::DrawingTextDecoder& decode) {
     json line;
     line["id"] = facts.id;
@@ -140,13 +70,13 @@ json EntityLine(const EntityFacts& facts, double* const* arrays, const char* tex
     line["selected"] = facts.selected;
     line["box"] =
         facts.hasBox ? json({facts.box[0], facts.box[1], facts.box[3], facts.box[4]}) : json(nullptr);
-    std::vector<std::size_t> lengths = DefinedLengths(facts.type, facts.count, arrays);
-    json values = json::array();
-    for (int i = 0; i < 13; ++i)
-        values.push_back(Numbers(arrays[i], lengths[static_cast<std::size_t>(i)]));
-    line["a"] = std::move(values);
-    if (facts.type == kw::dxf::kTypeInsert && text[0] != '\0')
-        line["text"] = decode(text);
+    const kw::ValueLengths lengths = DefinedLengths(facts, values);
+    json arrays = json::array();
+    for (int i = 0; i < kw::kValueArrays; ++i)
+        arrays.push_back(Numbers(values.a(i), lengths.of[static_cast<std::size_t>(i)]));
+    line["a"] = std::move(arrays);
+    if (facts.type == kw::kTypeInsert && values.Text()[0] != '\0')
+        line["text"] = decode(values.Text());
     return line;
 }
 
@@ -208,7 +138,7 @@ json DrawingInfo(CKwDxf& drawing) {
 }
 
 void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
-    ValueBuffers buffers;
+    kw::ValueBuffers buffers;
     const quadrel::DrawingTextDecoder decode(drawing);
     drawing.SetDataHeadPosition();
     while (drawing.IsDataAvailable()) {
@@ -224,13 +154,11 @@ void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
         unsigned int first = 0, second = 0;
         drawing.GetDataLineParams(first, second, facts.rgb, nullptr);
         facts.displayRgb = drawing.GetDataDisplayColor();
-        double* const* arrays = buffers.Arrays(facts.count);
-        drawing.GetDataValue(facts.type, &facts.color, arrays[0], arrays[1], arrays[2], arrays[3], arrays[4],
-                             arrays[5], arrays[6], arrays[7], arrays[8], arrays[9], arrays[10], arrays[11],
-                             arrays[12], buffers.Texts());
+        buffers.Clear(facts.count);
+        kw::QueryValues(drawing, &CKwDxf::GetDataValue, facts.type, &facts.color, buffers);
         double* box = facts.box;
         facts.hasBox = drawing.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]) == 0;
-        Print(EntityLine(facts, arrays, buffers.Text(), decode));
+        Print(EntityLine(facts, buffers, decode));
     }
     if (!blocks)
         return;
@@ -256,13 +184,11 @@ void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
             drawing.GetBlocksDataLineParams(first, second, facts.rgb, nullptr);
             // A member as its block shows on its own: ByBlock in the default colour.
             facts.displayRgb = drawing.GetBlocksDataDisplayColor(CKwDxf::PlacingColors{});
-            double* const* arrays = buffers.Arrays(facts.count);
-            drawing.GetBlocksDataValue(facts.type, &facts.color, arrays[0], arrays[1], arrays[2], arrays[3],
-                                       arrays[4], arrays[5], arrays[6], arrays[7], arrays[8], arrays[9],
-                                       arrays[10], arrays[11], arrays[12], buffers.Texts());
+            buffers.Clear(facts.count);
+            kw::QueryValues(drawing, &CKwDxf::GetBlocksDataValue, facts.type, &facts.color, buffers);
             double* box = facts.box;
             facts.hasBox = drawing.GetBlocksDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]) == 0;
-            json line = EntityLine(facts, arrays, buffers.Text(), decode);
+            json line = EntityLine(facts, buffers, decode);
             json withBlock = {{"block", decode(blockName)}};
             withBlock.update(line);
             Print(withBlock);

@@ -5,12 +5,12 @@
 
 #include "KwDxf.h"
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kArrayCount = 13;
 // Without a colour of their own the entities take their layer's colour.
 constexpr unsigned int kNoColour = static_cast<unsigned int>(-1);
 
@@ -24,6 +24,7 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
     cli::OpenProgram(program, input, cli::DialectOption(arguments));
 
     CKwDxf drawing;
+    kw::ValueBuffers values;
     program.SetDataHeadPosition();
     while (program.IsDataAvailable()) {
         program.SetDataNextPosition();
@@ -32,14 +33,12 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
         unsigned long identifier = 0;
         bool selected = false;
         program.GetDataParams(*layer, type, identifier, count, selected);
-        double values[kArrayCount][1] = {};
+        values.Clear(count);
         unsigned int colourNumber = 0;
-        program.GetDataValue(type, &colourNumber, values[0], values[1], values[2], values[3], values[4],
-                             values[5], values[6], values[7], values[8], values[9], values[10], values[11],
-                             values[12], nullptr);
-        if (drawing.CreateData(type, kNoColour, 0, values[0], values[1], values[2], values[3], values[4],
-                               values[5], values[6], values[7], values[8], values[9], values[10], values[11],
-                               values[12], nullptr, false, false) != 0) {
+        kw::QueryValues(program, &CKwNC::GetDataValue, type, &colourNumber, values);
+        if (drawing.CreateData(type, kNoColour, 0, values.a(0), values.a(1), values.a(2), values.a(3),
+                               values.a(4), values.a(5), values.a(6), values.a(7), values.a(8), values.a(9),
+                               values.a(10), values.a(11), values.a(12), nullptr, false, false) != 0) {
             std::fprintf(stderr, "quadrel-cli nc2dxf: cannot create entity %lu\n", identifier);
             return cli::kExitLibraryFailure;
         }

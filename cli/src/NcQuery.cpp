@@ -4,6 +4,7 @@
 #include "FirstView.h"
 
 #include "KwNC.h"
+#include "kw/EntityValues.h"
 #include "quadrel/DocumentKind.h"
 
 #include <nlohmann/json.hpp>
@@ -18,19 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kArrayCount = 13;
-
 const char* TypeName(unsigned int type) {
-    return type == 1 ? "LINE" : type == 2 ? "ARC" : "UNKNOWN";
-}
-
-// The elements the value packing defines for the type: LINE a0..a5, ARC a0..a4 and a6.
-bool IsPacked(unsigned int type, int array) {
-    if (type == 1)
-        return array <= 5;
-    if (type == 2)
-        return array <= 4 || array == 6;
-    return false;
+    return type == kw::kTypeLine ? "LINE" : type == kw::kTypeArc ? "ARC" : "UNKNOWN";
 }
 
 json CurrentEntity(CKwNC& program) {
@@ -44,14 +34,17 @@ json CurrentEntity(CKwNC& program) {
     unsigned long colour = 0;
     program.GetDataLineParams(first, second, colour, nullptr);
 
-    double values[kArrayCount][1] = {};
+    kw::ValueBuffers values;
+    values.Clear(1);
     unsigned int colourNumber = 0;
-    program.GetDataValue(type, &colourNumber, values[0], values[1], values[2], values[3], values[4],
-                         values[5], values[6], values[7], values[8], values[9], values[10], values[11],
-                         values[12], nullptr);
+    kw::QueryValues(program, &CKwNC::GetDataValue, type, &colourNumber, values);
+    // A program's entities are lines and arcs of one row each.
+    const kw::ValueLengths lengths =
+        type == kw::kTypeLine || type == kw::kTypeArc ? kw::FilledLengths(type, 1) : kw::ValueLengths{};
     json arrays = json::array();
-    for (int i = 0; i < kArrayCount; ++i)
-        arrays.push_back(IsPacked(type, i) ? json::array({values[i][0]}) : json::array());
+    for (int i = 0; i < kw::kValueArrays; ++i)
+        arrays.push_back(lengths.of[static_cast<std::size_t>(i)] != 0 ? json::array({values.a(i)[0]})
+                                                                      : json::array());
 
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
     program.GetCurrentDataMinMax(minX, minY, minZ, maxX, maxY, maxZ);

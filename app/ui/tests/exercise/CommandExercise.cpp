@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <kw/EntityValues.h>
 #include <vector>
 #include <wx/uiaction.h>
 
@@ -30,20 +31,14 @@ bool FirstPolylineVertex(CKwDxf& drawing, double& x, double& y) {
         unsigned long id = 0;
         bool selected = false;
         drawing.GetDataParams(layer[0], type, id, count, selected);
-        if (type != kw::dxf::kTypeLWPolyLine || count == 0)
+        if (type != kw::kTypeLWPolyLine || count == 0)
             continue;
-        std::vector<std::vector<double>> arrays(13, std::vector<double>(count + 1));
-        std::vector<std::array<char, 260>> texts(count + 1);
-        std::vector<char*> pointers;
-        for (auto& text : texts)
-            pointers.push_back(text.data());
+        kw::ValueBuffers values;
+        values.Fit(count);
         unsigned int colour = 0;
-        drawing.GetDataValue(type, &colour, arrays[0].data(), arrays[1].data(), arrays[2].data(),
-                             arrays[3].data(), arrays[4].data(), arrays[5].data(), arrays[6].data(),
-                             arrays[7].data(), arrays[8].data(), arrays[9].data(), arrays[10].data(),
-                             arrays[11].data(), arrays[12].data(), pointers.data());
-        x = arrays[0][0];
-        y = arrays[1][0];
+        kw::QueryValues(drawing, &CKwDxf::GetDataValue, type, &colour, values);
+        x = values.a(kw::PolylineValues::kX)[0];
+        y = values.a(kw::PolylineValues::kY)[0];
         return true;
     }
     return false;
