@@ -3,7 +3,7 @@
 #include <kw/Cam.h>
 
 #include <KwDxf.h>
-#include <kw/MessageBox.h>
+#include <kwtest/Messages.h>
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ Entities Plate() {
 }
 
 TEST(CutPlan, ToolRunsOnTheWasteSideAndHolesTooSmallAreLeftOut) {
-    kw::SetMessageHandler([](const std::string&) {});
+    const kwtest::QuietMessages quiet;
     const Plan plan = PlanOf(Plate(), 0.75);
     EXPECT_EQ(plan.summary.contours, 4);
     EXPECT_EQ(plan.summary.cut, 3);

@@ -5,7 +5,9 @@
 
 #include <KwDxf.h>
 #include <KwNC.h>
-#include <kw/MessageBox.h>
+#include <kwtest/CorpusFiles.h>
+#include <kwtest/Messages.h>
+#include <kwtest/ScratchDirectory.h>
 
 #include <gtest/gtest.h>
 
@@ -125,22 +127,6 @@ std::vector<Travel> Planned(const std::vector<Cut>& cuts) {
     return travels;
 }
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        char pattern[] = "/tmp/kwcam-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TemporaryFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 struct Export {
     std::vector<kw::cam::Contour> contours;
     std::vector<Cut> cuts;
@@ -159,12 +145,12 @@ Export Plan(const std::string& drawingPath, double toolRadius) {
 }
 
 // Writes the cuts in the dialect, reads them back and compares; returns the number of travels.
-std::size_t CheckReadBack(const std::vector<Cut>& cuts, Dialect dialect, const TemporaryFolder& folder,
-                          const std::string& what) {
+std::size_t CheckReadBack(const std::vector<Cut>& cuts, Dialect dialect,
+                          const kwtest::ScratchDirectory& folder, const std::string& what) {
     kw::cam::ProgramOptions options;
     options.dialect = dialect;
     options.feed = dialect == Dialect::Standard ? 1200 : 0;
-    const std::string path = folder.File("program.nc");
+    const std::string path = (folder / "program.nc").string();
     std::ofstream(path) << kw::cam::WriteProgram(cuts, options);
     int badArcs = 0;
     const std::vector<Travel> read = ReadBack(path, dialect, badArcs);
@@ -187,22 +173,6 @@ std::size_t CheckReadBack(const std::vector<Cut>& cuts, Dialect dialect, const T
         jumps += Distance(read[i - 1].end, read[i].start) > kPointTolerance;
     EXPECT_LT(jumps, std::max<std::size_t>(cuts.size(), 1)) << what;
     return read.size();
-}
-
-std::vector<std::filesystem::path> DrawingsBelow(const std::filesystem::path& root) {
-    std::vector<std::filesystem::path> drawings;
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error))
-        return drawings;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (entry.is_regular_file() && extension == ".dxf")
-            drawings.push_back(entry.path());
-    }
-    std::sort(drawings.begin(), drawings.end());
-    return drawings;
 }
 
 // No vertex of a compensated cut lies nearer its closed contour than the tool radius (mitred corners
@@ -229,8 +199,8 @@ bool KeepsClearance(const Export& plan, double radius, const std::string& what) 
 // have contours, and how many lose some to the tool.
 std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesystem::path>& drawings,
                                                   std::set<std::string>& tooClose) {
-    kw::SetMessageHandler([](const std::string&) {});
-    const TemporaryFolder folder;
+    const kwtest::QuietMessages quiet;
+    const kwtest::ScratchDirectory folder("kwcam");
     std::size_t withContours = 0, compensatedAway = 0;
     for (const auto& drawing : drawings) {
         // Cut as drawn, and with a tool that is wide compared with small holes.
@@ -251,7 +221,7 @@ std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesys
 }
 
 TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
-    const auto drawings = DrawingsBelow(std::filesystem::path(KW_CORPUS_DIR) / "dxf");
+    const auto drawings = kwtest::CorpusDrawings();
     if (drawings.empty())
         GTEST_SKIP() << "the shared corpus is not beside the repository";
     std::set<std::string> tooClose;
@@ -262,7 +232,7 @@ TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
 }
 
 TEST(ExportReadBack, ExamplesReadBackAsPlannedInBothDialects) {
-    const auto drawings = DrawingsBelow(KW_EXAMPLES_DIR);
+    const auto drawings = kwtest::FilesBelow(KW_EXAMPLES_DIR, ".dxf");
     ASSERT_FALSE(drawings.empty());
     std::set<std::string> tooClose;
     const auto [withContours, compensatedAway] = CheckDrawings(drawings, tooClose);

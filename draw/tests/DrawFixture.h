@@ -4,6 +4,7 @@
 
 #include "KwDraw.h"
 #include "kw/OffscreenSurface.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -19,25 +20,8 @@
 namespace drawtest {
 
 // A registry of the test process's own, removed when the process ends.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-        : path_(std::filesystem::temp_directory_path() / ("kw-draw-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 inline std::filesystem::path ScratchRegistry() {
-    static const ScratchDirectory directory;
-    return directory.Path() / "registry.ini";
+    return kwtest::ProcessScratch() / "registry.ini";
 }
 
 // Calls the module's registration entry point against the scratch registry.

@@ -20,7 +20,7 @@ struct Copied {
 
 // Opens one entity and copies it into the drawing, moved by d (with a new identifier).
 void CopyOne(Copied& result, const std::string& entity, double dx, double dy, double dz, bool newId = true) {
-    ASSERT_EQ(result.drawing.OpenText(edit_test::EntitiesSection(entity)), 0);
+    ASSERT_EQ(result.drawing.OpenText(dxf_text::EntitiesSection(entity)), 0);
     result.source = result.drawing.m_listEntities.GetHead();
     std::size_t before = result.drawing.m_listEntities.GetCount();
     EXPECT_EQ(
@@ -32,7 +32,7 @@ void CopyOne(Copied& result, const std::string& entity, double dx, double dy, do
 
 TEST(ModifyCopy, LineMovesBothEndsAndWidensItsBox) {
     Copied c;
-    ASSERT_NO_FATAL_FAILURE(CopyOne(c, edit_test::Line(0, 0, 10, 0), 0, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 10, 0), 0, 0, 0));
     // The displacement is the difference of the two points given.
     c.drawing.m_listEntities.RemoveAt(c.drawing.m_listEntities.GetTailPosition());
     c.drawing.ModifyCopy(c.drawing.m_listEntities, c.source, 0, 0, 0, 5, 5, 0, true);
@@ -51,7 +51,7 @@ TEST(ModifyCopy, LineMovesBothEndsAndWidensItsBox) {
 
 TEST(ModifyCopy, HistoryCopyKeepsTheIdentifierButUsesUpAHandle) {
     Copied c;
-    ASSERT_NO_FATAL_FAILURE(CopyOne(c, edit_test::Line(0, 0, 1, 0), 0, 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 1, 0), 0, 0, 0, false));
     ASSERT_NE(c.copy, nullptr);
     EXPECT_EQ(c.copy->m_id, c.source->m_id);
     EXPECT_EQ(Text(c.copy->m_common, 5), "10002");
@@ -62,7 +62,7 @@ TEST(ModifyCopy, HistoryCopyKeepsTheIdentifierButUsesUpAHandle) {
 
 TEST(ModifyCopy, NewIdentifierTakesTheRunningNumber) {
     Copied c;
-    ASSERT_NO_FATAL_FAILURE(CopyOne(c, edit_test::Line(0, 0, 1, 0) + edit_test::Point(1, 1), 1, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 1, 0) + dxf_text::Point(1, 1), 1, 0, 0));
     ASSERT_NE(c.copy, nullptr);
     EXPECT_EQ(c.copy->m_id, 3u);
     EXPECT_EQ(c.drawing.m_entityNumber, 3u);
@@ -80,7 +80,7 @@ TEST(ModifyCopy, CommonGroupsOfTheCopy) {
     EXPECT_EQ(Text(c.copy->m_kind, 30), "4.0000000");
     // A source without colour group gives its copy colour 0.
     Copied d;
-    ASSERT_NO_FATAL_FAILURE(CopyOne(d, edit_test::Point(0, 0), 0, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(CopyOne(d, dxf_text::Point(0, 0), 0, 0, 0));
     EXPECT_EQ(Text(d.copy->m_common, 62), "0");
 }
 
@@ -177,10 +177,9 @@ TEST(ModifyCopy, SplineMovesControlAndFitPointsOnly) {
 
 TEST(ModifyCopy, BlockReferenceAsReadKeepsAnEmptyBox) {
     EditDrawing drawing;
-    ASSERT_EQ(
-        drawing.OpenText(edit_test::BlocksAndEntities(edit_test::Block("B", edit_test::Line(0, 0, 1, 1)),
-                                                      edit_test::Insert("B", 2, 2, " 41\n2\n 50\n30\n"))),
-        0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(dxf_text::Block("B", dxf_text::Line(0, 0, 1, 1)),
+                                                           dxf_text::Insert("B", 2, 2, " 41\n2\n 50\n30\n"))),
+              0);
     Entity* insert = drawing.m_listEntities.GetHead();
     insert->ResetBox();
     double before[6];

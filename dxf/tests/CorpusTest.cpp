@@ -2,7 +2,7 @@
 // corpus manifest counted with an independent reader.
 #include "KwDxf.h"
 
-#include "kw/MessageBox.h"
+#include "kwtest/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -74,23 +74,12 @@ std::vector<Drawing> Manifest() {
     return drawings;
 }
 
-class Quiet {
-public:
-    Quiet() {
-        previous_ = kw::SetMessageHandler([](const std::string&) {});
-    }
-    ~Quiet() { kw::SetMessageHandler(previous_); }
-
-private:
-    kw::MessageHandler previous_;
-};
-
 TEST(Corpus, EveryDrawingOpensWithTheManifestsCountsOfEveryKind) {
     if (!std::filesystem::exists(CorpusDirectory() / "MANIFEST.tsv"))
         GTEST_SKIP() << "no corpus";
     std::vector<Drawing> drawings = Manifest();
     ASSERT_GT(drawings.size(), 100u);
-    Quiet quiet;
+    const kwtest::QuietMessages quiet;
     for (const Drawing& expected : drawings) {
         SCOPED_TRACE(expected.path);
         CKwDxf drawing;
@@ -157,7 +146,7 @@ TEST(Corpus, GroupsWhereverTheWriterPutThemBelongToTheirRecords) {
         {"ezdxf/duplicate_handles.dxf", "TEXT", 1, 0},
         {"ezdxf/duplicate_handles.dxf", "TEXT", 62, 0},
     };
-    Quiet quiet;
+    const kwtest::QuietMessages quiet;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.kind + " " + std::to_string(c.code));
         CKwDxf drawing;

@@ -20,8 +20,8 @@ namespace {
 std::string TwentyFiveLines() {
     std::string entities;
     for (int i = 0; i < 25; ++i)
-        entities += edit_test::Line(i, 0, i, 1);
-    return edit_test::EntitiesSection(entities);
+        entities += dxf_text::Line(i, 0, i, 1);
+    return dxf_text::EntitiesSection(entities);
 }
 
 int Create(EditDrawing& drawing, unsigned int type, unsigned int color, unsigned long id,
@@ -242,12 +242,9 @@ TEST(CreateData, SavedTextsOfCreatedEntities) {
     ASSERT_EQ(
         Create(drawing, 6, static_cast<unsigned int>(-1), 0, {{0, 1}, {0, 0}, {0, 0}, {0, 0.5}, {0}, {2}}),
         0);
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kwdxf-created-" + std::to_string(::getpid()) + ".dxf");
+    const std::filesystem::path path = kwtest::FreshTestDirectory() / "created.dxf";
     ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
-    std::ifstream in(path, std::ios::binary);
-    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
+    const std::string saved = kwtest::ReadFile(path);
     const std::string line =
         "  0\r\nLINE\r\n  5\r\n1\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
         " 10\r\n1.5000000\r\n 20\r\n-2.0000000\r\n 30\r\n0.0000000\r\n"

@@ -9,9 +9,9 @@ using edit_test::Text;
 namespace {
 
 std::string ThreeEntities() {
-    return edit_test::EntitiesSection(edit_test::Line(0, 0, 1, 0) +
-                                      "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n2\n" +
-                                      "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
+    return dxf_text::EntitiesSection(dxf_text::Line(0, 0, 1, 0) +
+                                     "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n2\n" +
+                                     "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
 }
 
 TEST(ModifyDeleteSelected, TwoSelectedGoToHistoryOldNothingToHistoryNew) {
@@ -75,7 +75,7 @@ TEST(ModifyDelete, UnknownIdentifierEmptiesTheHistoryOnly) {
 
 TEST(ModifyDelete, EmptyDrawingLeavesTheHistoryAsItWas) {
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(edit_test::Line(0, 0, 1, 1))), 0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::Line(0, 0, 1, 1))), 0);
     drawing.ModifyDelete(1, true);
     ASSERT_TRUE(drawing.m_listEntities.IsEmpty());
     drawing.ModifyDelete(1, true);

@@ -1,82 +1,17 @@
-// A drawing for the editing tests: opens DXF text written on the fly, reaches the protected editing
-// members, and reads entities back through the query interface.
+// A drawing for the editing tests: opens DXF text written on the fly (kwtest/DxfText.h builds it),
+// reaches the protected editing members, and reads entities back through the query interface.
 #pragma once
 
 #include "KwDxf.h"
 
-#include <cstdio>
+#include "kwtest/DxfText.h"
+#include "kwtest/ScratchDirectory.h"
+
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace edit_test {
-
-// DXF text of an ENTITIES section holding the given entity groups (pairs "code\nvalue\n" ...).
-inline std::string EntitiesSection(const std::string& entities) {
-    return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
-}
-
-inline std::string BlocksAndEntities(const std::string& blocks, const std::string& entities) {
-    return "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities +
-           "  0\nENDSEC\n  0\nEOF\n";
-}
-
-inline std::string Block(const std::string& name, const std::string& entities) {
-    return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n" + name +
-           "\n" + entities + "  0\nENDBLK\n  8\n0\n";
-}
-
-inline std::string Line(double x0, double y0, double x1, double y1, const std::string& extra = "") {
-    return "  0\nLINE\n  8\n0\n" + extra + " 10\n" + std::to_string(x0) + "\n 20\n" + std::to_string(y0) +
-           "\n 30\n0.0\n 11\n" + std::to_string(x1) + "\n 21\n" + std::to_string(y1) + "\n 31\n0.0\n";
-}
-
-inline std::string Point(double x, double y) {
-    return "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 30\n0.0\n";
-}
-
-inline std::string Insert(const std::string& name, double x, double y, const std::string& extra = "") {
-    return "  0\nINSERT\n  8\n0\n  2\n" + name + "\n 10\n" + std::to_string(x) + "\n 20\n" +
-           std::to_string(y) + "\n 30\n0.0\n" + extra;
-}
-
-struct Vertex {
-    double x, y, bulge;
-};
-
-inline std::string LWPolyLine(const std::vector<Vertex>& vertices, int flags, const std::string& extra = "") {
-    std::string text = "  0\nLWPOLYLINE\n  8\nCUT\n" + extra + " 90\n" + std::to_string(vertices.size()) +
-                       "\n 70\n" + std::to_string(flags) + "\n";
-    for (const Vertex& v : vertices) {
-        text += " 10\n" + std::to_string(v.x) + "\n 20\n" + std::to_string(v.y) + "\n";
-        if (v.bulge != 0)
-            text += " 42\n" + std::to_string(v.bulge) + "\n";
-    }
-    return text;
-}
-
-// A SPLINE entity in the order files give its groups.
-inline std::string Spline(int degree, const std::vector<double>& knots,
-                          const std::vector<std::pair<double, double>>& controls,
-                          const std::string& extra = "") {
-    char text[64];
-    std::string out = "  0\nSPLINE\n  8\n0\n" + extra + "100\nAcDbSpline\n 70\n8\n 71\n" +
-                      std::to_string(degree) + "\n 72\n" + std::to_string(knots.size()) + "\n 73\n" +
-                      std::to_string(controls.size()) + "\n 74\n0\n";
-    for (double knot : knots) {
-        std::snprintf(text, sizeof text, "%.17g", knot);
-        out += " 40\n" + std::string(text) + "\n";
-    }
-    for (const auto& [x, y] : controls) {
-        std::snprintf(text, sizeof text, "%.17g", x);
-        out += " 10\n" + std::string(text) + "\n";
-        std::snprintf(text, sizeof text, "%.17g", y);
-        out += " 20\n" + std::string(text) + "\n 30\n0.0\n";
-    }
-    return out;
-}
 
 // The values of one entity as the query interface packs them.
 struct Values {
@@ -109,13 +44,7 @@ public:
 
     // Opens DXF text through a file of its own; 0 on success.
     int OpenText(const std::string& text) {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() /
-            ("kwdxf-edit-" + std::to_string(::getpid()) + "-" + std::to_string(++files_) + ".dxf");
-        {
-            std::ofstream out(path, std::ios::binary);
-            out << text;
-        }
+        const std::filesystem::path path = kwtest::WriteScratchFile(text, "edit.dxf");
         int result = Open(path.string().c_str());
         std::filesystem::remove(path);
         return result;
@@ -191,9 +120,6 @@ public:
         for (auto& entity : m_listEntities)
             entity->m_selected = true;
     }
-
-private:
-    int files_ = 0;
 };
 
 // The text of a slot of a record by its code, as stored.

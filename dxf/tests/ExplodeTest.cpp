@@ -2,6 +2,9 @@
 // splines into chains, the history lists, and every corpus drawing exploded whole.
 #include "EditTestDrawing.h"
 
+#include "kwtest/CorpusFiles.h"
+#include "kwtest/ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +20,8 @@ constexpr double kSpline = 0.05, kLine = 0.01, kRadius = 50000;
 
 TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(
-                  edit_test::LWPolyLine({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, 1, " 62\n4\n"))),
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(
+                  dxf_text::LWPolyLine({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, 1, " 62\n4\n"))),
               0);
     drawing.SetDataSelected(1);
     EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0);
@@ -40,7 +43,7 @@ TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
 TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(
-                  edit_test::EntitiesSection(edit_test::LWPolyLine({{0, 0, 1}, {2, 0, -1}, {4, 0, 0}}, 0))),
+                  dxf_text::EntitiesSection(dxf_text::LWPolyLine({{0, 0, 1}, {2, 0, -1}, {4, 0, 0}}, 0))),
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
@@ -62,7 +65,7 @@ TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
 
 TEST(ModifyExplode, APointAloneChangesNothing) {
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(edit_test::Point(1, 1))), 0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::Point(1, 1))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     EXPECT_EQ(drawing.m_listEntities.GetCount(), 1u);
@@ -72,8 +75,8 @@ TEST(ModifyExplode, APointAloneChangesNothing) {
 
 TEST(ModifyExplode, UnselectedEntitiesStay) {
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(edit_test::LWPolyLine({{0, 0, 0}, {1, 0, 0}}, 0) +
-                                                          edit_test::LWPolyLine({{0, 1, 0}, {1, 1, 0}}, 0))),
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::LWPolyLine({{0, 0, 0}, {1, 0, 0}}, 0) +
+                                                         dxf_text::LWPolyLine({{0, 1, 0}, {1, 1, 0}}, 0))),
               0);
     drawing.SetDataSelected(2);
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
@@ -84,10 +87,9 @@ TEST(ModifyExplode, UnselectedEntitiesStay) {
 
 TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
     EditDrawing drawing;
-    ASSERT_EQ(
-        drawing.OpenText(edit_test::BlocksAndEntities(edit_test::Block("B", edit_test::Line(0, 0, 1, 0)),
-                                                      edit_test::Insert("B", 10, 5, " 41\n2\n 42\n2\n"))),
-        0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(dxf_text::Block("B", dxf_text::Line(0, 0, 1, 0)),
+                                                           dxf_text::Insert("B", 10, 5, " 41\n2\n 42\n2\n"))),
+              0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
@@ -104,9 +106,9 @@ TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
 
 TEST(ModifyExplode, NestedReferencesAccumulateTheirInsertionPoints) {
     EditDrawing drawing;
-    std::string blocks = edit_test::Block("INNER", edit_test::Point(0, 0)) +
-                         edit_test::Block("OUTER", edit_test::Insert("INNER", 1, 1) + edit_test::Point(2, 0));
-    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("OUTER", 10, 10))), 0);
+    std::string blocks = dxf_text::Block("INNER", dxf_text::Point(0, 0)) +
+                         dxf_text::Block("OUTER", dxf_text::Insert("INNER", 1, 1) + dxf_text::Point(2, 0));
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("OUTER", 10, 10))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> points = drawing.QueryAll(drawing.m_listEntities);
@@ -121,18 +123,17 @@ TEST(ModifyExplode, NestedReferencesAccumulateTheirInsertionPoints) {
 // A block that refers to itself, directly or through another, is expanded once and the explode ends.
 TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
     EditDrawing direct;
-    std::string self =
-        edit_test::Block("SELF", edit_test::Line(0, 0, 1, 0) + edit_test::Insert("SELF", 5, 0));
-    ASSERT_EQ(direct.OpenText(edit_test::BlocksAndEntities(self, edit_test::Insert("SELF", 0, 0))), 0);
+    std::string self = dxf_text::Block("SELF", dxf_text::Line(0, 0, 1, 0) + dxf_text::Insert("SELF", 5, 0));
+    ASSERT_EQ(direct.OpenText(dxf_text::BlocksAndEntities(self, dxf_text::Insert("SELF", 0, 0))), 0);
     direct.SelectAll();
     direct.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_EQ(direct.m_listEntities.GetCount(), 1u);
     EXPECT_EQ(Text(direct.m_listEntities.GetHead()->m_common, 0), "LINE");
 
     EditDrawing mutual;
-    std::string blocks = edit_test::Block("A", edit_test::Point(1, 0) + edit_test::Insert("B", 0, 10)) +
-                         edit_test::Block("B", edit_test::Point(2, 0) + edit_test::Insert("A", 0, 10));
-    ASSERT_EQ(mutual.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("A", 0, 0))), 0);
+    std::string blocks = dxf_text::Block("A", dxf_text::Point(1, 0) + dxf_text::Insert("B", 0, 10)) +
+                         dxf_text::Block("B", dxf_text::Point(2, 0) + dxf_text::Insert("A", 0, 10));
+    ASSERT_EQ(mutual.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("A", 0, 0))), 0);
     mutual.SelectAll();
     mutual.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> points = mutual.QueryAll(mutual.m_listEntities);
@@ -146,14 +147,14 @@ TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
 TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     std::string ten;
     for (int i = 0; i < 10; ++i)
-        ten += edit_test::Point(i, 0);
+        ten += dxf_text::Point(i, 0);
     std::string tenTimes;
     for (int i = 0; i < 10; ++i)
-        tenTimes += edit_test::Insert("TEN", 0, i);
-    std::string blocks = edit_test::Block("TEN", ten) + edit_test::Block("HUNDRED", tenTimes);
+        tenTimes += dxf_text::Insert("TEN", 0, i);
+    std::string blocks = dxf_text::Block("TEN", ten) + dxf_text::Block("HUNDRED", tenTimes);
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("HUNDRED", 0, 0) +
-                                                                        edit_test::Insert("TEN", 0, 0))),
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("HUNDRED", 0, 0) +
+                                                                       dxf_text::Insert("TEN", 0, 0))),
               0);
     drawing.m_explodeBlockMemberBudget = 50;
     drawing.SelectAll();
@@ -164,7 +165,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     EXPECT_EQ(drawing.HistoryNewIds().size(), 10u);
 
     EditDrawing fits;
-    ASSERT_EQ(fits.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("HUNDRED", 0, 0))), 0);
+    ASSERT_EQ(fits.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("HUNDRED", 0, 0))), 0);
     fits.m_explodeBlockMemberBudget = 100;
     fits.SelectAll();
     fits.ModifyExplode(kSpline, kLine, kRadius, 0);
@@ -180,10 +181,9 @@ TEST(ModifyExplode, CopiedMembersAreMovedAndNumbered) {
                           " 41\n0\n 42\n6.283185307179586\n"
                           "  0\nRAY\n  8\nM\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n";
     EditDrawing drawing;
-    ASSERT_EQ(
-        drawing.OpenText(edit_test::BlocksAndEntities(
-            edit_test::Block("M", members), edit_test::Line(0, 0, 1, 1) + edit_test::Insert("M", 5, 7))),
-        0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(
+                  dxf_text::Block("M", members), dxf_text::Line(0, 0, 1, 1) + dxf_text::Insert("M", 5, 7))),
+              0);
     drawing.SetDataSelected(2);
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> created = drawing.QueryAll(drawing.m_listEntities);
@@ -206,9 +206,9 @@ TEST(ModifyExplode, CopiedMembersAreMovedAndNumbered) {
 
 TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
     EditDrawing drawing;
-    std::string blocks = edit_test::Block("T", "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
-    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("T", 1, 1) +
-                                                                        edit_test::Insert("MISSING", 2, 2))),
+    std::string blocks = dxf_text::Block("T", "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nA\n");
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("T", 1, 1) +
+                                                                       dxf_text::Insert("MISSING", 2, 2))),
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
@@ -219,9 +219,9 @@ TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
 
 TEST(ModifyExplode, SplineInsideABlockIsMovedByTheInsertionPoint) {
     EditDrawing drawing;
-    std::string blocks = edit_test::Block("S", edit_test::Spline(1, {0, 0, 1, 1}, {{0, 0}, {3, 0}}) +
-                                                   edit_test::LWPolyLine({{0, 1, 0}, {3, 1, 0}}, 0));
-    ASSERT_EQ(drawing.OpenText(edit_test::BlocksAndEntities(blocks, edit_test::Insert("S", 100, 200))), 0);
+    std::string blocks = dxf_text::Block("S", dxf_text::Spline(1, {0, 0, 1, 1}, {{0, 0}, {3, 0}}) +
+                                                  dxf_text::LWPolyLine({{0, 1, 0}, {3, 1, 0}}, 0));
+    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("S", 100, 200))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
@@ -235,8 +235,8 @@ TEST(ModifyExplode, SplineInsideABlockIsMovedByTheInsertionPoint) {
 
 TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
     EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(
-                  edit_test::Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}}))),
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(
+                  dxf_text::Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}}))),
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
@@ -258,7 +258,7 @@ TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
                            "  0\nVERTEX\n  8\nP\n 10\n0\n 20\n0\n 30\n2\n"
                            "  0\nVERTEX\n  8\nP\n 10\n3\n 20\n4\n 30\n2\n"
                            "  0\nSEQEND\n  8\nP\n";
-    ASSERT_EQ(drawing.OpenText(edit_test::EntitiesSection(polyline)), 0);
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(polyline)), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
@@ -271,35 +271,28 @@ TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
 
 // Every drawing of the corpus exploded whole: it saves, reopens, and holds only kinds explode leaves.
 TEST(ModifyExplode, EveryCorpusDrawingExplodesToKindsACutterTakes) {
-    const std::filesystem::path corpus = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
-    if (!std::filesystem::exists(corpus))
+    const auto corpus = kwtest::CorpusDrawings();
+    if (corpus.empty())
         GTEST_SKIP() << "no corpus";
     const std::set<std::string> exploded = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"};
-    std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("kwdxf-explode-" + std::to_string(::getpid()) + ".dxf");
+    const std::filesystem::path out = kwtest::FreshTestDirectory() / "exploded.dxf";
     int drawings = 0;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(corpus)) {
-        std::string extension = item.path().extension().string();
-        if (!item.is_regular_file() || (extension != ".dxf" && extension != ".DXF"))
-            continue;
+    for (const auto& path : corpus) {
         EditDrawing drawing;
-        if (drawing.Open(item.path().string().c_str()) != 0)
+        if (drawing.Open(path.string().c_str()) != 0)
             continue;
         drawing.SelectAll();
-        EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << item.path();
+        EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << path;
         for (auto& entity : drawing.m_listEntities)
-            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u)
-                << item.path() << " " << entity->Name();
-        ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << item.path();
+            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
+        ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << path;
         EditDrawing reopened;
-        ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << item.path();
-        EXPECT_EQ(reopened.m_listEntities.GetCount(), drawing.m_listEntities.GetCount()) << item.path();
+        ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << path;
+        EXPECT_EQ(reopened.m_listEntities.GetCount(), drawing.m_listEntities.GetCount()) << path;
         for (auto& entity : reopened.m_listEntities)
-            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u)
-                << item.path() << " " << entity->Name();
+            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
         ++drawings;
     }
-    std::filesystem::remove(out);
     EXPECT_GT(drawings, 50);
 }
 

@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "KwDxf.h"
+#include "kwtest/CorpusFiles.h"
+#include "kwtest/ScratchDirectory.h"
 
 namespace {
 
@@ -77,19 +76,10 @@ public:
     };
 
 protected:
-    void TearDown() override {
-        if (!path_.empty())
-            std::filesystem::remove(path_);
-    }
     // Opens the text as a drawing; the test fails when Open does.
     void Open(const std::string& text) { OpenInto(dxf, text); }
     void OpenInto(CKwDxf& target, const std::string& text) {
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("kw_extents_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dxf"))
-                    .string();
-        std::ofstream(path_, std::ios::binary) << text;
-        ASSERT_EQ(target.Open(path_.c_str()), 0);
+        ASSERT_EQ(target.Open(kwtest::WriteScratchFile(text, "extents.dxf").c_str()), 0);
     }
     Box Fit() {
         Box box{};
@@ -129,9 +119,6 @@ protected:
     }
 
     CKwDxf dxf;
-
-private:
-    std::string path_;
 };
 
 void ExpectBox(const ExtentsTest::Box& box, double minX, double minY, double maxX, double maxY,
@@ -370,27 +357,22 @@ TEST_F(ExtentsTest, DrawingSizeNeedsBothVariables) {
 
 // Every corpus drawing with entities gets a finite fit rectangle, whatever its blocks do.
 TEST(ExtentsCorpus, EveryDrawingGetsAFiniteFit) {
-    const std::filesystem::path corpus = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
-    if (!std::filesystem::is_directory(corpus))
-        GTEST_SKIP() << "no corpus at " << corpus;
+    const auto corpus = kwtest::CorpusDrawings();
+    if (corpus.empty())
+        GTEST_SKIP() << "no corpus at " << kwtest::CorpusDirectory();
     int opened = 0;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(corpus)) {
-        std::string extension = file.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!file.is_regular_file() || extension != ".dxf")
-            continue;
+    for (const auto& file : corpus) {
         CKwDxf dxf;
-        if (dxf.Open(file.path().string().c_str()) != 0)
+        if (dxf.Open(file.string().c_str()) != 0)
             continue;
         ++opened;
         double minX, minY, minZ, maxX, maxY, maxZ;
         if (dxf.GetDrawFit(minX, minY, minZ, maxX, maxY, maxZ) != 0)
             continue;
         EXPECT_TRUE(std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY))
-            << file.path();
-        EXPECT_LE(minX, maxX) << file.path();
-        EXPECT_LE(minY, maxY) << file.path();
+            << file;
+        EXPECT_LE(minX, maxX) << file;
+        EXPECT_LE(minY, maxY) << file;
     }
     EXPECT_GT(opened, 50);
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <random>
 
 using namespace dxf_text;

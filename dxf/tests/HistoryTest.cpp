@@ -8,7 +8,7 @@ using edit_test::EditDrawing;
 namespace {
 
 std::string TwoLines() {
-    return edit_test::EntitiesSection(edit_test::Line(0, 0, 1, 0) + edit_test::Line(1, 0, 1, 1));
+    return dxf_text::EntitiesSection(dxf_text::Line(0, 0, 1, 0) + dxf_text::Line(1, 0, 1, 1));
 }
 
 TEST(HistoryWalk, EmptyListsAnswerMinusOne) {

@@ -2,6 +2,8 @@
 // splines offset to both sides; the offsets end, the sources stay, and every created value is finite.
 #include "EditTestDrawing.h"
 
+#include "kwtest/CorpusFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,27 +11,15 @@
 
 namespace {
 
+using namespace dxf_text;
 using namespace edit_test;
-
-std::vector<std::filesystem::path> CorpusDrawings() {
-    std::vector<std::filesystem::path> files;
-    const std::filesystem::path root = std::filesystem::path(KW_CORPUS_DIR) / "dxf";
-    std::error_code error;
-    if (!std::filesystem::is_directory(root, error))
-        return files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
-        if (entry.is_regular_file() && entry.path().extension() == ".dxf")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 bool Offsettable(unsigned int type) {
     return type == 1 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8;
 }
 
 TEST(OffsetCorpus, EveryDrawingOffsetsToBothSides) {
-    const auto files = CorpusDrawings();
+    const auto files = kwtest::CorpusDrawings();
     if (files.empty())
         GTEST_SKIP() << "corpus not found";
     std::size_t created = 0;

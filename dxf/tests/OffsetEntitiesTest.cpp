@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace dxf_text;
 using namespace edit_test;
 
 std::string Number(double value) {

@@ -230,7 +230,7 @@ Pairs Spline(const std::string& knots, const std::string& controls, int knotReco
 
 TEST(Query, SplineKnotMismatchIsReportedOnceAtTheFirstQuery) {
     CKwDxf drawing;
-    MessageRecorder recorder;
+    kwtest::MessageRecorder recorder;
     // The extents pass of Open is the first query.
     OpenEntities(drawing, Spline("8", "0", 7, 0));
     Queried first = Query(drawing, 0);
@@ -242,7 +242,7 @@ TEST(Query, SplineKnotMismatchIsReportedOnceAtTheFirstQuery) {
 
 TEST(Query, SplineWithMoreControlPointsThanKnotsIsNeverWrittenPastItsArrays) {
     CKwDxf drawing;
-    MessageRecorder recorder;
+    kwtest::MessageRecorder recorder;
     OpenEntities(drawing, Spline("2", "5", 2, 5));
     Queried spline = Query(drawing, 0);
     EXPECT_EQ(spline.count, 2u);

@@ -6,7 +6,9 @@
 
 #include "helpers/SavedStructure.h"
 
-#include "kw/MessageBox.h"
+#include "kwtest/CorpusFiles.h"
+#include "kwtest/Messages.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 // One line per record: its template, then slot=text for every present slot; sub-records indented.
 void DumpRecord(std::vector<std::string>& lines, const kw::dxf::GroupRecord& record,
@@ -167,42 +164,23 @@ std::string FirstDifference(const std::vector<std::string>& first, const std::ve
     return {};
 }
 
-const fs::path& CorpusDirectory() {
-    static const fs::path directory = fs::path(KW_CORPUS_DIR) / "dxf";
-    return directory;
+fs::path CorpusDirectory() {
+    return kwtest::CorpusDirectory() / "dxf";
 }
 
+// The corpus drawings by their paths below the corpus's dxf folder.
 std::vector<std::string> CorpusDrawings() {
     std::vector<std::string> drawings;
-    std::error_code error;
-    if (!fs::is_directory(CorpusDirectory(), error))
-        return drawings;
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDirectory(), error)) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-        if (entry.is_regular_file() && extension == ".dxf")
-            drawings.push_back(fs::relative(entry.path(), CorpusDirectory()).string());
-    }
-    std::sort(drawings.begin(), drawings.end());
+    for (const fs::path& path : kwtest::CorpusDrawings())
+        drawings.push_back(fs::relative(path, CorpusDirectory()).string());
     return drawings;
 }
 
 class RoundTripTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kw-roundtrip-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        // The spline count messages of the query interface are expected for some drawings.
-        previousHandler_ = kw::SetMessageHandler([](const std::string&) {});
-    }
-    void TearDown() override {
-        kw::SetMessageHandler(previousHandler_);
-        fs::remove_all(directory_);
-    }
-
-    fs::path directory_;
-    kw::MessageHandler previousHandler_;
+    const kwtest::ScratchDirectory directory_{"kw-roundtrip"};
+    // The spline count messages of the query interface are expected for some drawings.
+    const kwtest::QuietMessages quiet_;
 };
 
 TEST_P(RoundTripTest, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
@@ -221,9 +199,9 @@ TEST_P(RoundTripTest, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
     ASSERT_EQ(reread.Open(first.c_str()), 0);
     ASSERT_EQ(reread.Save(second.c_str()), 0);
 
-    std::string firstBytes = ReadBytes(first);
+    std::string firstBytes = kwtest::ReadFile(first);
     EXPECT_EQ(saved_structure::Problem(firstBytes), "");
-    EXPECT_TRUE(firstBytes == ReadBytes(second)) << "the second save differs from the first";
+    EXPECT_TRUE(firstBytes == kwtest::ReadFile(second)) << "the second save differs from the first";
 
     // The SEQEND written after an INSERT with attributes uses up an identifier of the second reading.
     bool renumber = HasIdentifierGaps(original.EntityRecords()) || HasIdentifierGaps(reread.EntityRecords());
@@ -231,7 +209,7 @@ TEST_P(RoundTripTest, SavedDrawingReadsBackTheSameAndSavesToTheSameBytes) {
     EXPECT_EQ(FirstDifference(DumpQueries(original, renumber), DumpQueries(reread, renumber)), "");
     // Saving does not change the drawing: a third save of the first reading is the first again.
     ASSERT_EQ(original.Save(second.c_str()), 0);
-    EXPECT_TRUE(firstBytes == ReadBytes(second)) << "saving changed the drawing";
+    EXPECT_TRUE(firstBytes == kwtest::ReadFile(second)) << "saving changed the drawing";
 }
 
 // The group pairs of a file by section, without comments and without sections that hold no pair: a
@@ -274,7 +252,7 @@ std::map<std::string, std::vector<std::pair<int, std::string>>> SectionPairs(con
 // that the file cuts short is closed.
 TEST_P(RoundTripTest, SavedDrawingGivesBackEveryPairOfTheSource) {
     const fs::path source = CorpusDirectory() / GetParam();
-    const std::string sourceBytes = ReadBytes(source);
+    const std::string sourceBytes = kwtest::ReadFile(source);
     if (sourceBytes.rfind("AutoCAD Binary DXF", 0) == 0)
         GTEST_SKIP() << "binary DXF";
     const fs::path saved = directory_ / "saved.dxf";
@@ -284,7 +262,7 @@ TEST_P(RoundTripTest, SavedDrawingGivesBackEveryPairOfTheSource) {
     ASSERT_EQ(drawing.OpenFailureReason(), kw::dxf::OpenFailure::kNone);
     ASSERT_EQ(drawing.Save(saved.c_str()), 0);
     const auto expected = SectionPairs(sourceBytes);
-    const auto found = SectionPairs(ReadBytes(saved));
+    const auto found = SectionPairs(kwtest::ReadFile(saved));
     for (const auto& [name, pairs] : expected) {
         auto other = found.find(name);
         ASSERT_NE(other, found.end()) << "section " << name << " is lost";

@@ -6,7 +6,8 @@
 
 #include "helpers/SavedStructure.h"
 
-#include "kw/MessageBox.h"
+#include "kwtest/Messages.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> Findings() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::path(KW_TEST_DATA_DIR) / "fuzz"))
@@ -37,19 +33,8 @@ std::vector<std::string> Findings() {
 
 class WriterFuzzFindingsTest : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kw-fuzz-findings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        previousHandler_ = kw::SetMessageHandler([](const std::string&) {});
-    }
-    void TearDown() override {
-        kw::SetMessageHandler(previousHandler_);
-        fs::remove_all(directory_);
-    }
-
-    fs::path directory_;
-    kw::MessageHandler previousHandler_;
+    const kwtest::ScratchDirectory directory_{"kw-fuzz-findings"};
+    const kwtest::QuietMessages quiet_;
 };
 
 TEST_P(WriterFuzzFindingsTest, OpensAndSavesWellFormed) {
@@ -57,13 +42,13 @@ TEST_P(WriterFuzzFindingsTest, OpensAndSavesWellFormed) {
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open(source.c_str()), 0);
     ASSERT_EQ(drawing.Save((directory_ / "first.dxf").c_str()), 0);
-    std::string first = ReadBytes(directory_ / "first.dxf");
+    std::string first = kwtest::ReadFile(directory_ / "first.dxf");
     EXPECT_EQ(saved_structure::Problem(first), "");
 
     CKwDxf reopened;
     ASSERT_EQ(reopened.Open((directory_ / "first.dxf").c_str()), 0);
     ASSERT_EQ(reopened.Save((directory_ / "second.dxf").c_str()), 0);
-    EXPECT_EQ(saved_structure::Problem(ReadBytes(directory_ / "second.dxf")), "");
+    EXPECT_EQ(saved_structure::Problem(kwtest::ReadFile(directory_ / "second.dxf")), "");
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -78,14 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, WriterFuzzFindingsTest, ::testing::ValuesIn(Findi
 // A structure keyword cut off by a carriage return inside its line is written as the keyword alone, so
 // it must not be written from a record at all.
 TEST(WriterFuzzFindings, KeywordBeforeACarriageReturnDoesNotCloseTheSection) {
-    std::string pattern = (fs::temp_directory_path() / "kw-fuzz-keyword-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path saved = fs::path(pattern) / "saved.dxf";
+    const kwtest::ScratchDirectory directory("kw-fuzz-keyword");
+    const fs::path saved = directory / "saved.dxf";
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open(KW_TEST_DATA_DIR "/fuzz/keyword-before-carriage-return.dxf"), 0);
     ASSERT_EQ(drawing.Save(saved.c_str()), 0);
-    std::string text = ReadBytes(saved);
-    fs::remove_all(pattern);
+    std::string text = kwtest::ReadFile(saved);
     EXPECT_EQ(saved_structure::Problem(text), "");
     std::size_t tables = text.find("TABLES\r\n");
     ASSERT_NE(tables, std::string::npos);

@@ -4,6 +4,8 @@
 
 #include "helpers/SavedStructure.h"
 
+#include "kwtest/ScratchDirectory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,44 +24,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    stream << bytes;
-}
-
 class WriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kw-writer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory_); }
-
     fs::path Path(const std::string& name) const { return directory_ / name; }
 
     std::string SaveText(const std::string& source) {
-        WriteBytes(Path("source.dxf"), source);
+        kwtest::WriteFile(Path("source.dxf"), source);
         CKwDxf drawing;
         EXPECT_EQ(drawing.Open(Path("source.dxf").c_str()), 0);
         EXPECT_EQ(drawing.Save(Path("saved.dxf").c_str()), 0);
-        return ReadBytes(Path("saved.dxf"));
+        return kwtest::ReadFile(Path("saved.dxf"));
     }
 
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory_))
+        for (const auto& entry : fs::directory_iterator(directory_.Path()))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path directory_;
+    const kwtest::ScratchDirectory directory_{"kw-writer"};
 };
 
 const std::string kComment = " 999\r\nBELMORAN Quadrel Ver 1.0.0.0 for DXF2008\r\n";
@@ -74,7 +59,7 @@ TEST_F(WriterTest, EmptyDrawingIsCommentSixEmptySectionsAndEof) {
     std::string expected = kComment + EmptySection("HEADER") + EmptySection("CLASSES") +
                            EmptySection("TABLES") + EmptySection("BLOCKS") + EmptySection("ENTITIES") +
                            EmptySection("OBJECTS") + "  0\r\nEOF\r\n";
-    EXPECT_EQ(ReadBytes(Path("empty.dxf")), expected);
+    EXPECT_EQ(kwtest::ReadFile(Path("empty.dxf")), expected);
 }
 
 // Header variables in table order whatever the file's order, code lines padded by their width, every
@@ -96,7 +81,7 @@ TEST_F(WriterTest, DrawingIsWrittenWithPaddedCodesAndValuesAsRead) {
                            " 11\r\n1.0E+01\r\n 21\r\n text with spaces  \r\n 31\r\n0.0\r\n"
                            "  0\r\nENDSEC\r\n" +
                            EmptySection("OBJECTS") + "  0\r\nEOF\r\n";
-    EXPECT_EQ(ReadBytes(Path("saved.dxf")), expected);
+    EXPECT_EQ(kwtest::ReadFile(Path("saved.dxf")), expected);
 }
 
 TEST_F(WriterTest, NegativeCodeKeepsTwoSpacesBeforeTheSign) {
@@ -196,7 +181,7 @@ TEST_F(WriterTest, SavingTwiceGivesTheSameBytesAndLeavesNoOtherFile) {
     ASSERT_EQ(drawing.Save(Path("first.dxf").c_str()), 0);
     ASSERT_EQ(drawing.Save(Path("second.dxf").c_str()), 0);
     ASSERT_EQ(drawing.Save(Path("second.dxf").c_str()), 0);
-    EXPECT_EQ(ReadBytes(Path("first.dxf")), ReadBytes(Path("second.dxf")));
+    EXPECT_EQ(kwtest::ReadFile(Path("first.dxf")), kwtest::ReadFile(Path("second.dxf")));
     EXPECT_EQ(Names(), (std::vector<std::string>{"first.dxf", "second.dxf"}));
 }
 
@@ -213,11 +198,12 @@ TEST_F(WriterTest, SaveFailsWhereNoFileCanBeCreated) {
 
 // A disk that fills up half way: the save reports failure and the drawing that was there survives.
 TEST_F(WriterTest, FailedWriteReportsFailureAndLeavesTheOldFileUntouched) {
-    WriteBytes(Path("drawing.dxf"), "the drawing saved before");
+    kwtest::WriteFile(Path("drawing.dxf"), "the drawing saved before");
     std::string source;
     for (int i = 0; i < 20000; ++i)
         source += "  0\nLINE\n  8\n0\n 10\n" + std::to_string(i) + ".0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n";
-    WriteBytes(Path("large.dxf"), "  0\nSECTION\n  2\nENTITIES\n" + source + "  0\nENDSEC\n  0\nEOF\n");
+    kwtest::WriteFile(Path("large.dxf"),
+                      "  0\nSECTION\n  2\nENTITIES\n" + source + "  0\nENDSEC\n  0\nEOF\n");
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open(Path("large.dxf").c_str()), 0);
 
@@ -232,12 +218,12 @@ TEST_F(WriterTest, FailedWriteReportsFailureAndLeavesTheOldFileUntouched) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(ReadBytes(Path("drawing.dxf")), "the drawing saved before");
+    EXPECT_EQ(kwtest::ReadFile(Path("drawing.dxf")), "the drawing saved before");
     EXPECT_EQ(Names(), (std::vector<std::string>{"drawing.dxf", "large.dxf"}));
 }
 
 TEST_F(WriterTest, SaveKeepsThePermissionsOfTheReplacedFile) {
-    WriteBytes(Path("drawing.dxf"), "old");
+    kwtest::WriteFile(Path("drawing.dxf"), "old");
     fs::permissions(Path("drawing.dxf"),
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     CKwDxf drawing;
@@ -247,12 +233,12 @@ TEST_F(WriterTest, SaveKeepsThePermissionsOfTheReplacedFile) {
 }
 
 TEST_F(WriterTest, SaveThroughASymbolicLinkReplacesTheDrawingItPointsTo) {
-    WriteBytes(Path("drawing.dxf"), "old");
+    kwtest::WriteFile(Path("drawing.dxf"), "old");
     fs::create_symlink("drawing.dxf", Path("link.dxf"));
     CKwDxf drawing;
     ASSERT_EQ(drawing.Save(Path("link.dxf").c_str()), 0);
     EXPECT_TRUE(fs::is_symlink(Path("link.dxf")));
-    EXPECT_NE(ReadBytes(Path("drawing.dxf")), "old");
+    EXPECT_NE(kwtest::ReadFile(Path("drawing.dxf")), "old");
 }
 
 // A file cut off anywhere still saves with every section closed and EOF last, and the saved file reads
@@ -265,7 +251,7 @@ TEST_F(WriterTest, TruncatedDrawingSavesWellFormed) {
         GTEST_SKIP() << "no corpus";
     constexpr int kCuts = 23;
     for (const std::string& file : files) {
-        std::string whole = ReadBytes(corpus / file);
+        std::string whole = kwtest::ReadFile(corpus / file);
         for (int cut = 1; cut < kCuts; ++cut) {
             SCOPED_TRACE(file + " cut at " + std::to_string(cut) + "/" + std::to_string(kCuts));
             std::string saved = SaveText(whole.substr(0, whole.size() * cut / kCuts));
@@ -273,7 +259,7 @@ TEST_F(WriterTest, TruncatedDrawingSavesWellFormed) {
             CKwDxf reopened;
             ASSERT_EQ(reopened.Open(Path("saved.dxf").c_str()), 0);
             ASSERT_EQ(reopened.Save(Path("again.dxf").c_str()), 0);
-            EXPECT_TRUE(saved == ReadBytes(Path("again.dxf")));
+            EXPECT_TRUE(saved == kwtest::ReadFile(Path("again.dxf")));
         }
     }
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-using iofiletest::ReadWhole;
-using iofiletest::WriteWhole;
-
 class CheckFile : public iofiletest::TemporaryDirectoryTest {
 protected:
     std::vector<std::string> Names(const std::string& directory) {
@@ -45,7 +42,7 @@ TEST_F(CheckFile, CheckDirectoryFileCreatesTheDirectoryAndLooksForTheFile) {
     std::string directory = PathOf("Data/Ini");
     EXPECT_EQ(check.CheckDirectoryFile(directory, "Option.ini"), 0);
     EXPECT_TRUE(std::filesystem::is_directory(directory));
-    WriteWhole(directory + "/Option.ini", "[USER]\n");
+    kwtest::WriteFile(directory + "/Option.ini", "[USER]\n");
     EXPECT_NE(check.CheckDirectoryFile(directory, "Option.ini"), 0);
 }
 
@@ -82,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CheckFile, SaveOldFileCopiesWithDateAndTime) {
     CKwCheckFile check;
     std::string log = PathOf("Log.txt");
-    WriteWhole(log, "previous run\r\n");
+    kwtest::WriteFile(log, "previous run\r\n");
     std::string old = PathOf("Log/Old");
     check.SaveOldFile(log, old, 7);
     auto names = Names(old);
@@ -97,15 +94,15 @@ TEST_F(CheckFile, SaveOldFileCopiesWithDateAndTime) {
             EXPECT_EQ(names[0][i], pattern[i]) << names[0];
         }
     }
-    EXPECT_EQ(ReadWhole(old + "/" + names[0]), "previous run\r\n");
-    EXPECT_EQ(ReadWhole(log), "previous run\r\n"); // the source is not changed
+    EXPECT_EQ(kwtest::ReadFile(old + "/" + names[0]), "previous run\r\n");
+    EXPECT_EQ(kwtest::ReadFile(log), "previous run\r\n"); // the source is not changed
 }
 
 TEST_F(CheckFile, SaveOldFileOfAMissingFileDoesNothing) {
     CKwCheckFile check;
     std::string old = PathOf("Old");
     std::filesystem::create_directory(old);
-    WriteWhole(old + "/Log_20200101(000000).txt", "kept");
+    kwtest::WriteFile(old + "/Log_20200101(000000).txt", "kept");
     check.SaveOldFile(PathOf("missing.txt"), old, -1);
     EXPECT_EQ(Names(old).size(), 1u); // not pruned either
 }
@@ -114,8 +111,8 @@ TEST_F(CheckFile, CheckOldFileDeletesOnlyFilesOlderThanTheDays) {
     CKwCheckFile check;
     std::string old = PathOf("Old");
     std::filesystem::create_directories(old + "/subdirectory");
-    WriteWhole(old + "/a.txt", "a");
-    WriteWhole(old + "/b", "b");
+    kwtest::WriteFile(old + "/a.txt", "a");
+    kwtest::WriteFile(old + "/b", "b");
     check.CheckOldFile(old, 0); // made today: 0 whole days old, not more than 0
     EXPECT_EQ(Names(old).size(), 3u);
     check.CheckOldFile(old, -1); // 0 days is more than -1: every file goes

@@ -14,8 +14,6 @@
 namespace {
 
 using namespace std::string_literals;
-using iofiletest::ReadWhole;
-using iofiletest::WriteWhole;
 
 class IniFile : public iofiletest::TemporaryDirectoryTest {};
 
@@ -39,12 +37,12 @@ TEST_F(IniFile, ReadOfAMissingFileCreatesItWithTheDefault) {
         EXPECT_STREQ(ini.ReadValue("USER", "Language", "English", 0, path.c_str()), "English");
         EXPECT_FALSE(std::filesystem::exists(path)); // nothing is written before the write-back
     }
-    EXPECT_EQ(ReadWhole(path), "[USER]\nLanguage=English\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[USER]\nLanguage=English\n");
 }
 
 TEST_F(IniFile, KeysAndValuesAreKeptExactly) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA = 1\nb=Two Words \r\n");
+    kwtest::WriteFile(path, "[S]\nA = 1\nb=Two Words \r\n");
     CKwIniFile ini;
     EXPECT_STREQ(ini.ReadValue("S", "A ", "x", 0, path.c_str()), " 1");
     EXPECT_STREQ(ini.ReadValue("S", "b", "x", 0, path.c_str()), "Two Words ");
@@ -53,7 +51,7 @@ TEST_F(IniFile, KeysAndValuesAreKeptExactly) {
 
 TEST_F(IniFile, LineEndsAfterAValueAreDropped) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\r\nA=1\r\r\nB=\r\n");
+    kwtest::WriteFile(path, "[S]\r\nA=1\r\r\nB=\r\n");
     CKwIniFile ini;
     EXPECT_STREQ(ini.ReadValue("S", "A", "x", 0, path.c_str()), "1");
     EXPECT_STREQ(ini.ReadValue("S", "B", "x", 0, path.c_str()), "");
@@ -69,29 +67,29 @@ TEST_F(IniFile, SettingsFixtureReadsAsTheApplicationWroteIt) {
         EXPECT_EQ(ini.ReadValueInt("USER", "Count ", 0, 0, path.c_str()), 3);
         EXPECT_EQ(ini.ReadValueInt("INTERFACE", "Theme", 0, 0, path.c_str()), 2);
     }
-    EXPECT_EQ(ReadWhole(path), "[USER]\nLanguage=English\nSpline Tolerance=0.0500000000\nCount = 3 \n"
-                               "[INTERFACE]\nTheme=2\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[USER]\nLanguage=English\nSpline Tolerance=0.0500000000\nCount = 3 \n"
+                                      "[INTERFACE]\nTheme=2\n");
 }
 
 TEST_F(IniFile, RepeatedSectionContinuesTheEarlierOne) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA=1\n[T]\nC=3\n[S]\nB=2\n");
+    kwtest::WriteFile(path, "[S]\nA=1\n[T]\nC=3\n[S]\nB=2\n");
     {
         CKwIniFile ini;
         EXPECT_STREQ(ini.ReadValue("S", "B", "x", 0, path.c_str()), "2");
     }
-    EXPECT_EQ(ReadWhole(path), "[S]\nA=1\nB=2\n[T]\nC=3\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[S]\nA=1\nB=2\n[T]\nC=3\n");
 }
 
 TEST_F(IniFile, RepeatedKeyIsKeptTwiceAndTheFirstIsFound) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA=1\nA=2\n");
+    kwtest::WriteFile(path, "[S]\nA=1\nA=2\n");
     {
         CKwIniFile ini;
         EXPECT_STREQ(ini.ReadValue("S", "A", "x", 0, path.c_str()), "1");
         ini.WriteValue("S", "A", "9", path.c_str());
     }
-    EXPECT_EQ(ReadWhole(path), "[S]\nA=9\nA=2\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[S]\nA=9\nA=2\n");
 }
 
 TEST_F(IniFile, DoubleDefaultIsStoredWithTenDecimals) {
@@ -102,12 +100,12 @@ TEST_F(IniFile, DoubleDefaultIsStoredWithTenDecimals) {
         EXPECT_EQ(ini.ReadValue("S", "Count", 7, 0, path.c_str()), 7);
         EXPECT_EQ(ini.ReadValue("S", "Scale", -2.5, 0, path.c_str()), -2.5);
     }
-    EXPECT_EQ(ReadWhole(path), "[S]\nTolerance=0.0500000000\nCount=7\nScale=-2.5000000000\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[S]\nTolerance=0.0500000000\nCount=7\nScale=-2.5000000000\n");
 }
 
 TEST_F(IniFile, NumbersReadAsTheStandardConversionsRead) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[N]\na=  42abc\nb=abc\nc=99999999999\nd=-99999999999\ne= 1.5e3x\nf=+0.25\ng=\n");
+    kwtest::WriteFile(path, "[N]\na=  42abc\nb=abc\nc=99999999999\nd=-99999999999\ne= 1.5e3x\nf=+0.25\ng=\n");
     CKwIniFile ini;
     EXPECT_EQ(ini.ReadValueInt("N", "a", 0, 0, path.c_str()), 42);
     EXPECT_EQ(ini.ReadValueInt("N", "b", 5, 0, path.c_str()), 0);
@@ -120,41 +118,42 @@ TEST_F(IniFile, NumbersReadAsTheStandardConversionsRead) {
 
 TEST_F(IniFile, LastLineWithoutNewlineIsReadWhole) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA=12345");
+    kwtest::WriteFile(path, "[S]\nA=12345");
     CKwIniFile ini;
     EXPECT_STREQ(ini.ReadValue("S", "A", "x", 0, path.c_str()), "12345");
 }
 
 TEST_F(IniFile, SectionWithoutKeysGetsASecondSectionOfItsName) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[E]\n[S]\nA=1\n");
+    kwtest::WriteFile(path, "[E]\n[S]\nA=1\n");
     {
         CKwIniFile ini;
         EXPECT_STREQ(ini.ReadValue("E", "K", "d", 0, path.c_str()), "d");
     }
-    EXPECT_EQ(ReadWhole(path), "[E]\n[S]\nA=1\n[E]\nK=d\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[E]\n[S]\nA=1\n[E]\nK=d\n");
 }
 
 TEST_F(IniFile, WriteFillsTheFirstSectionOfItsNameEvenWithoutKeys) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[E]\n[S]\nA=1\n");
+    kwtest::WriteFile(path, "[E]\n[S]\nA=1\n");
     {
         CKwIniFile ini;
         ini.WriteValue("E", "K", "v", path.c_str());
         ini.WriteValueInt("New", "N", 3, path.c_str());
         ini.WriteValueDouble("S", "A", 0.125, path.c_str());
     }
-    EXPECT_EQ(ReadWhole(path), "[E]\nK=v\n[S]\nA=0.1250000000\n[New]\nN=3\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[E]\nK=v\n[S]\nA=0.1250000000\n[New]\nN=3\n");
 }
 
 TEST_F(IniFile, LinesThatAreNeitherHeadersNorKeysAreDropped) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "before=skipped\n; comment\n[S]\n\n=no key\nplain text\n[a]b]\n[]\nx=1\n[T\nk==v\n");
+    kwtest::WriteFile(path,
+                      "before=skipped\n; comment\n[S]\n\n=no key\nplain text\n[a]b]\n[]\nx=1\n[T\nk==v\n");
     {
         CKwIniFile ini;
         EXPECT_STREQ(ini.ReadValue("", "x", "d", 0, path.c_str()), "1");
     }
-    EXPECT_EQ(ReadWhole(path), "[S]\n[]\nx=1\nk==v\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[S]\n[]\nx=1\nk==v\n");
 }
 
 TEST_F(IniFile, TextResultsStayValidWhileOtherKeysAreAdded) {
@@ -191,7 +190,7 @@ TEST_F(IniFile, LongerTextsAreCutAtACharacterBoundary) {
 
 TEST_F(IniFile, OverlongLinesAndOddBytesReadWithoutHarm) {
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA=" + std::string(100000, 'x') + "\nB=1\0hidden\n[\0]\nC=2\n"s);
+    kwtest::WriteFile(path, "[S]\nA=" + std::string(100000, 'x') + "\nB=1\0hidden\n[\0]\nC=2\n"s);
     CKwIniFile ini;
     EXPECT_EQ(std::string(ini.ReadValue("S", "A", "d", 0, path.c_str())).size(), CKwIniFile::kTextLength);
     EXPECT_STREQ(ini.ReadValue("S", "B", "d", 0, path.c_str()), "1");
@@ -203,7 +202,7 @@ TEST_F(IniFile, WriteToAnotherFileWritesTheFirstBack) {
     CKwIniFile ini;
     ini.WriteValue("S", "A", "1", first.c_str());
     ini.WriteValue("S", "B", "2", second.c_str());
-    EXPECT_EQ(ReadWhole(first), "[S]\nA=1\n");
+    EXPECT_EQ(kwtest::ReadFile(first), "[S]\nA=1\n");
     EXPECT_FALSE(std::filesystem::exists(second));
 }
 
@@ -214,13 +213,13 @@ TEST_F(IniFile, ReadFromAnotherFileDoesNotLoseWrites) {
         ini.WriteValue("S", "A", "1", first.c_str());
         ini.ReadValue("S", "B", "2", 0, second.c_str());
     }
-    EXPECT_EQ(ReadWhole(first), "[S]\nA=1\n");
-    EXPECT_EQ(ReadWhole(second), "[S]\nB=2\n");
+    EXPECT_EQ(kwtest::ReadFile(first), "[S]\nA=1\n");
+    EXPECT_EQ(kwtest::ReadFile(second), "[S]\nB=2\n");
 }
 
 TEST_F(IniFile, WriteBackKeepsPermissionsAndFollowsALink) {
     std::string target = PathOf("real.ini"), link = PathOf("link.ini");
-    WriteWhole(target, "[S]\nA=1\n");
+    kwtest::WriteFile(target, "[S]\nA=1\n");
     ::chmod(target.c_str(), 0640);
     std::filesystem::create_symlink(target, link);
     {
@@ -228,7 +227,7 @@ TEST_F(IniFile, WriteBackKeepsPermissionsAndFollowsALink) {
         ini.WriteValue("S", "A", "2", link.c_str());
     }
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadWhole(target), "[S]\nA=2\n");
+    EXPECT_EQ(kwtest::ReadFile(target), "[S]\nA=2\n");
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -237,7 +236,7 @@ TEST_F(IniFile, WriteBackKeepsPermissionsAndFollowsALink) {
 TEST_F(IniFile, FailedWriteBackReportsAndLeavesTheFileAsItWas) {
     std::string path = PathOf("a.ini");
     std::string old = "[S]\nA=old\n";
-    WriteWhole(path, old);
+    kwtest::WriteFile(path, old);
     SavingIniFile ini;
     ini.WriteValue("S", "A", std::string(200, 'n').c_str(), path.c_str());
     for (int i = 0; i < 50; ++i)
@@ -255,7 +254,7 @@ TEST_F(IniFile, FailedWriteBackReportsAndLeavesTheFileAsItWas) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(ReadWhole(path), old);
+    EXPECT_EQ(kwtest::ReadFile(path), old);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Directory()))
         ++files;
@@ -263,14 +262,14 @@ TEST_F(IniFile, FailedWriteBackReportsAndLeavesTheFileAsItWas) {
 
     // The content is still there and reaches the disk once the disk has room.
     EXPECT_EQ(ini.FileSave(path.c_str()), 0);
-    EXPECT_NE(ReadWhole(path), old);
+    EXPECT_NE(kwtest::ReadFile(path), old);
 }
 
 TEST_F(IniFile, FileThatCannotBeReadIsNotReplaced) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser reads every file";
     std::string path = PathOf("a.ini");
-    WriteWhole(path, "[S]\nA=1\nB=2\n");
+    kwtest::WriteFile(path, "[S]\nA=1\nB=2\n");
     ::chmod(path.c_str(), 0200);
     {
         SavingIniFile ini;
@@ -278,7 +277,7 @@ TEST_F(IniFile, FileThatCannotBeReadIsNotReplaced) {
         EXPECT_EQ(ini.FileSave(path.c_str()), -1);
     }
     ::chmod(path.c_str(), 0600);
-    EXPECT_EQ(ReadWhole(path), "[S]\nA=1\nB=2\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "[S]\nA=1\nB=2\n");
 }
 
 TEST_F(IniFile, WriteBackToAnUnwritablePlaceReports) {

@@ -7,8 +7,6 @@
 
 namespace {
 
-using iofiletest::ReadWhole;
-
 class LogFile : public iofiletest::TemporaryDirectoryTest {};
 
 // Whether text is one line "[YYYY.MM.DD, hh:mm:ss-mmm] : " + message + CR LF, digits where the
@@ -30,7 +28,7 @@ TEST_F(LogFile, EmptyTextGetsTheStampAndTheLineEnd) {
     CKwLogFile log;
     ASSERT_NE(log.OpenLog(path, 1), CKwLogFile::kInvalidHandle);
     EXPECT_EQ(log.SaveLog(""), 31u); // "[2026.03.05, 14:07:09-045] : " and CR LF
-    std::string text = ReadWhole(path);
+    std::string text = kwtest::ReadFile(path);
     EXPECT_TRUE(IsStampedLine(text, "")) << text;
 }
 
@@ -40,7 +38,7 @@ TEST_F(LogFile, LinesAreAppendedInOrder) {
     log.OpenLog(path, 0);
     EXPECT_EQ(log.SaveLog("Open a.dxf"), 12u);
     EXPECT_EQ(log.SaveLog("Open Dxf Result = 0"), 21u);
-    EXPECT_EQ(ReadWhole(path), "Open a.dxf\r\nOpen Dxf Result = 0\r\n");
+    EXPECT_EQ(kwtest::ReadFile(path), "Open a.dxf\r\nOpen Dxf Result = 0\r\n");
 }
 
 TEST_F(LogFile, TextsUpTo980CharactersAreWritten) {
@@ -49,21 +47,21 @@ TEST_F(LogFile, TextsUpTo980CharactersAreWritten) {
     log.OpenLog(path, 1);
     EXPECT_EQ(log.SaveLog(std::string(980, 'x')), 29u + 980u + 2u);
     EXPECT_EQ(log.SaveLog(std::string(981, 'y')), 0xFFFFFFFFu);
-    EXPECT_TRUE(IsStampedLine(ReadWhole(path), std::string(980, 'x')));
+    EXPECT_TRUE(IsStampedLine(kwtest::ReadFile(path), std::string(980, 'x')));
 }
 
 TEST_F(LogFile, OpenTruncatesAndCloseReports) {
     std::string path = PathOf("Log.txt");
-    iofiletest::WriteWhole(path, "last run\r\n");
+    kwtest::WriteFile(path, "last run\r\n");
     CKwLogFile log;
     EXPECT_EQ(log.CloseLog(), 1); // not open
     log.OpenLog(path, 0);
     EXPECT_EQ(log.IsOpenLog(), 1);
-    EXPECT_EQ(ReadWhole(path), "");
+    EXPECT_EQ(kwtest::ReadFile(path), "");
     EXPECT_NE(log.CloseLog(), 0);
     EXPECT_EQ(log.IsOpenLog(), 0);
     EXPECT_EQ(log.SaveLog("after close"), 0u);
-    EXPECT_EQ(ReadWhole(path), "");
+    EXPECT_EQ(kwtest::ReadFile(path), "");
 }
 
 TEST_F(LogFile, LogThatCannotBeCreatedStaysClosed) {
@@ -79,8 +77,8 @@ TEST_F(LogFile, SecondOpenMovesToTheNewFile) {
     log.OpenLog(PathOf("first.txt"), 0);
     log.OpenLog(PathOf("second.txt"), 0);
     log.SaveLog("line");
-    EXPECT_EQ(ReadWhole(PathOf("first.txt")), "");
-    EXPECT_EQ(ReadWhole(PathOf("second.txt")), "line\r\n");
+    EXPECT_EQ(kwtest::ReadFile(PathOf("first.txt")), "");
+    EXPECT_EQ(kwtest::ReadFile(PathOf("second.txt")), "line\r\n");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the entities a hand check of their blocks gives.
 #include "helpers/NcProgram.h"
 
+#include "kwtest/CorpusFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,7 @@
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(KW_CORPUS_DIR) / "nc";
+const std::filesystem::path kCorpus = kwtest::CorpusDirectory() / "nc";
 
 std::string CorpusFile(const char* relative) {
     return (kCorpus / relative).string();
@@ -27,13 +29,11 @@ TEST(Corpus, EveryProgramReadsWithFiniteValuesInsideTheFit) {
     if (!std::filesystem::is_directory(kCorpus))
         GTEST_SKIP() << "no corpus at " << kCorpus;
     int programs = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        if (!entry.is_regular_file())
-            continue;
-        SCOPED_TRACE(entry.path().string());
+    for (const std::filesystem::path& program : kwtest::CorpusPrograms()) {
+        SCOPED_TRACE(program.string());
         ++programs;
         CKwNC nc;
-        nc.Open(entry.path().c_str());
+        nc.Open(program.c_str());
         auto entities = nctest::Walk(nc);
         ASSERT_EQ(static_cast<int>(entities.size()), nc.GetDataCount());
         double x0, y0, z0, x1, y1, z1;

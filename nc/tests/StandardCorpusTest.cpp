@@ -3,6 +3,8 @@
 // several CAM systems give, in the standard dialect, the feed moves a hand check of their blocks gives.
 #include "helpers/NcProgram.h"
 
+#include "kwtest/CorpusFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@ namespace {
 
 using nctest::Entity;
 
-const std::filesystem::path kCorpus = std::filesystem::path(KW_CORPUS_DIR) / "nc";
+const std::filesystem::path kCorpus = kwtest::CorpusDirectory() / "nc";
 constexpr KwNcDialect kDialects[] = {kKwNcDialectAuto, kKwNcDialectMachine, kKwNcDialectStandard};
 constexpr double kTolerance = 1e-9;
 
@@ -89,15 +91,13 @@ protected:
 
 TEST_F(StandardCorpus, EveryProgramReadsSoundlyInEveryDialect) {
     int programs = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kCorpus)) {
-        if (!entry.is_regular_file())
-            continue;
+    for (const std::filesystem::path& program : kwtest::CorpusPrograms()) {
         ++programs;
         Reading readings[3];
         for (int d = 0; d < 3; ++d) {
-            SCOPED_TRACE(entry.path().string() + " dialect " + std::to_string(kDialects[d]));
+            SCOPED_TRACE(program.string() + " dialect " + std::to_string(kDialects[d]));
             CKwNC nc;
-            readings[d].dialect = nc.OpenWithDialect(entry.path().c_str(), kDialects[d]);
+            readings[d].dialect = nc.OpenWithDialect(program.c_str(), kDialects[d]);
             readings[d].entities = nctest::Walk(nc);
             readings[d].badArcs = nc.GetBadArcCount();
             double x0, y0, z0, x1, y1, z1;
@@ -119,7 +119,7 @@ TEST_F(StandardCorpus, EveryProgramReadsSoundlyInEveryDialect) {
                 EXPECT_LE(entity.maxY, y1);
             }
         }
-        SCOPED_TRACE(entry.path().string());
+        SCOPED_TRACE(program.string());
         // Auto is the machine reading unless the standard one has more entities.
         std::size_t machine = readings[1].entities.size(), standard = readings[2].entities.size();
         EXPECT_EQ(readings[0].dialect, standard > machine ? kKwNcDialectStandard : kKwNcDialectMachine);

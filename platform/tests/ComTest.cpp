@@ -2,6 +2,7 @@
 #include "kw/Com.h"
 #include "kw/ComServer.h"
 #include "kw/Registry.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,6 @@
 namespace {
 
 constexpr kw::GUID kSample = {0x12345678, 0x9ABC, 0xDEF0, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
-
-// Directories of this test process, removed when it ends.
-struct ScratchDirectories {
-    ~ScratchDirectories() {
-        std::error_code ignored;
-        for (const auto& directory : made)
-            std::filesystem::remove_all(directory, ignored);
-    }
-    std::vector<std::filesystem::path> made;
-};
-
-std::filesystem::path ScratchDirectory(const std::string& name) {
-    static ScratchDirectories directories;
-    auto directory =
-        std::filesystem::temp_directory_path() / ("kw-com-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    directories.made.push_back(directory);
-    return directory;
-}
 
 // Sets an environment variable for one test and puts back what was there.
 class ScopedEnvironment {
@@ -73,7 +54,7 @@ TEST(GuidText, RejectsMalformedText) {
 }
 
 TEST(RegistryFile, KeepsKeysAndValuesAcrossSaveAndLoad) {
-    const auto file = ScratchDirectory("roundtrip") / "sub" / "registry.ini";
+    const auto file = kwtest::FreshTestDirectory() / "sub" / "registry.ini";
     {
         kw::Registry registry(file);
         ASSERT_TRUE(registry.Load());
@@ -93,7 +74,7 @@ TEST(RegistryFile, KeepsKeysAndValuesAcrossSaveAndLoad) {
 }
 
 TEST(RegistryFile, DeleteTreeRemovesTheKeyAndItsSubkeysOnly) {
-    kw::Registry registry(ScratchDirectory("tree") / "registry.ini");
+    kw::Registry registry(kwtest::FreshTestDirectory() / "registry.ini");
     registry.CreateKey("CLSID");
     registry.CreateKey("CLSID\\{A}");
     registry.CreateKey("CLSID\\{A}\\InprocServer32");
@@ -106,7 +87,7 @@ TEST(RegistryFile, DeleteTreeRemovesTheKeyAndItsSubkeysOnly) {
 }
 
 TEST(RegistryFile, ValuesStayOnOneLine) {
-    const auto file = ScratchDirectory("oneline") / "registry.ini";
+    const auto file = kwtest::FreshTestDirectory() / "registry.ini";
     kw::Registry registry(file);
     registry.SetValue("Key", "Name", "first\n[Injected]\nsecond");
     ASSERT_TRUE(registry.Save());
@@ -117,7 +98,7 @@ TEST(RegistryFile, ValuesStayOnOneLine) {
 }
 
 TEST(RegistryLookup, NamedFileComesFirstThenTheConfigDirectory) {
-    const auto directory = ScratchDirectory("lookup");
+    const auto directory = kwtest::FreshTestDirectory();
     {
         ScopedEnvironment named("QUADREL_REGISTRY", (directory / "named.ini").c_str());
         EXPECT_EQ(kw::Registry::DefaultPath(), directory / "named.ini");
@@ -130,7 +111,7 @@ TEST(RegistryLookup, NamedFileComesFirstThenTheConfigDirectory) {
 }
 
 TEST(CoCreateInstance, UnregisteredClassIsRefusedAndARelativeModuleIsLookedForBesideTheRegistry) {
-    const auto file = ScratchDirectory("create") / "registry.ini";
+    const auto file = kwtest::FreshTestDirectory() / "registry.ini";
     ScopedEnvironment named("QUADREL_REGISTRY", file.c_str());
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(kw::CoCreateInstance(kSample, nullptr, kw::CLSCTX_INPROC_SERVER, kw::IID_IUnknown, &object),
@@ -153,7 +134,7 @@ TEST(CoCreateInstance, UnregisteredClassIsRefusedAndARelativeModuleIsLookedForBe
 }
 
 TEST(RegistryModules, AModuleBelowTheRegistryIsNamedRelativeToIt) {
-    const auto directory = ScratchDirectory("modules");
+    const auto directory = kwtest::FreshTestDirectory();
     const kw::Registry registry(directory / "registry.ini");
     struct Case {
         std::filesystem::path module;
@@ -176,7 +157,7 @@ TEST(RegistryModules, AModuleBelowTheRegistryIsNamedRelativeToIt) {
 }
 
 TEST(RegistryLookup, AnInstalledTreeKeepsItsRegistryInItsLibraryDirectory) {
-    const auto prefix = ScratchDirectory("installed");
+    const auto prefix = kwtest::FreshTestDirectory();
     std::filesystem::create_directories(prefix / "bin");
     EXPECT_TRUE(kw::InstalledLibraryDirectory(prefix / "bin").empty());
     std::filesystem::create_directories(prefix / "lib" / "quadrel");

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using quadrel::testing::FreshDirectory;
+using kwtest::FreshTestDirectory;
 using quadrel::testing::LogTexts;
 
 class Application : public testing::Test {
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Application, ServicesAreCreatedOnceInStartUpOrder) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     quadrel::StartServices(directory.string() + "/", 1033);
     EXPECT_EQ(createdOrder, (std::vector<std::string>{"DataService", "BusinessService", "ToolBarManager",
                                                       "CommandBarManager", "SideBarManager", "UserService"}));
@@ -40,7 +40,7 @@ TEST_F(Application, ServicesAreCreatedOnceInStartUpOrder) {
 }
 
 TEST_F(Application, FirstRunLogsPathsLanguageAndLoadLines) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     auto result = quadrel::StartServices(directory.string() + "/", 1033);
     EXPECT_FALSE(result.languageLoaded);
     EXPECT_FALSE(result.dataFellBack);
@@ -54,7 +54,7 @@ TEST_F(Application, FirstRunLogsPathsLanguageAndLoadLines) {
 }
 
 TEST_F(Application, ShutDownLogsInOrderAndDestroysInReverse) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     auto result = quadrel::StartServices(directory.string() + "/", 1033);
     destroyedOrder.clear();
     quadrel::ShutDownServices(result.languageLoaded);
@@ -70,9 +70,9 @@ TEST_F(Application, ShutDownLogsInOrderAndDestroysInReverse) {
 }
 
 TEST_F(Application, KoreanSettingOnAnotherLocaleLogs1042) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     fs::create_directories(directory / "Data/Ini");
-    quadrel::testing::WriteFile(directory / "Data/Ini/Custom.ini", "[INTERFACE]\nDISPLAY_LANGUAGE=1\n");
+    kwtest::WriteFile(directory / "Data/Ini/Custom.ini", "[INTERFACE]\nDISPLAY_LANGUAGE=1\n");
     auto result = quadrel::StartServices(directory.string() + "/", 1033);
     EXPECT_EQ(result.loggedLocale, 1042);
     EXPECT_FALSE(result.languageLoaded) << "no library in this directory";
@@ -82,9 +82,9 @@ TEST_F(Application, KoreanSettingOnAnotherLocaleLogs1042) {
 }
 
 TEST_F(Application, EnglishSettingOnAKoreanSystemLogsMinusOne) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     fs::create_directories(directory / "Data/Ini");
-    quadrel::testing::WriteFile(directory / "Data/Ini/Custom.ini", "[INTERFACE]\nDISPLAY_LANGUAGE=2\n");
+    kwtest::WriteFile(directory / "Data/Ini/Custom.ini", "[INTERFACE]\nDISPLAY_LANGUAGE=2\n");
     auto result = quadrel::StartServices(directory.string() + "/", 1042);
     EXPECT_EQ(result.loggedLocale, -1);
     quadrel::ShutDownServices(result.languageLoaded);

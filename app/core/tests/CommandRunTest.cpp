@@ -82,8 +82,8 @@ protected:
         scaleY = (y100 - originY) / 100.0;
     }
     void OpenSmallDrawing() {
-        fs::path file = quadrel::testing::FreshDirectory() / "parts.dxf";
-        quadrel::testing::WriteFile(file, kDrawing);
+        fs::path file = kwtest::FreshTestDirectory() / "parts.dxf";
+        kwtest::WriteFile(file, kDrawing);
         Open(file);
     }
     void Probe(int x, int y, double& worldX, double& worldY) {
@@ -117,9 +117,9 @@ protected:
                                         &position[5]);
     }
     std::string Saved(const char* name) {
-        fs::path file = quadrel::testing::FreshDirectory().parent_path() / name;
+        fs::path file = kwtest::FreshTestDirectory().parent_path() / name;
         EXPECT_EQ(document.Drawing().Save(file.c_str()), 0);
-        return quadrel::testing::ReadFile(file);
+        return kwtest::ReadFile(file);
     }
 
     kw::OffscreenSurface surface{kWidth, kHeight};

@@ -9,8 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kwtest::FreshTestDirectory;
 using quadrel::CDataService;
-using quadrel::testing::FreshDirectory;
 using quadrel::testing::LogTexts;
 
 std::string RootOf(const fs::path& directory) {
@@ -18,7 +18,7 @@ std::string RootOf(const fs::path& directory) {
 }
 
 TEST(DataService, FirstRunCreatesTheTreeAndLogsEightPaths) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     std::string root = RootOf(directory);
     {
         CDataService service;
@@ -40,7 +40,7 @@ TEST(DataService, FirstRunCreatesTheTreeAndLogsEightPaths) {
 }
 
 TEST(DataService, SecondRunKeepsADatedCopyAndStartsAfresh) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     {
         CDataService first;
         first.InitDataPaths(RootOf(directory));
@@ -64,7 +64,7 @@ TEST(DataService, SecondRunKeepsADatedCopyAndStartsAfresh) {
 }
 
 TEST(DataService, EverySettingsAccessIsLogged) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     CDataService service;
     service.InitDataPaths(RootOf(directory));
     quadrel::OptionData option;
@@ -84,12 +84,12 @@ TEST(DataService, EverySettingsAccessIsLogged) {
 }
 
 TEST(DataService, LogLinesCarryTheTimeStampAndEndInCarriageReturnLineFeed) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     {
         CDataService service;
         service.InitDataPaths(RootOf(directory));
     }
-    std::string text = quadrel::testing::ReadFile(directory / "Data/Log/Log.txt");
+    std::string text = kwtest::ReadFile(directory / "Data/Log/Log.txt");
     ASSERT_GT(text.size(), 30u);
     EXPECT_EQ(text[0], '[');
     EXPECT_EQ(text.substr(25, 4), "] : ");
@@ -97,7 +97,7 @@ TEST(DataService, LogLinesCarryTheTimeStampAndEndInCarriageReturnLineFeed) {
 }
 
 TEST(DataRoot, WritableProgramDirectoryIsUsed) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     bool fellBack = true;
     EXPECT_EQ(quadrel::ChooseDataRoot(RootOf(directory), &fellBack), RootOf(directory));
     EXPECT_FALSE(fellBack);
@@ -106,7 +106,7 @@ TEST(DataRoot, WritableProgramDirectoryIsUsed) {
 TEST(DataRoot, ReadOnlyProgramDirectoryFallsBackToTheUsersDataDirectory) {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser writes everywhere";
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     fs::path program = directory / "bin";
     fs::path home = directory / "xdg";
     fs::create_directories(program);
@@ -122,7 +122,7 @@ TEST(DataRoot, ReadOnlyProgramDirectoryFallsBackToTheUsersDataDirectory) {
 }
 
 TEST(DataRoot, AnInstalledTreeKeepsItsDataInTheUsersDataDirectory) {
-    fs::path directory = FreshDirectory();
+    fs::path directory = FreshTestDirectory();
     fs::path program = directory / "bin";
     fs::path home = directory / "xdg";
     fs::create_directories(program);

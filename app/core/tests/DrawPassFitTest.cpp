@@ -11,6 +11,8 @@
 #include "KwNC.h"
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
+#include "kwtest/CorpusFiles.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +85,7 @@ protected:
         return outside;
     }
 
-    std::string Write(const std::string& text) {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("kw-fit-" + std::to_string(::getpid()) + ".dxf");
-        std::ofstream(path) << text;
-        return path.string();
-    }
+    std::string Write(const std::string& text) { return kwtest::WriteScratchFile(text, "fit.dxf").string(); }
 
     void TearDown() override { view_.reset(); }
 
@@ -144,14 +141,11 @@ TEST_F(DrawPassFitTest, StoredSizeIsTheRangeOnlyWhenItHoldsTheExtents) {
 // reaches outside the window.
 TEST_F(DrawPassFitTest, EveryEntityOfEveryFileLiesInsideTheFirstWindow) {
     std::vector<std::filesystem::path> files;
-    for (const char* folder : {KW_CORPUS_DIR, KW_EXAMPLES_DIR}) {
-        if (!std::filesystem::is_directory(folder))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() &&
-                quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentNone)
-                files.push_back(entry.path());
-    }
+    for (const std::filesystem::path& folder :
+         {kwtest::CorpusDirectory(), std::filesystem::path(KW_EXAMPLES_DIR)})
+        for (const auto& path : kwtest::FilesBelow(folder))
+            if (quadrel::DocumentKindOf(path.string()) != quadrel::kDocumentNone)
+                files.push_back(path);
     std::sort(files.begin(), files.end());
     int drawings = 0, programs = 0;
     for (const auto& path : files) {

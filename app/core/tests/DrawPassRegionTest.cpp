@@ -11,6 +11,7 @@
 #include "KwNC.h"
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
+#include "kwtest/CorpusFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,10 @@ constexpr int kPickBox = 5;
 
 std::vector<std::filesystem::path> CorpusFiles() {
     std::vector<std::filesystem::path> files;
-    const std::filesystem::path corpus(KW_CORPUS_DIR);
-    for (const char* folder : {"dxf", "nc"}) {
-        if (!std::filesystem::exists(corpus / folder))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / folder))
-            if (entry.is_regular_file() &&
-                quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentNone)
-                files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
+    for (const char* folder : {"dxf", "nc"})
+        for (const auto& path : kwtest::FilesBelow(kwtest::CorpusDirectory() / folder))
+            if (quadrel::DocumentKindOf(path.string()) != quadrel::kDocumentNone)
+                files.push_back(path);
     return files;
 }
 

@@ -8,6 +8,7 @@
 #include "KwDxf.h"
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -64,15 +65,8 @@ std::string SmallDrawing(const char* extMin = "1e+20", const char* extMax = "-1e
 
 class DrawPassTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
-        directory_ = std::filesystem::temp_directory_path() / ("kw-drawpass-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override {
-        view_.OnDestroy();
-        std::filesystem::remove_all(directory_);
-    }
+    void SetUp() override { ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1); }
+    void TearDown() override { view_.OnDestroy(); }
     void Open(const std::string& path) {
         std::string message;
         ASSERT_TRUE(document_.OnOpenDocument(path, &message)) << message;
@@ -81,11 +75,7 @@ protected:
         view_.OnSize(kWidth, kHeight);
         view_.FitView();
     }
-    void OpenText(const std::string& text) {
-        const auto path = directory_ / "drawing.dxf";
-        std::ofstream(path) << text;
-        Open(path.string());
-    }
+    void OpenText(const std::string& text) { Open(kwtest::WriteScratchFile(text, "drawing.dxf").string()); }
     // The window pixel (from the top left) of a drawing point.
     std::pair<int, int> WindowPoint(double x, double y) {
         double v[6];
@@ -103,7 +93,6 @@ protected:
         EXPECT_LT(v[3] - v[0], 300.0);
     }
 
-    std::filesystem::path directory_;
     kw::OffscreenSurface surface_{kWidth, kHeight};
     quadrel::CQuadrelDoc document_;
     quadrel::DrawingView view_;

@@ -36,8 +36,8 @@ struct RecordingView : quadrel::IHistoryView {
 class History : public testing::Test {
 protected:
     void SetUp() override {
-        auto file = quadrel::testing::FreshDirectory() / "two-lines.dxf";
-        quadrel::testing::WriteFile(file, kTwoLines);
+        auto file = kwtest::FreshTestDirectory() / "two-lines.dxf";
+        kwtest::WriteFile(file, kTwoLines);
         ASSERT_EQ(drawing.Open(file.c_str()), 0);
     }
     void Erase(unsigned long id) {

@@ -12,12 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kwtest::FreshTestDirectory;
+using kwtest::WriteFile;
 using quadrel::CDataOptionManager;
 using quadrel::CQuadrelDoc;
 using quadrel::OptionData;
-using quadrel::testing::FreshDirectory;
 using quadrel::testing::LogTexts;
-using quadrel::testing::WriteFile;
 
 // Single-digit codes and a modal line: only the standard reading finds its two lines.
 constexpr const char* kStandardProgram = "G1 X5\nY5\n";
@@ -28,7 +28,7 @@ constexpr const char* kMachineProgram = "G90\nG00 X0 Y0\nG01 X10 Y0\nG01 X10 Y10
 constexpr const char* kBadArcProgram = "G2 X0 Y0 R5\nG1 X10\n";
 
 TEST(NcDialectSetting, MissingKeyGivesAuto) {
-    std::string path = (FreshDirectory() / "Option.ini").string();
+    std::string path = (FreshTestDirectory() / "Option.ini").string();
     WriteFile(path, "[USER]\nUNITS_UINTS=1\n");
     OptionData data;
     data.ncDialect = 2;
@@ -38,7 +38,7 @@ TEST(NcDialectSetting, MissingKeyGivesAuto) {
 }
 
 TEST(NcDialectSetting, EveryChoiceSurvivesARoundTrip) {
-    std::string path = (FreshDirectory() / "Option.ini").string();
+    std::string path = (FreshTestDirectory() / "Option.ini").string();
     for (int dialect : {quadrel::kNcDialectMachine, quadrel::kNcDialectStandard, quadrel::kNcDialectAuto}) {
         OptionData data;
         data.ncDialect = dialect;
@@ -51,7 +51,7 @@ TEST(NcDialectSetting, EveryChoiceSurvivesARoundTrip) {
 }
 
 TEST(NcDialectSetting, ANumberThatNamesNoDialectReadsAsAuto) {
-    std::string path = (FreshDirectory() / "Option.ini").string();
+    std::string path = (FreshTestDirectory() / "Option.ini").string();
     for (const char* text : {"7", "-1", "standard"}) {
         WriteFile(path, std::string("[USER]\nNC_DIALECT=") + text + "\n");
         OptionData data;
@@ -63,7 +63,7 @@ TEST(NcDialectSetting, ANumberThatNamesNoDialectReadsAsAuto) {
 class NcDialectDocument : public testing::Test {
 protected:
     void SetUp() override {
-        directory = FreshDirectory();
+        directory = FreshTestDirectory();
         quadrel::GetDataService()->InitDataPaths(directory.string() + "/");
     }
     void TearDown() override { quadrel::DestroyServices(); }

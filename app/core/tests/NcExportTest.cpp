@@ -8,9 +8,9 @@
 
 namespace {
 
+using kwtest::FreshTestDirectory;
+using kwtest::WriteFile;
 using quadrel::NcExportData;
-using quadrel::testing::FreshDirectory;
-using quadrel::testing::WriteFile;
 
 // Two circles and a reference to a block holding a square: three contours, of which the block's
 // only becomes one when the export expands the reference.
@@ -30,7 +30,7 @@ int ProgramEntities(const std::string& path) {
 }
 
 TEST(NcExport, ExportsTheWholeDrawingOrItsSelectionAndLeavesTheDrawingAlone) {
-    const auto directory = FreshDirectory();
+    const auto directory = FreshTestDirectory();
     WriteFile(directory / "part.dxf", kDrawing);
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open((directory / "part.dxf").string().c_str()), 0);
@@ -62,7 +62,7 @@ TEST(NcExport, ExportsTheWholeDrawingOrItsSelectionAndLeavesTheDrawingAlone) {
 }
 
 TEST(NcExport, SettingsComeBackAsWrittenAndNonsenseReadsAsTheDefaults) {
-    const std::string path = (FreshDirectory() / "Option.ini").string();
+    const std::string path = (FreshTestDirectory() / "Option.ini").string();
     NcExportData written;
     written.dialect = quadrel::kNcDialectStandard;
     written.toolRadius = 0.75;

@@ -1,5 +1,6 @@
 #include "quadrel/QuadrelDoc.h"
 #include "TestDirectory.h"
+#include "kwtest/CorpusFiles.h"
 #include "quadrel/DataService.h"
 #include "quadrel/Services.h"
 #include "quadrel/Strings.h"
@@ -12,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kwtest::FreshTestDirectory;
+using kwtest::ReadFile;
+using kwtest::WriteFile;
 using quadrel::CQuadrelDoc;
-using quadrel::testing::FreshDirectory;
 using quadrel::testing::LogTexts;
-using quadrel::testing::ReadFile;
-using quadrel::testing::WriteFile;
 
 constexpr const char* kSmallDrawing =
     "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
@@ -26,7 +27,7 @@ constexpr const char* kSmallProgram = "G90\nG00 X0 Y0\nG01 X10 Y0\nG01 X10 Y10\n
 class QuadrelDoc : public testing::Test {
 protected:
     void SetUp() override {
-        directory = FreshDirectory();
+        directory = FreshTestDirectory();
         quadrel::GetDataService()->InitDataPaths(directory.string() + "/");
     }
     void TearDown() override { quadrel::DestroyServices(); }
@@ -189,21 +190,21 @@ TEST_F(QuadrelDoc, SaveIntoAMissingDirectoryIsReportedAsFailed) {
 }
 
 TEST_F(QuadrelDoc, EveryCorpusDrawingOpensAsADocument) {
-    fs::path corpus = fs::path(KW_CORPUS_DIR) / "dxf";
-    if (!fs::is_directory(corpus))
+    const auto corpus = kwtest::FilesBelow(kwtest::CorpusDirectory() / "dxf");
+    if (corpus.empty())
         GTEST_SKIP() << "corpus missing";
     int opened = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-        if (quadrel::DocumentKindOf(entry.path().string()) != quadrel::kDocumentDxf)
+    for (const fs::path& path : corpus) {
+        if (quadrel::DocumentKindOf(path.string()) != quadrel::kDocumentDxf)
             continue;
         CQuadrelDoc document;
         std::string message;
         // A file without sections is refused (the library's corpus test checks it is the one the
         // corpus manifest says is no drawing); every other one opens.
-        if (!document.OnOpenDocument(entry.path().string(), &message)) {
+        if (!document.OnOpenDocument(path.string(), &message)) {
             EXPECT_EQ(message.substr(0, message.find('\n')),
                       quadrel::LoadString(quadrel::strings::kNoDxfSection))
-                << entry.path();
+                << path;
             continue;
         }
         ++opened;

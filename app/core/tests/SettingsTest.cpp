@@ -5,17 +5,17 @@
 
 namespace {
 
+using kwtest::FreshTestDirectory;
+using kwtest::ReadFile;
+using kwtest::WriteFile;
 using quadrel::CDataCustomManager;
 using quadrel::CDataOptionManager;
 using quadrel::CustomData;
 using quadrel::OptionData;
-using quadrel::testing::FreshDirectory;
 using quadrel::testing::Lines;
-using quadrel::testing::ReadFile;
-using quadrel::testing::WriteFile;
 
 TEST(OptionSettings, MissingFileGivesTheDefaults) {
-    std::string path = (FreshDirectory() / "Option.ini").string();
+    std::string path = (FreshTestDirectory() / "Option.ini").string();
     OptionData data{};
     data.unitsCode = data.splineShow = 99;
     CDataOptionManager().Read(data, path);
@@ -29,7 +29,7 @@ TEST(OptionSettings, MissingFileGivesTheDefaults) {
 }
 
 TEST(OptionSettings, WriteCreatesTheKeysInWriteOrder) {
-    std::string path = (FreshDirectory() / "Option.ini").string();
+    std::string path = (FreshTestDirectory() / "Option.ini").string();
     OptionData data;
     data.unitsCode = 1;
     data.splineTolerance = 20;
@@ -46,7 +46,7 @@ TEST(OptionSettings, WriteCreatesTheKeysInWriteOrder) {
 }
 
 TEST(CustomSettings, MissingFileGivesTheDefaults) {
-    std::string path = (FreshDirectory() / "Custom.ini").string();
+    std::string path = (FreshTestDirectory() / "Custom.ini").string();
     CustomData data{};
     data.kwikToolsShown = 0;
     CDataCustomManager().Read(data, path);
@@ -62,7 +62,7 @@ TEST(CustomSettings, MissingFileGivesTheDefaults) {
 }
 
 TEST(CustomSettings, OnlyTopRedGivesRedOnTheTopDefaultsElsewhere) {
-    std::filesystem::path path = FreshDirectory() / "Custom.ini";
+    std::filesystem::path path = FreshTestDirectory() / "Custom.ini";
     WriteFile(path, "[INTERFACE]\nDISPLAY_TOP_R=255\n");
     CustomData data;
     CDataCustomManager().Read(data, path.string());
@@ -74,7 +74,7 @@ TEST(CustomSettings, OnlyTopRedGivesRedOnTheTopDefaultsElsewhere) {
 }
 
 TEST(CustomSettings, PureRedTopIsWrittenAsThreeKeysInWriteOrder) {
-    std::string path = (FreshDirectory() / "Custom.ini").string();
+    std::string path = (FreshTestDirectory() / "Custom.ini").string();
     CustomData data;
     data.topColor = CustomData::PackColor(255, 0, 0);
     data.commandBarShown = 0;

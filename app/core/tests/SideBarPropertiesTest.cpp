@@ -11,13 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kwtest::FreshTestDirectory;
+using kwtest::WriteFile;
 using quadrel::CQuadrelDoc;
 using quadrel::CSideBarPropertyModel;
 using quadrel::EntityValues;
 using quadrel::PropertyCategory;
 using quadrel::PropertyKind;
-using quadrel::testing::FreshDirectory;
-using quadrel::testing::WriteFile;
 
 // An arc from (10,0) around (0,0) with radius 10 to (0,10) on layer CUT with colour 1, then a line.
 constexpr const char* kArcAndLine =
@@ -43,7 +43,7 @@ std::vector<std::string> Titles(const std::vector<PropertyCategory>& categories)
 class SideBarProperties : public testing::Test {
 protected:
     void SetUp() override {
-        directory = FreshDirectory();
+        directory = FreshTestDirectory();
         quadrel::GetDataService()->InitDataPaths(directory.string() + "/");
         WriteFile(directory / "part.dxf", kArcAndLine);
         ASSERT_TRUE(document.OnOpenDocument((directory / "part.dxf").string(), nullptr));

@@ -52,8 +52,8 @@ class ViewInteraction : public testing::Test {
 protected:
     void SetUp() override {
         quadrel::testing::RegisterDrawModule("quadrel-view");
-        fs::path file = quadrel::testing::FreshDirectory() / "two-lines.dxf";
-        quadrel::testing::WriteFile(file, kDrawing);
+        fs::path file = kwtest::FreshTestDirectory() / "two-lines.dxf";
+        kwtest::WriteFile(file, kDrawing);
         ASSERT_TRUE(document.OnOpenDocument(file.string(), nullptr));
         view.SetDocument(&document);
         ASSERT_TRUE(view.OnCreate(surface.Handle()));

@@ -1,8 +1,9 @@
 #include "quadrel/Strings.h"
 
+#include "kwtest/ScratchDirectory.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +17,13 @@ fs::path ProgramDirectory() {
 class LanguageLibrary : public testing::Test {
 protected:
     void TearDown() override { quadrel::ReleaseLanguageLibrary(); }
+    // A folder of that name in the test's scratch directory.
+    fs::path Folder(const std::string& name) const {
+        fs::create_directories(scratch_ / name);
+        return scratch_ / name;
+    }
+
+    const kwtest::ScratchDirectory scratch_{"quadrel-language"};
 };
 
 TEST_F(LanguageLibrary, ReplacesItsTextsAndKeepsTheOthers) {
@@ -34,8 +42,7 @@ TEST_F(LanguageLibrary, ReleaseRestoresTheProgramsTexts) {
 }
 
 TEST_F(LanguageLibrary, MissingLibraryLeavesTheProgramsTexts) {
-    fs::path empty = fs::temp_directory_path() / "quadrel-language-missing";
-    fs::create_directories(empty);
+    const fs::path empty = Folder("missing");
     EXPECT_FALSE(quadrel::LoadLanguageLibrary(empty.string()));
     EXPECT_STREQ(quadrel::StringText(64003), "Kwik Tools");
 }
@@ -47,10 +54,9 @@ TEST_F(LanguageLibrary, RelativeDirectoryIsRefused) {
 }
 
 TEST_F(LanguageLibrary, LibraryInTheCurrentDirectoryIsNotLoaded) {
-    fs::path elsewhere = fs::temp_directory_path() / "quadrel-language-cwd";
-    fs::path empty = fs::temp_directory_path() / "quadrel-language-empty";
+    const fs::path elsewhere = Folder("cwd");
+    const fs::path empty = Folder("empty");
     fs::create_directories(elsewhere / quadrel::kLanguageDirectory);
-    fs::create_directories(empty);
     fs::copy_file(ProgramDirectory() / quadrel::kLanguageDirectory / quadrel::kLanguageLibraryName,
                   elsewhere / quadrel::kLanguageDirectory / quadrel::kLanguageLibraryName,
                   fs::copy_options::overwrite_existing);
@@ -63,8 +69,7 @@ TEST_F(LanguageLibrary, LibraryInTheCurrentDirectoryIsNotLoaded) {
 }
 
 TEST_F(LanguageLibrary, AnInstalledProgramFindsItInItsLibraryDirectory) {
-    const fs::path prefix =
-        fs::temp_directory_path() / ("quadrel-language-prefix-" + std::to_string(getpid()));
+    const fs::path prefix = Folder("prefix");
     const fs::path language = prefix / "lib" / "quadrel" / quadrel::kLanguageDirectory;
     fs::create_directories(prefix / "bin");
     fs::create_directories(language);
@@ -72,11 +77,10 @@ TEST_F(LanguageLibrary, AnInstalledProgramFindsItInItsLibraryDirectory) {
                   language / quadrel::kLanguageLibraryName, fs::copy_options::overwrite_existing);
     EXPECT_TRUE(quadrel::LoadLanguageLibrary((prefix / "bin").string()));
     EXPECT_STREQ(quadrel::StringText(64002), "명령");
-    fs::remove_all(prefix);
 }
 
 TEST_F(LanguageLibrary, FileWithoutTableIsRefused) {
-    fs::path fake = fs::temp_directory_path() / "quadrel-language-fake.so";
+    const fs::path fake = scratch_ / "fake.so";
     {
         FILE* file = fopen(fake.c_str(), "wb");
         ASSERT_NE(file, nullptr);

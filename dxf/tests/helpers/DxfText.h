@@ -1,61 +1,23 @@
-// Small DXF drawings written from group pairs, for tests that show one reading rule each.
+// Small DXF drawings written from group pairs (the shared builder), opened as drawings, and what the
+// reading tests look at in them.
 #pragma once
 
 #include "KwDxf.h"
 
-#include "kw/MessageBox.h"
+#include "kwtest/DxfText.h"
+#include "kwtest/Messages.h"
+#include "kwtest/ScratchDirectory.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace dxf_text {
 
-using Pairs = std::vector<std::pair<int, std::string>>;
-
-// The pairs as DXF text with the given line end.
-inline std::string Text(const Pairs& pairs, const char* lineEnd = "\n") {
-    std::string text;
-    for (const auto& [code, value] : pairs)
-        text += std::to_string(code) + lineEnd + value + lineEnd;
-    return text;
-}
-
-inline Pairs Join(std::initializer_list<Pairs> parts) {
-    Pairs all;
-    for (const Pairs& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-inline Pairs Section(const std::string& name, const Pairs& body) {
-    Pairs pairs = {{0, "SECTION"}, {2, name}};
-    pairs.insert(pairs.end(), body.begin(), body.end());
-    pairs.push_back({0, "ENDSEC"});
-    return pairs;
-}
-
-inline Pairs Header(const std::string& acadVersion) {
-    return Section("HEADER", {{9, "$ACADVER"}, {1, acadVersion}});
-}
-
-inline Pairs End() {
-    return {{0, "EOF"}};
-}
-
-// A file in the test's temporary directory that is removed with the object.
+// A file of the text in the test process's scratch directory, removed with the object.
 class TempFile {
 public:
-    explicit TempFile(const std::string& content) {
-        static int serial = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kwdxf-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".dxf");
-        std::ofstream(path_, std::ios::binary) << content;
-    }
+    explicit TempFile(const std::string& content) : path_(kwtest::WriteScratchFile(content, "drawing.dxf")) {}
     ~TempFile() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
@@ -73,19 +35,6 @@ inline int Open(CKwDxf& drawing, const std::string& content) {
     TempFile file(content);
     return drawing.Open(file.Path().c_str());
 }
-
-// Collects the messages shown while it lives.
-class MessageRecorder {
-public:
-    MessageRecorder() {
-        previous_ = kw::SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
-    }
-    ~MessageRecorder() { kw::SetMessageHandler(previous_); }
-    std::vector<std::string> messages;
-
-private:
-    kw::MessageHandler previous_;
-};
 
 // The entity records of a drawing in list order.
 inline std::vector<const kw::dxf::Entity*> Entities(const CKwDxf& drawing) {

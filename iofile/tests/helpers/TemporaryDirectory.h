@@ -1,5 +1,7 @@
-// A fresh directory per test, removed with the fixture, and whole-file helpers.
+// A fresh scratch directory per test, removed with the fixture.
 #pragma once
+
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +12,11 @@ namespace iofiletest {
 
 class TemporaryDirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
-    const std::filesystem::path& Directory() const { return directory_; }
+    const std::filesystem::path& Directory() const { return directory_.Path(); }
 
 private:
-    std::filesystem::path directory_;
+    const kwtest::ScratchDirectory directory_{"kwiofile"};
 };
-
-std::string ReadWhole(const std::string& path);
-void WriteWhole(const std::string& path, const std::string& text);
 
 } // namespace iofiletest

@@ -1,40 +1,11 @@
 #include "NcProgram.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include "kwtest/ScratchDirectory.h"
 
 namespace nctest {
 
-namespace {
-
-std::filesystem::path ProgramDirectory() {
-    // Removed when the test program ends.
-    struct Directory {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("kwnc-tests-" + std::to_string(::getpid()));
-        ~Directory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static Directory directory;
-    return directory.path;
-}
-
-} // namespace
-
 std::string WriteProgram(const std::string& text, const std::string& name) {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path directory = ProgramDirectory() / (std::string(info->test_suite_name()) + "." +
-                                                            info->name() + "." + std::to_string(counter++));
-    std::filesystem::create_directories(directory);
-    std::filesystem::path path = directory / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return kwtest::WriteScratchFile(text, name).string();
 }
 
 void OpenText(CKwNC& nc, const std::string& text) {

@@ -18,7 +18,7 @@ struct Entity {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
 };
 
-// Writes text to a fresh file under the test's temporary directory and returns its path.
+// Writes text to a fresh file of that name in the test process's scratch directory; returns its path.
 std::string WriteProgram(const std::string& text, const std::string& name = "program.nc");
 
 // Opens text as a program in nc.
