@@ -1,6 +1,6 @@
 # quadrel-cli for NC programs: nc2dxf checked with ezdxf over the corpus in every dialect with
-# hand-checked arcs and lines, the exit codes of the command-line contract, info and entities of a .txt
-# program, and the --dialect option of info, entities and nc2dxf.
+# hand-checked arcs and lines, info and entities of a .txt program, and the --dialect option of info,
+# entities and nc2dxf (cases.tsv has the exit codes of the command-line contract).
 if(TARGET KwNC AND TARGET KwDxf)
     set(KW_NC_WORK ${CMAKE_CURRENT_BINARY_DIR}/nc)
     file(MAKE_DIRECTORY ${KW_NC_WORK})
@@ -12,15 +12,9 @@ if(TARGET KwNC AND TARGET KwDxf)
     set_tests_properties(cli_nc2dxf_matches_hand_checks_and_ezdxf_reads_every_program
         PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-    add_test(NAME cli_nc2dxf_unreadable_input_is_usage_error
-        COMMAND sh -c "\"$0\" nc2dxf \"$1/no-such-program.nc\" \"$1/out.dxf\"; [ $? -eq 2 ]"
-            $<TARGET_FILE:quadrel-cli> ${KW_NC_WORK})
     add_test(NAME cli_nc_dialect_option
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/nc_dialect_check.py $<TARGET_FILE:quadrel-cli>
             ${KW_NC_FIXTURES}/standard-bad-arc.nc ${KW_NC_WORK}/dialect)
-    add_test(NAME cli_nc2dxf_unwritable_output_is_library_failure
-        COMMAND sh -c "\"$0\" nc2dxf \"$1\" \"$2/no-such-folder/out.dxf\"; [ $? -eq 1 ]"
-            $<TARGET_FILE:quadrel-cli> ${KW_NC_FIXTURES}/all-blocks.nc ${KW_NC_WORK})
 endif()
 
 if(TARGET KwNC AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/InfoCommand.cpp
