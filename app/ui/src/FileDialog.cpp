@@ -35,7 +35,7 @@ wxString Line(unsigned caption, const std::string& value) {
 
 CStaticView::CStaticView(wxWindow* parent, int id, const wxSize& size)
     : wxGLCanvas(parent, id, kPreviewAttributes, wxDefaultPosition, size, wxFULL_REPAINT_ON_RESIZE,
-                 Text(65041)),
+                 Text(strings::kFilePreview)),
       surface_(std::make_unique<GLCanvasSurface>(this)), view_(std::make_unique<DrawingView>()),
       empty_(std::make_unique<CQuadrelDoc>()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -116,7 +116,7 @@ CFileDialog::CFileDialog(wxWindow* parent, const wxString& title, const wxString
     files_ = new wxGenericFileCtrl(this, wxID_ANY, wxString(), wxString(), filter, wxFC_OPEN,
                                    wxDefaultPosition, wxSize(760, 340));
     top->Add(files_, 1, wxEXPAND | wxALL, 6);
-    check_ = new wxCheckBox(this, kCheckBoxId, Text(65041));
+    check_ = new wxCheckBox(this, kCheckBoxId, Text(strings::kFilePreview));
     check_->SetValue(previewOn_);
     top->Add(check_, 0, wxLEFT | wxRIGHT, 6);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -172,11 +172,11 @@ void CFileDialog::RefreshPreview() {
     drawing.GetAngleDirection(angle);
     char size[96];
     std::snprintf(size, sizeof size, "%.3f   %.3f", width, height);
-    information_->Append(Line(65042, version));
-    information_->Append(Line(65043, units));
-    information_->Append(Line(65044, measurement));
-    information_->Append(Line(65045, size));
-    information_->Append(Line(65046, angle));
+    information_->Append(Line(strings::kFileVersion, version));
+    information_->Append(Line(strings::kFileUnits, units));
+    information_->Append(Line(strings::kFileMeasurement, measurement));
+    information_->Append(Line(strings::kFileDrawSize, size));
+    information_->Append(Line(strings::kFileAngleDirection, angle));
     preview_->Refresh(false);
 }
 

@@ -22,30 +22,35 @@ std::vector<unsigned> UnitNames() {
 } // namespace
 
 COptionDialog::COptionDialog(wxWindow* parent)
-    : CSettingsDialog(parent, 65110, kTreeId, kPageAreaId, kApplyId) {
+    : CSettingsDialog(parent, strings::kOptionTitle, kTreeId, kPageAreaId, kApplyId) {
     GetDataService()->GetDataOption(data_);
 
     units_ = AddPage();
-    AddCategory(units_, 65049);
-    AddList(units_, 65050, UnitNames(), &data_.unitsCode);
-    AddList(units_, 65051, {65052, 65053, 65054}, &data_.unitless);
+    AddCategory(units_, strings::kOptionUnitsCategory);
+    AddList(units_, strings::kOptionNoUnits, UnitNames(), &data_.unitsCode);
+    AddList(units_, strings::kOptionDifferentUnits,
+            {strings::kOptionDrawUnits, strings::kOptionUnitsTranslate, strings::kOptionNoUnitsTranslate},
+            &data_.unitless);
 
     spline_ = AddPage();
-    AddCategory(spline_, 65056);
-    AddNumber(spline_, 65057, &data_.splineTolerance);
-    AddNumber(spline_, 65058, &data_.splineLine);
-    AddNumber(spline_, 65059, &data_.splineRadius);
-    AddList(spline_, 65060, {strings::kSplineMethod3Points}, &data_.splineMethod);
-    AddYesNo(spline_, 65068, &data_.splineShow);
+    AddCategory(spline_, strings::kOptionSplineCategory);
+    AddNumber(spline_, strings::kOptionSplineTolerance, &data_.splineTolerance);
+    AddNumber(spline_, strings::kOptionLineTolerance, &data_.splineLine);
+    AddNumber(spline_, strings::kOptionRadiusTolerance, &data_.splineRadius);
+    AddList(spline_, strings::kOptionSplineMethod, {strings::kSplineMethod3Points}, &data_.splineMethod);
+    AddYesNo(spline_, strings::kOptionShowPolyline, &data_.splineShow);
 
     nc_ = AddPage();
-    AddCategory(nc_, 65101);
-    AddList(nc_, 65102, {65103, 65104, 65105}, &data_.ncDialect);
+    AddCategory(nc_, strings::kOptionNcReading);
+    AddList(
+        nc_, strings::kOptionNcDialect,
+        {strings::kOptionNcDialectAuto, strings::kOptionNcDialectMachine, strings::kOptionNcDialectStandard},
+        &data_.ncDialect);
 
-    wxTreeItemId root = AddTreeItem(wxTreeItemId(), 65047, units_);
-    AddTreeItem(root, 65048, units_);
-    AddTreeItem(root, 65055, spline_);
-    AddTreeItem(root, 65100, nc_);
+    wxTreeItemId root = AddTreeItem(wxTreeItemId(), strings::kOptionUserBasicPage, units_);
+    AddTreeItem(root, strings::kOptionUnitsPage, units_);
+    AddTreeItem(root, strings::kOptionSplinePage, spline_);
+    AddTreeItem(root, strings::kOptionNcPage, nc_);
     Finish(units_);
 }
 

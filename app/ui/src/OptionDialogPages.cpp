@@ -82,9 +82,9 @@ CSettingsDialog::CSettingsDialog(wxWindow* parent, unsigned titleNumber, int tre
     top->Add(body, 1, wxEXPAND | wxALL, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, Text(65112)), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, Text(65113)), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, applyId_, Text(65114)), 0);
+    buttons->Add(new wxButton(this, wxID_OK, Text(strings::kDialogOk)), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, wxID_CANCEL, Text(strings::kDialogCancel)), 0, wxRIGHT, 6);
+    buttons->Add(new wxButton(this, applyId_, Text(strings::kDialogApply)), 0);
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
     SetEscapeId(wxID_CANCEL);

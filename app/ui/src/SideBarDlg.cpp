@@ -203,13 +203,13 @@ CSideBarDlg::CSideBarDlg(wxWindow* parent, const ForwardTarget& target)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL), target_(target) {
     SetSizer(new wxBoxSizer(wxVERTICAL));
     ForwardKeys(this, target_);
-    AddPane(kLayer, 64051, 200, 100);
-    AddPane(kText, 64052, 200, 100);
-    AddPane(kDraw, 64053, 100, 93);
-    AddPane(kModify, 64054, 200, 125);
-    AddPane(kDimension, 64050, 200, 93);
-    AddPane(kView, 64055, 200, 63);
-    AddPane(kProperty, 64056, 200, 600);
+    AddPane(kLayer, strings::kSideBarLayer, 200, 100);
+    AddPane(kText, strings::kSideBarText, 200, 100);
+    AddPane(kDraw, strings::kSideBarDraw, 100, 93);
+    AddPane(kModify, strings::kSideBarModify, 200, 125);
+    AddPane(kDimension, strings::kSideBarDimension, 200, 93);
+    AddPane(kView, strings::kSideBarView, 200, 63);
+    AddPane(kProperty, strings::kSideBarProperty, 200, 600);
     SetScrollRate(0, 10);
     // Scrolls when the pane is shorter than the panels' sizes together.
     FitInside();

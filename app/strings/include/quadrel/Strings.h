@@ -127,6 +127,68 @@ inline constexpr unsigned int kNcExportFeed = 63218;
 inline constexpr unsigned int kNcExportSkipped = 63219;
 inline constexpr unsigned int kNcExportFailed = 63220;
 inline constexpr unsigned int kNcExportNoFile = 63221;
+// The side bar's panes.
+inline constexpr unsigned int kSideBarDimension = 64050;
+inline constexpr unsigned int kSideBarLayer = 64051;
+inline constexpr unsigned int kSideBarText = 64052;
+inline constexpr unsigned int kSideBarDraw = 64053;
+inline constexpr unsigned int kSideBarModify = 64054;
+inline constexpr unsigned int kSideBarView = 64055;
+inline constexpr unsigned int kSideBarProperty = 64056;
+// The file dialog's preview and the drawing facts it lists.
+inline constexpr unsigned int kFilePreview = 65041;
+inline constexpr unsigned int kFileVersion = 65042;
+inline constexpr unsigned int kFileUnits = 65043;
+inline constexpr unsigned int kFileMeasurement = 65044;
+inline constexpr unsigned int kFileDrawSize = 65045;
+inline constexpr unsigned int kFileAngleDirection = 65046;
+// The option dialog: its title, pages, categories and settings.
+inline constexpr unsigned int kOptionTitle = 65110;
+inline constexpr unsigned int kOptionUserBasicPage = 65047;
+inline constexpr unsigned int kOptionUnitsPage = 65048;
+inline constexpr unsigned int kOptionUnitsCategory = 65049;
+inline constexpr unsigned int kOptionNoUnits = 65050;
+inline constexpr unsigned int kOptionDifferentUnits = 65051;
+inline constexpr unsigned int kOptionDrawUnits = 65052;
+inline constexpr unsigned int kOptionUnitsTranslate = 65053;
+inline constexpr unsigned int kOptionNoUnitsTranslate = 65054;
+inline constexpr unsigned int kOptionSplinePage = 65055;
+inline constexpr unsigned int kOptionSplineCategory = 65056;
+inline constexpr unsigned int kOptionSplineTolerance = 65057;
+inline constexpr unsigned int kOptionLineTolerance = 65058;
+inline constexpr unsigned int kOptionRadiusTolerance = 65059;
+inline constexpr unsigned int kOptionSplineMethod = 65060;
+inline constexpr unsigned int kOptionShowPolyline = 65068;
+inline constexpr unsigned int kOptionNcPage = 65100;
+inline constexpr unsigned int kOptionNcReading = 65101;
+inline constexpr unsigned int kOptionNcDialect = 65102;
+inline constexpr unsigned int kOptionNcDialectAuto = 65103;
+inline constexpr unsigned int kOptionNcDialectMachine = 65104;
+inline constexpr unsigned int kOptionNcDialectStandard = 65105;
+// The customize dialog: its title, pages, categories and settings.
+inline constexpr unsigned int kCustomizeTitle = 65111;
+inline constexpr unsigned int kCustomizeInterfacePage = 65071;
+inline constexpr unsigned int kCustomizeDisplayPage = 65072;
+inline constexpr unsigned int kCustomizeBackground = 65073;
+inline constexpr unsigned int kCustomizeBackgroundTop = 65074;
+inline constexpr unsigned int kCustomizeBackgroundBottom = 65075;
+inline constexpr unsigned int kCustomizeToolPage = 65076;
+inline constexpr unsigned int kCustomizeKwikToolsShown = 65077;
+inline constexpr unsigned int kCustomizeCommandBarShown = 65078;
+inline constexpr unsigned int kCustomizeSplineBarShown = 65079;
+inline constexpr unsigned int kCustomizeBenderBarShown = 65080;
+inline constexpr unsigned int kCustomizeChannelBenderBarShown = 65081;
+inline constexpr unsigned int kCustomizeCounterBarShown = 65082;
+inline constexpr unsigned int kCustomizeLaserBarShown = 65083;
+inline constexpr unsigned int kCustomizeSamplerBarShown = 65084;
+inline constexpr unsigned int kCustomizeLanguage = 65095;
+inline constexpr unsigned int kCustomizeLanguageAuto = 65096;
+inline constexpr unsigned int kCustomizeLanguageKorean = 65097;
+inline constexpr unsigned int kCustomizeLanguageEnglish = 65098;
+// The buttons of the settings dialogs.
+inline constexpr unsigned int kDialogOk = 65112;
+inline constexpr unsigned int kDialogCancel = 65113;
+inline constexpr unsigned int kDialogApply = 65114;
 } // namespace strings
 
 } // namespace quadrel

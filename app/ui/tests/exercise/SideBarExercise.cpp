@@ -227,12 +227,13 @@ bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
     bool ok = true;
     RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [directory, &ok](COptionDialog& dialog) {
         Shoot(&dialog, directory, "option-units");
-        ok &= Check("exercise", ClickPage(dialog, 65055, dialog.SplinePage()),
+        ok &= Check("exercise", ClickPage(dialog, strings::kOptionSplinePage, dialog.SplinePage()),
                     "a click on Spline Parameters shows its page");
         Shoot(&dialog, directory, "option-spline");
-        ok &= Check("exercise", ClickPage(dialog, 65100, dialog.NcPage()),
+        ok &= Check("exercise", ClickPage(dialog, strings::kOptionNcPage, dialog.NcPage()),
                     "a click on NC Programs shows its page");
-        wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
+        wxPGProperty* item =
+            dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(strings::kOptionNcDialect)));
         if (item)
             dialog.NcPage()->ChangePropertyValue(item, 2L);
         Shoot(&dialog, directory, "option-nc");
@@ -244,8 +245,9 @@ bool ExerciseOption(CMainFrame& frame, const std::string& directory) {
 
     // Esc leaves the file as it was.
     RunDialog<COptionDialog>(frame, ID_TOOL_OPTION, [](COptionDialog& dialog) {
-        dialog.SelectPage(wxString::FromUTF8(StringText(65100)));
-        wxPGProperty* item = dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(65102)));
+        dialog.SelectPage(wxString::FromUTF8(StringText(strings::kOptionNcPage)));
+        wxPGProperty* item =
+            dialog.Item(dialog.NcPage(), wxString::FromUTF8(StringText(strings::kOptionNcDialect)));
         if (item)
             dialog.NcPage()->ChangePropertyValue(item, 0L);
         dialog.Tree()->SetFocus();
@@ -280,7 +282,8 @@ wxColour ViewTopColour(CMainFrame& frame, const std::string& directory) {
 bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
     bool ok = true;
     RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
-        wxPGProperty* top = dialog.Item(dialog.DisplayPage(), wxString::FromUTF8(StringText(65074)));
+        wxPGProperty* top = dialog.Item(dialog.DisplayPage(),
+                                        wxString::FromUTF8(StringText(strings::kCustomizeBackgroundTop)));
         if (top) {
             wxVariant red;
             red << wxColour(255, 0, 0);
@@ -297,8 +300,9 @@ bool ExerciseCustomize(CMainFrame& frame, const std::string& directory) {
     ok &= Check("exercise", top.Red() > 200 && top.Green() < 60, "a red top colour repaints the view");
 
     RunDialog<CCustomizeDialog>(frame, ID_TOOL_CUSTOMIZE, [directory](CCustomizeDialog& dialog) {
-        dialog.SelectPage(wxString::FromUTF8(StringText(65076)));
-        wxPGProperty* command = dialog.Item(dialog.ToolPage(), wxString::FromUTF8(StringText(65078)));
+        dialog.SelectPage(wxString::FromUTF8(StringText(strings::kCustomizeToolPage)));
+        wxPGProperty* command = dialog.Item(
+            dialog.ToolPage(), wxString::FromUTF8(StringText(strings::kCustomizeCommandBarShown)));
         if (command)
             dialog.ToolPage()->ChangePropertyValue(command, false);
         Shoot(&dialog, directory, "customize-tool");
@@ -322,7 +326,7 @@ wxString VersionLine(const std::string& path) {
     std::string version;
     if (drawing.Open(path.c_str()) < 0 || drawing.GetVersion(version) < 0)
         return wxString();
-    return wxString::FromUTF8(std::string(" ") + StringText(65042) + " : " + version);
+    return wxString::FromUTF8(std::string(" ") + StringText(strings::kFileVersion) + " : " + version);
 }
 
 bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const std::string& drawing) {
