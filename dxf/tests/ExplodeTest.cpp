@@ -1,9 +1,6 @@
 // EXPLODE: polylines into segments, block references into their members (nested, self-referring),
-// splines into chains, the history lists, and every corpus drawing exploded whole.
+// splines into chains, and the history lists (ExplodeCorpusTest.cpp explodes every corpus drawing).
 #include "EditTestDrawing.h"
-
-#include "kwtest/CorpusFiles.h"
-#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -267,33 +264,6 @@ TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
     EXPECT_DOUBLE_EQ(lines[0].a[2][0], 2);
     EXPECT_DOUBLE_EQ(lines[0].a[4][0], 4);
     EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "POLYLINE");
-}
-
-// Every drawing of the corpus exploded whole: it saves, reopens, and holds only kinds explode leaves.
-TEST(ModifyExplode, EveryCorpusDrawingExplodesToKindsACutterTakes) {
-    const auto corpus = kwtest::CorpusDrawings();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
-    const std::set<std::string> exploded = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"};
-    const std::filesystem::path out = kwtest::FreshTestDirectory() / "exploded.dxf";
-    int drawings = 0;
-    for (const auto& path : corpus) {
-        EditDrawing drawing;
-        if (drawing.Open(path.string().c_str()) != 0)
-            continue;
-        drawing.SelectAll();
-        EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << path;
-        for (auto& entity : drawing.m_listEntities)
-            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
-        ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << path;
-        EditDrawing reopened;
-        ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << path;
-        EXPECT_EQ(reopened.m_listEntities.GetCount(), drawing.m_listEntities.GetCount()) << path;
-        for (auto& entity : reopened.m_listEntities)
-            EXPECT_EQ(exploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
-        ++drawings;
-    }
-    EXPECT_GT(drawings, 50);
 }
 
 } // namespace

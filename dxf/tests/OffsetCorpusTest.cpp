@@ -1,6 +1,13 @@
 // The offset over the public corpus: every drawing's polylines, lines, arcs, circles, ellipses and
-// splines offset to both sides; the offsets end, the sources stay, and every created value is finite.
+// splines offset at two distances toward a pick point on either side of the first of them. The
+// offsets end, the sources stay, every created value is finite, and the fingerprint of what is
+// created (pieces, |area|, length, extents) is the one recorded in data/offset_corpus_fingerprints.tsv.
+// Each case runs again with the lines and polylines reversed, which must give the fingerprint of the
+// same drawing with them created again unreversed, but for the drawings
+// data/offset_corpus_reversed_differences.tsv lists. helpers/Fingerprint.h says how to
+// record the fingerprints again after a deliberate change of the offset.
 #include "EditTestDrawing.h"
+#include "helpers/Fingerprint.h"
 
 #include "kwtest/CorpusFiles.h"
 
@@ -8,54 +15,129 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 
 namespace {
 
-using namespace dxf_text;
 using namespace edit_test;
+
+constexpr double kDistances[] = {0.5, 2.0};
+constexpr double kTolerance = 1e-6;
+const std::string kFingerprints = std::string(KW_TEST_DATA_DIR) + "/offset_corpus_fingerprints.tsv";
+const std::string kReversedDifferences =
+    std::string(KW_TEST_DATA_DIR) + "/offset_corpus_reversed_differences.tsv";
 
 bool Offsettable(unsigned int type) {
     return type == 1 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8;
 }
 
-TEST(OffsetCorpus, EveryDrawingOffsetsToBothSides) {
+struct Pick {
+    double x = 0.0, y = 0.0;
+    bool found = false;
+};
+
+// Selects every offsettable entity; the pick lies beside the first value of the first of them.
+Pick SelectOffsettable(EditDrawing& drawing, double side) {
+    Pick pick;
+    for (auto& entity : drawing.m_listEntities) {
+        const Values values = drawing.Query(entity.get());
+        entity->m_selected = Offsettable(values.type);
+        if (entity->m_selected && !pick.found && values.count > 0)
+            pick = {values.a[0][0] + side * 0.37, values.a[1][0] - side * 0.21, true};
+    }
+    return pick;
+}
+
+// Offsets the selection; the fingerprint of the created entities, each of their values checked finite.
+fingerprint::Fingerprint OffsetPrint(EditDrawing& drawing, double distance, const Pick& pick) {
+    const std::size_t sources = drawing.m_listEntities.GetCount();
+    EXPECT_EQ(drawing.ModifyOffset(distance, pick.x, pick.y, 0, 0, 0, nullptr, 0), 0);
+    fingerprint::Fingerprint print;
+    const auto all = drawing.QueryAll(drawing.m_listEntities);
+    EXPECT_GE(all.size(), sources);
+    for (std::size_t i = sources; i < all.size(); ++i) {
+        for (unsigned int k = 0; k < std::max(all[i].count, 1u); ++k)
+            for (int array = 0; array < 2; ++array)
+                EXPECT_TRUE(std::isfinite(all[i].a[array][k])) << all[i].type;
+        fingerprint::Add(print, all[i]);
+    }
+    return print;
+}
+
+// The drawings whose reversed input gives another offset, one a line.
+std::set<std::string> ListedReversedDifferences() {
+    std::set<std::string> listed;
+    std::ifstream file(kReversedDifferences);
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            listed.insert(line.substr(0, line.find('\t')));
+    return listed;
+}
+
+TEST(OffsetCorpus, EveryDrawingOffsetsToBothSidesAsRecordedAndTheSameReversed) {
     const auto files = kwtest::CorpusDrawings();
     if (files.empty())
         GTEST_SKIP() << "corpus not found";
+    fingerprint::Prints found;
+    std::set<std::string> reversedDiffer;
+    std::map<std::string, std::string> reversedDifferences; // the first case of each that differs
     std::size_t created = 0;
     for (const auto& file : files) {
-        for (double side : {1.0, -1.0}) {
-            SCOPED_TRACE(file.string());
-            EditDrawing drawing;
-            if (drawing.Open(file.string().c_str()) != 0)
-                continue;
-            const std::size_t sources = drawing.m_listEntities.GetCount();
-            double pickX = 0.0;
-            double pickY = 0.0;
-            bool picked = false;
-            for (auto& entity : drawing.m_listEntities) {
-                const Values values = drawing.Query(entity.get());
-                entity->m_selected = Offsettable(values.type);
-                if (entity->m_selected && !picked && values.count > 0) {
-                    pickX = values.a[0][0] + side * 0.37;
-                    pickY = values.a[1][0] - side * 0.21;
-                    picked = true;
+        const std::string drawingName = std::filesystem::relative(file, kwtest::CorpusDirectory()).string();
+        for (double distance : kDistances)
+            for (double side : {1.0, -1.0}) {
+                SCOPED_TRACE(file.string());
+                EditDrawing drawing;
+                if (drawing.Open(file.string().c_str()) != 0)
+                    continue;
+                const Pick pick = SelectOffsettable(drawing, side);
+                if (!pick.found)
+                    continue;
+                const fingerprint::Fingerprint forward = OffsetPrint(drawing, distance, pick);
+                created += forward.pieces;
+
+                // The reversed drawing against the same drawing created again unreversed: both have their
+                // lines and polylines at the end of the list with created values.
+                fingerprint::Fingerprint again[2];
+                for (bool reversed : {false, true}) {
+                    EditDrawing created;
+                    ASSERT_EQ(created.Open(file.string().c_str()), 0);
+                    fingerprint::CreateLinesAndPolylinesAgain(created, reversed);
+                    SelectOffsettable(created, side);
+                    again[reversed] = OffsetPrint(created, distance, pick);
                 }
+                const fingerprint::Fingerprint& backward = again[1];
+
+                char name[64];
+                std::snprintf(name, sizeof name, "distance %g pick %s", distance, side > 0 ? "+" : "-");
+                found[drawingName + "\t" + name] = forward;
+                found[drawingName + "\treversed " + name] = backward;
+                const std::string difference = fingerprint::Difference(backward, again[0], kTolerance);
+                if (!difference.empty() && reversedDiffer.insert(drawingName).second)
+                    reversedDifferences[drawingName] = std::string(name) + ":" + difference;
             }
-            if (!picked)
-                continue;
-            EXPECT_EQ(drawing.ModifyOffset(0.5, pickX, pickY, 0, 0, 0, nullptr, 0), 0);
-            auto all = drawing.QueryAll(drawing.m_listEntities);
-            ASSERT_GE(all.size(), sources);
-            for (std::size_t i = sources; i < all.size(); ++i) {
-                ++created;
-                for (unsigned int k = 0; k < std::max(all[i].count, 1u); ++k)
-                    for (int array = 0; array < 2; ++array)
-                        EXPECT_TRUE(std::isfinite(all[i].a[array][k])) << all[i].type;
-            }
-        }
     }
     EXPECT_GT(created, 100u);
+    if (fingerprint::Recording()) {
+        fingerprint::Write(
+            kFingerprints,
+            "# What the offset creates on each corpus drawing (OffsetCorpusTest.cpp): drawing, case,\n"
+            "# pieces, |area| of the closed ones, length, extents (min x, min y, max x, max y).\n",
+            found);
+        std::ofstream differences(kReversedDifferences);
+        differences
+            << "# Corpus drawings whose offset differs when their lines and polylines run the other way\n"
+               "# against the same lines and polylines created again unreversed (OffsetCorpusTest.cpp): each "
+               "is\n"
+               "# a fault of the offset to mend, not a tolerance.\n";
+        differences << "# drawing, the first case that differs: what differs reversed\n";
+        for (const auto& [drawingName, difference] : reversedDifferences)
+            differences << drawingName << "\t" << difference << "\n";
+        return;
+    }
+    fingerprint::ExpectAsRecorded(found, kFingerprints, kTolerance);
+    EXPECT_EQ(reversedDiffer, ListedReversedDifferences());
 }
 
 } // namespace

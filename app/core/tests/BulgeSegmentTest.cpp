@@ -159,7 +159,7 @@ class BulgeSegmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
-        directory_ = quadrel::testing::FreshDirectory();
+        directory_ = kwtest::FreshTestDirectory();
     }
 
     std::string Write(const std::string& text) {
