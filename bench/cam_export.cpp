@@ -122,43 +122,44 @@ long StatusKilobytes(const char* field) {
     return 0;
 }
 
-// The shortest of three runs: a busy machine makes single runs swing by tens of percent.
-double Seconds(const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < 3; ++run) {
+// The shortest of five runs of each piece of work, the two taking turns: a busy machine makes single
+// runs swing by tens of percent, and taking turns lets a change in its load fall on both alike.
+std::pair<double, double> AlternatingSeconds(const std::function<void()>& first,
+                                             const std::function<void()>& second) {
+    auto seconds = [](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::pair<double, double> best{1e300, 1e300};
+    for (int run = 0; run < 5; ++run) {
+        best.first = std::min(best.first, seconds(first));
+        best.second = std::min(best.second, seconds(second));
     }
     return best;
 }
 
 // Reading the drawing and offsetting each closed contour (outward for outlines, inward for holes,
 // told apart here by size) with nothing else.
-double Baseline(const Sheet& sheet, double radius) {
-    return Seconds([&] {
-        CKwDxf drawing;
-        drawing.Open(sheet.path.c_str());
-        std::vector<kw::cam::Contour> contours = kw::cam::ReadContours(drawing, {});
-        std::size_t pieces = 0;
-        for (const kw::cam::Contour& contour : contours) {
-            const auto& v = contour.path.vertices;
-            double x0 = v[0].x, x1 = v[0].x, y0 = v[0].y;
-            for (const PolylineVertex& vertex : v)
-                x0 = std::min(x0, vertex.x), x1 = std::max(x1, vertex.x), y0 = std::min(y0, vertex.y);
-            const bool hole = x1 - x0 < 20.0;
-            // Outward: a point below the contour; inward: its box's centre, inside every hole here.
-            const double pickX = hole ? (x0 + x1) / 2 : x0,
-                         pickY = hole ? v[0].y + 0.01 * (x1 - x0) : y0 - 1.0;
-            std::vector<kw::offset::OffsetPolyline> result;
-            kw::offset::ModifyOffset_LWPOLYLINE2(v, true, radius, hole ? (x0 + x1) / 2 : pickX, pickY,
-                                                 result);
-            pieces += result.size();
-        }
-        if (pieces == 0)
-            std::fprintf(stderr, "baseline offset gave nothing\n");
-    });
+void Baseline(const Sheet& sheet, double radius) {
+    CKwDxf drawing;
+    drawing.Open(sheet.path.c_str());
+    std::vector<kw::cam::Contour> contours = kw::cam::ReadContours(drawing, {});
+    std::size_t pieces = 0;
+    for (const kw::cam::Contour& contour : contours) {
+        const auto& v = contour.path.vertices;
+        double x0 = v[0].x, x1 = v[0].x, y0 = v[0].y;
+        for (const PolylineVertex& vertex : v)
+            x0 = std::min(x0, vertex.x), x1 = std::max(x1, vertex.x), y0 = std::min(y0, vertex.y);
+        const bool hole = x1 - x0 < 20.0;
+        // Outward: a point below the contour; inward: its box's centre, inside every hole here.
+        const double pickX = hole ? (x0 + x1) / 2 : x0, pickY = hole ? v[0].y + 0.01 * (x1 - x0) : y0 - 1.0;
+        std::vector<kw::offset::OffsetPolyline> result;
+        kw::offset::ModifyOffset_LWPOLYLINE2(v, true, radius, hole ? (x0 + x1) / 2 : pickX, pickY, result);
+        pieces += result.size();
+    }
+    if (pieces == 0)
+        std::fprintf(stderr, "baseline offset gave nothing\n");
 }
 
 } // namespace
@@ -174,20 +175,22 @@ int main(int argc, char** argv) {
         const Sheet sheet = MakeSheet(parts);
         std::fprintf(stderr, "sheet of %d parts: %zu contours, %zu segments\n", parts, sheet.contours,
                      sheet.segments);
-        const double baseline = Baseline(sheet, radius);
         kw::cam::ExportSummary summary;
         std::string message;
         kw::cam::ProgramOptions options;
         options.toolRadius = radius;
+        auto exportSheet = [&] {
+            kw::cam::ExportProgram(sheet.path.c_str(), "cam_sheet.nc", {}, options, summary, message);
+        };
+        // The added peak memory of one export, before the timed runs.
         if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", clear);
             std::fclose(clear);
         }
         const long startKilobytes = StatusKilobytes("VmRSS");
-        const double ours = Seconds([&] {
-            kw::cam::ExportProgram(sheet.path.c_str(), "cam_sheet.nc", {}, options, summary, message);
-        });
+        exportSheet();
         const double peak = static_cast<double>(StatusKilobytes("VmHWM") - startKilobytes) / 1024.0;
+        const auto [ours, baseline] = AlternatingSeconds(exportSheet, [&] { Baseline(sheet, radius); });
         std::fprintf(stderr, "exported %d of %d contours, %d skipped\n", summary.cut, summary.contours,
                      summary.skipped);
         const std::string suffix = std::to_string(parts);

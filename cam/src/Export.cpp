@@ -1,6 +1,8 @@
 // A drawing file in, a program file out.
 #include <kw/Cam.h>
 
+#include "ProgramText.h"
+
 #include <KwDxf.h>
 
 #include <cstdio>
@@ -11,16 +13,17 @@ namespace kw::cam {
 
 namespace {
 
-// Writes the text to a fresh file beside path and renames it over path, so that a failed write
+// Writes the program to a fresh file beside path and renames it over path, so that a failed write
 // leaves what was there.
-bool WriteFileWhole(const char* path, const std::string& text, std::string& message) {
+bool WriteFileWhole(const char* path, const std::vector<Cut>& cuts, const ProgramOptions& options,
+                    std::string& message) {
     const std::string temporary = std::string(path) + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
         message = std::string("cannot write ") + path;
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool written = WriteProgramTo(file, cuts, options);
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
     if (!written || !closed) {
@@ -47,7 +50,7 @@ int ExportDrawing(CKwDxf& drawing, const char* ncPath, const ContourOptions& con
     const std::vector<Contour> contours = ReadContours(drawing, contourOptions);
     summary = ExportSummary{};
     const std::vector<Cut> cuts = PlanCuts(contours, programOptions, summary);
-    return WriteFileWhole(ncPath, WriteProgram(cuts, programOptions), message) ? 0 : -1;
+    return WriteFileWhole(ncPath, cuts, programOptions, message) ? 0 : -1;
 }
 
 int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions& contourOptions,

@@ -1,6 +1,8 @@
 // The program text of the cuts, in the machine dialect (every block starts with its two-digit G word,
 // no other words) or the standard one (G0/G1/G2/G3 with spaced words, units, a comment header and
 // the program end).
+#include "ProgramText.h"
+
 #include "PathGeometry.h"
 
 #include <algorithm>
@@ -36,10 +38,8 @@ public:
             text.append(digits, written.ptr);
             return;
         }
-        auto whole = static_cast<long long>(places);
-        const bool negative = whole < 0;
-        if (negative)
-            whole = -whole;
+        const bool negative = places < 0.0;
+        auto whole = static_cast<unsigned long long>(std::fabs(places));
         // Digits from the last place backward: the decimals, the point, the whole units.
         char* end = digits + sizeof digits;
         char* at = end;
@@ -64,19 +64,38 @@ private:
     double scale_;
 };
 
+// The text of a program, kept whole, or written to a file a part at a time when given one.
 class ProgramWriter {
 public:
-    explicit ProgramWriter(const ProgramOptions& options) : options_(options), number_(options.decimals) {}
+    ProgramWriter(const ProgramOptions& options, std::FILE* file)
+        : options_(options), number_(options.decimals), file_(file) {}
 
-    std::string Write(const std::vector<Cut>& cuts) {
+    // False when the file could not take the text.
+    bool Write(const std::vector<Cut>& cuts) {
         Header();
-        for (const Cut& cut : cuts)
+        for (const Cut& cut : cuts) {
             WriteCut(cut.path);
+            if (text_.size() >= kFilePart)
+                Flush();
+        }
         Footer();
-        return text_;
+        Flush();
+        return written_;
     }
 
+    std::string& Text() { return text_; }
+
 private:
+    // How much text gathers before it goes to the file.
+    static constexpr std::size_t kFilePart = 1 << 20;
+
+    void Flush() {
+        if (file_ == nullptr)
+            return;
+        written_ = written_ && std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size();
+        text_.clear();
+    }
+
     bool Standard() const { return options_.dialect == Dialect::Standard; }
 
     void Header() {
@@ -212,6 +231,8 @@ private:
 
     const ProgramOptions& options_;
     NumberFormat number_;
+    std::FILE* file_;
+    bool written_ = true;
     std::string text_;
     Point at_{0.0, 0.0};
     bool feedWritten_ = false;
@@ -220,7 +241,13 @@ private:
 } // namespace
 
 std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& options) {
-    return ProgramWriter(options).Write(cuts);
+    ProgramWriter writer(options, nullptr);
+    writer.Write(cuts);
+    return std::move(writer.Text());
+}
+
+bool WriteProgramTo(std::FILE* file, const std::vector<Cut>& cuts, const ProgramOptions& options) {
+    return ProgramWriter(options, file).Write(cuts);
 }
 
 } // namespace kw::cam
