@@ -48,7 +48,7 @@ public:
     CDraw& operator=(const CDraw&) = delete;
 
     // The object's own unknown: its identity, and the one an aggregating object holds.
-    IUnknown* InnerUnknown() { return &inner_; }
+    IUnknown* InnerUnknown() { return &m_inner; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     std::uint32_t AddRef() override;
@@ -128,16 +128,16 @@ public:
 private:
     class Unknown final : public IUnknown {
     public:
-        explicit Unknown(CDraw& owner) : owner_(owner) {}
+        explicit Unknown(CDraw& owner) : m_owner(owner) {}
         HRESULT QueryInterface(REFIID iid, void** object) override;
         std::uint32_t AddRef() override;
         std::uint32_t Release() override;
 
     private:
-        CDraw& owner_;
+        CDraw& m_owner;
     };
 
-    bool IsPerspective() const { return m_nViewPort == 3; }
+    bool IsPerspective() const { return m_viewPort == 3; }
     // View geometry (DrawView.cpp).
     void BeginViewChange(long lDC);
     void EndViewChange(bool keepRange);
@@ -253,39 +253,39 @@ private:
     void PreviewInterval(std::size_t span, std::size_t degree, const double* knots, const double* x,
                          const double* y, double a, double b, int depth);
 
-    Unknown inner_;
-    IUnknown* controlling_;
-    std::uint32_t references_ = 1;
-    ConnectionPoint events_;
+    Unknown m_inner;
+    IUnknown* m_controlling;
+    std::uint32_t m_references = 1;
+    ConnectionPoint m_events;
 
-    RenderingContext m_hRC = 0;
-    bool m_bCreated = false;
-    double m_dAspect = 0;
-    double m_dWidth = 0;
-    double m_dHeight = 0;
-    std::int32_t m_nViewPort = 0;
-    ViewRectangle m_dRange;
-    ViewRectangle m_dView;
-    double m_dUnitX = 0;
-    double m_dUnitY = 0;
-    double m_dUnit = 0;
-    double m_dAxisX = 0;
-    double m_dAxisY = 0;
-    double m_dAxisLength = 0;
-    double m_dAxisRadius = 0;
-    double m_dArrowLength = 0;
-    double m_dArrowRadius = 0;
-    Rgb m_crLine = {0, 0, 0};
-    double m_dLineWidth = 1.0;
-    std::int32_t m_nStippleFactor = 2;
-    std::uint16_t m_wStippleGuide = 0x5555;
-    std::uint16_t m_wStippleSelected = 0x7777;
-    double m_dTolerance = 0;
-    double m_dLine = 0;
-    double m_dRadius = 0;
-    std::int32_t m_bShowSplineArc = 0;
-    std::int32_t m_lType = 0;
-    float m_fPointSize = 5.0f;
+    RenderingContext m_context = 0;
+    bool m_created = false;
+    double m_aspect = 0;
+    double m_width = 0;
+    double m_height = 0;
+    std::int32_t m_viewPort = 0;
+    ViewRectangle m_range;
+    ViewRectangle m_view;
+    double m_unitX = 0;
+    double m_unitY = 0;
+    double m_unit = 0;
+    double m_axisX = 0;
+    double m_axisY = 0;
+    double m_axisLength = 0;
+    double m_axisRadius = 0;
+    double m_arrowLength = 0;
+    double m_arrowRadius = 0;
+    Rgb m_lineColour = {0, 0, 0};
+    double m_lineWidth = 1.0;
+    std::int32_t m_stippleFactor = 2;
+    std::uint16_t m_stippleGuide = 0x5555;
+    std::uint16_t m_stippleSelected = 0x7777;
+    double m_splineTolerance = 0;
+    double m_splineLine = 0;
+    double m_splineRadius = 0;
+    std::int32_t m_showSplineArc = 0;
+    std::int32_t m_splineMethod = 0;
+    float m_pointSize = 5.0f;
     float m_appliedLineWidth = -1.0f; // below zero: unknown
     float m_appliedPointSize = -1.0f;
     bool m_picking = false;  // between PrepareSelect and GetSelected
@@ -366,8 +366,8 @@ private:
     // The window rectangle a region frame redraws (x, y from the bottom, width, height), while one runs.
     bool m_regionFrame = false;
     int m_region[4] = {0, 0, 0, 0};
-    Rgb m_crTop = {0, 0, 50};
-    Rgb m_crBottom = {0, 75, 25};
+    Rgb m_topColour = {0, 0, 50};
+    Rgb m_bottomColour = {0, 75, 25};
 };
 
 // A count passed as a double: truncated; negative, NaN or below one gives 0; bounded so a wild value

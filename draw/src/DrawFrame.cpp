@@ -58,8 +58,8 @@ HRESULT CDraw::Create(long lDC) {
     const int format = ChoosePixelFormat(lDC, request);
     if (format == 0 || !SetPixelFormat(lDC, format))
         return S_FALSE;
-    m_hRC = CreateContext(lDC);
-    if (m_hRC == 0 || !MakeCurrent(lDC, m_hRC))
+    m_context = CreateContext(lDC);
+    if (m_context == 0 || !MakeCurrent(lDC, m_context))
         return S_FALSE;
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
@@ -70,24 +70,24 @@ HRESULT CDraw::Create(long lDC) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_canHandOver = HasFences();
     MakeCurrent(0, 0);
-    m_bCreated = true;
+    m_created = true;
     return S_OK;
 }
 
 HRESULT CDraw::Destroy(long) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     DiscardSegments();
     ForgetPicture();
     MakeCurrent(0, 0);
-    if (m_hRC != 0)
-        DeleteContext(m_hRC);
+    if (m_context != 0)
+        DeleteContext(m_context);
     // The picture's texture and the recording went with the context.
     m_pictureTexture = 0;
     m_recordList = 0;
     m_recording = m_recordingKept = false;
     m_textureWidth = m_textureHeight = 0;
-    m_hRC = 0;
+    m_context = 0;
     m_basis.clear();
     m_basis.shrink_to_fit();
     ClearSplineShapes();
@@ -97,7 +97,7 @@ HRESULT CDraw::Destroy(long) {
 }
 
 HRESULT CDraw::Begin(long lDC) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     BeginFrame(lDC);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -107,7 +107,7 @@ HRESULT CDraw::Begin(long lDC) {
 void CDraw::BeginFrame(long lDC) {
     // Segments left from a call made without a current context would land in this frame.
     DiscardSegments();
-    MakeCurrent(lDC, m_hRC);
+    MakeCurrent(lDC, m_context);
     // A recording a frame left open is not whole.
     if (m_recording)
         DropRecording();
@@ -119,7 +119,7 @@ void CDraw::BeginFrame(long lDC) {
 }
 
 HRESULT CDraw::End(long lDC) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     FlushSegments();
     if (m_recording)
@@ -132,7 +132,7 @@ HRESULT CDraw::End(long lDC) {
 }
 
 HRESULT CDraw::BackGround(std::int32_t) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     FlushSegments();
     // The background is opaque: blended, it would come out the same, at the cost of reading back
@@ -141,7 +141,7 @@ HRESULT CDraw::BackGround(std::int32_t) {
     glPushMatrix();
     if (IsPerspective()) {
         PlacePerspectiveEye(kPerspectiveEye);
-        const double halfWidth = kPerspectiveEye * m_dAspect;
+        const double halfWidth = kPerspectiveEye * m_aspect;
         glBegin(GL_QUADS);
         Colour({0, 76, 25});
         SendColour();
@@ -154,15 +154,15 @@ HRESULT CDraw::BackGround(std::int32_t) {
         glEnd();
     } else {
         // One pixel wider than the window on each side, so no edge row is left uncovered.
-        const double x0 = m_dView.x0 - m_dUnitX, y0 = m_dView.y0 - m_dUnitY;
-        const double x1 = m_dView.x1 + m_dUnitX, y1 = m_dView.y1 + m_dUnitY;
+        const double x0 = m_view.x0 - m_unitX, y0 = m_view.y0 - m_unitY;
+        const double x1 = m_view.x1 + m_unitX, y1 = m_view.y1 + m_unitY;
         constexpr double z = -100.0;
         glBegin(GL_QUADS);
-        Colour(m_crBottom);
+        Colour(m_bottomColour);
         SendColour();
         glVertex3d(x0, y0, z);
         glVertex3d(x1, y0, z);
-        Colour(m_crTop);
+        Colour(m_topColour);
         SendColour();
         glVertex3d(x1, y1, z);
         glVertex3d(x0, y1, z);
@@ -201,19 +201,18 @@ void CDraw::DrawAxisIcon() {
         SendColour();
         if (IsPerspective()) {
             PlacePerspectiveEye(kPerspectiveEntityEye);
-            glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);
+            glTranslated(-kPerspectiveShift * m_aspect, -kPerspectiveShift, 0.0);
             glRotated(90.0, arrow.axisX, arrow.axisY, arrow.axisZ);
             gluCylinder(quadric, 1.2, 1.2, 40.0, kAxisSlices, 40);
             glTranslated(0.0, 0.0, 40.0);
             gluCylinder(quadric, 3.0, 0.0, 10.0, kAxisSlices, 10);
         } else {
-            glTranslated(m_dAxisX, m_dAxisY, -50.0);
+            glTranslated(m_axisX, m_axisY, -50.0);
             glRotated(90.0, arrow.axisX, arrow.axisY, arrow.axisZ);
-            gluCylinder(quadric, m_dAxisRadius, m_dAxisRadius, m_dAxisLength, kAxisSlices,
-                        Stacks(m_dAxisLength, 50));
-            glTranslated(0.0, 0.0, m_dAxisLength);
-            gluCylinder(quadric, m_dArrowRadius, 0.0, m_dArrowLength, kAxisSlices,
-                        Stacks(m_dArrowLength, 12));
+            gluCylinder(quadric, m_axisRadius, m_axisRadius, m_axisLength, kAxisSlices,
+                        Stacks(m_axisLength, 50));
+            glTranslated(0.0, 0.0, m_axisLength);
+            gluCylinder(quadric, m_arrowRadius, 0.0, m_arrowLength, kAxisSlices, Stacks(m_arrowLength, 12));
         }
         glPopMatrix();
     }
@@ -222,7 +221,7 @@ void CDraw::DrawAxisIcon() {
 }
 
 HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     FlushSegments();
     if (withoutAxisIcon == 0)
@@ -230,14 +229,14 @@ HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
     glPushMatrix();
     if (IsPerspective()) {
         PlacePerspectiveEye(kPerspectiveEntityEye);
-        glTranslated(-kPerspectiveShift * m_dAspect, -kPerspectiveShift, 0.0);
+        glTranslated(-kPerspectiveShift * m_aspect, -kPerspectiveShift, 0.0);
     }
     glInitNames();
     return S_OK;
 }
 
 HRESULT CDraw::EndEntities(std::int32_t) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     FlushSegments();
     glPopMatrix();
@@ -245,44 +244,44 @@ HRESULT CDraw::EndEntities(std::int32_t) {
 }
 
 HRESULT CDraw::SetLineColor(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
-    m_crLine = {Red, Green, Blue};
-    Colour(m_crLine);
+    m_lineColour = {Red, Green, Blue};
+    Colour(m_lineColour);
     return S_OK;
 }
 
 HRESULT CDraw::SetLineWidth(double dLineWidth) {
-    m_dLineWidth = dLineWidth;
+    m_lineWidth = dLineWidth;
     ApplyLineWidth(static_cast<GLfloat>(dLineWidth));
     return S_OK;
 }
 
 HRESULT CDraw::SetPointSize(double dPointSize) {
-    m_fPointSize = static_cast<float>(dPointSize);
+    m_pointSize = static_cast<float>(dPointSize);
     return S_OK;
 }
 
 HRESULT CDraw::SetNURBSParam(double dTolerance, double dLine, double dRadius, std::int32_t bShowSplineArc,
                              std::int32_t lType) {
-    m_dTolerance = dTolerance;
-    m_dLine = dLine;
-    m_dRadius = dRadius;
-    m_bShowSplineArc = bShowSplineArc;
-    m_lType = lType;
+    m_splineTolerance = dTolerance;
+    m_splineLine = dLine;
+    m_splineRadius = dRadius;
+    m_showSplineArc = bShowSplineArc;
+    m_splineMethod = lType;
     return S_OK;
 }
 
 HRESULT CDraw::SetBackgroundTop(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
-    m_crTop = {Red, Green, Blue};
+    m_topColour = {Red, Green, Blue};
     return S_OK;
 }
 
 HRESULT CDraw::SetBackgroundBottom(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue) {
-    m_crBottom = {Red, Green, Blue};
+    m_bottomColour = {Red, Green, Blue};
     return S_OK;
 }
 
 HRESULT CDraw::SetViewPort(std::int32_t lViewPort) {
-    m_nViewPort = lViewPort;
+    m_viewPort = lViewPort;
     return S_OK;
 }
 

@@ -62,7 +62,7 @@ HRESULT CDraw::OSnap(std::int32_t nType, double dX, double dY, double dZ, std::i
     FlushSegments();
     SendColour();
     // The marker is nSize pixel diagonals across.
-    const Marker marker{dX, dY, dZ, nSize * m_dUnit / 2.0};
+    const Marker marker{dX, dY, dZ, nSize * m_unit / 2.0};
     switch (nType) {
     case kEndPoint:
         marker.Square();

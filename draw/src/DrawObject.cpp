@@ -50,7 +50,7 @@ ITypeInfo& DrawTypeInfo() {
 }
 
 CDraw::CDraw(IUnknown* outer)
-    : inner_(*this), controlling_(outer ? outer : &inner_), events_(*this, DIID__IDrawEvents) {
+    : m_inner(*this), m_controlling(outer ? outer : &m_inner), m_events(*this, DIID__IDrawEvents) {
     DrawModuleLocks().Lock();
 }
 
@@ -68,39 +68,39 @@ HRESULT CDraw::Unknown::QueryInterface(REFIID iid, void** object) {
         return S_OK;
     }
     if (iid == IID_IDraw || iid == IID_IDispatch)
-        *object = static_cast<IDraw*>(&owner_);
+        *object = static_cast<IDraw*>(&m_owner);
     else if (iid == IID_IDrawPicture)
-        *object = static_cast<IDrawPicture*>(&owner_);
+        *object = static_cast<IDrawPicture*>(&m_owner);
     else if (iid == IID_ISupportErrorInfo)
-        *object = static_cast<ISupportErrorInfo*>(&owner_);
+        *object = static_cast<ISupportErrorInfo*>(&m_owner);
     else if (iid == IID_IConnectionPointContainer)
-        *object = static_cast<IConnectionPointContainer*>(&owner_);
+        *object = static_cast<IConnectionPointContainer*>(&m_owner);
     else
         return E_NOINTERFACE;
     // Through the interface handed out, so that an aggregating object counts the reference.
-    static_cast<IUnknown*>(static_cast<IDraw*>(&owner_))->AddRef();
+    static_cast<IUnknown*>(static_cast<IDraw*>(&m_owner))->AddRef();
     return S_OK;
 }
 
 std::uint32_t CDraw::Unknown::AddRef() {
-    return ++owner_.references_;
+    return ++m_owner.m_references;
 }
 
 std::uint32_t CDraw::Unknown::Release() {
-    const std::uint32_t left = --owner_.references_;
+    const std::uint32_t left = --m_owner.m_references;
     if (left == 0)
-        delete &owner_;
+        delete &m_owner;
     return left;
 }
 
 HRESULT CDraw::QueryInterface(REFIID iid, void** object) {
-    return controlling_->QueryInterface(iid, object);
+    return m_controlling->QueryInterface(iid, object);
 }
 std::uint32_t CDraw::AddRef() {
-    return controlling_->AddRef();
+    return m_controlling->AddRef();
 }
 std::uint32_t CDraw::Release() {
-    return controlling_->Release();
+    return m_controlling->Release();
 }
 
 HRESULT CDraw::GetTypeInfoCount(unsigned* count) {
@@ -151,8 +151,8 @@ HRESULT CDraw::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
     *point = nullptr;
     if (!(iid == DIID__IDrawEvents))
         return CONNECT_E_NOCONNECTION;
-    *point = &events_;
-    events_.AddRef();
+    *point = &m_events;
+    m_events.AddRef();
     return S_OK;
 }
 

@@ -9,7 +9,7 @@ namespace kw {
 HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::int32_t lSizeX,
                              std::int32_t lSizeY, std::int32_t lBufferSize, std::uint32_t* pSelectBuffer) {
     FlushSegments();
-    MakeCurrent(lDC, m_hRC);
+    MakeCurrent(lDC, m_context);
     ForgetAppliedSizes();
     // Without a buffer the pass records nothing, rather than letting the renderer write anywhere.
     glSelectBuffer(pSelectBuffer && lBufferSize > 0 ? lBufferSize : 0, pSelectBuffer);
@@ -25,7 +25,7 @@ HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::in
     if (IsPerspective())
         ApplyProjection(0.0);
     else
-        glOrtho(m_dView.x0, m_dView.x1, m_dView.y0, m_dView.y1, -1000.0, 1000.0);
+        glOrtho(m_view.x0, m_view.x1, m_view.y0, m_view.y1, -1000.0, 1000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     return S_OK;

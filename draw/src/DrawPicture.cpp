@@ -38,7 +38,7 @@ void CDraw::ForgetPicture() {
 }
 
 HRESULT CDraw::BeginRecording() {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
     FlushSegments();
     if (m_recording)
@@ -58,7 +58,7 @@ HRESULT CDraw::BeginRecording() {
 }
 
 HRESULT CDraw::EndRecording() {
-    if (!m_bCreated || !m_recording)
+    if (!m_created || !m_recording)
         return S_FALSE;
     FlushSegments();
     if (!m_recording)
@@ -79,7 +79,7 @@ void CDraw::DropRecording() {
 }
 
 HRESULT CDraw::Replay() {
-    if (!m_bCreated || !m_recordingKept || m_recording)
+    if (!m_created || !m_recordingKept || m_recording)
         return S_FALSE;
     FlushSegments();
     glCallList(m_recordList);
@@ -90,8 +90,8 @@ HRESULT CDraw::Replay() {
 }
 
 HRESULT CDraw::BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) {
-    const int width = static_cast<int>(m_dWidth), height = static_cast<int>(m_dHeight);
-    if (!m_bCreated || !m_keepPicture || m_pictureWidth == 0 || m_pictureWidth != width ||
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (!m_created || !m_keepPicture || m_pictureWidth == 0 || m_pictureWidth != width ||
         m_pictureHeight != height)
         return S_FALSE;
     const int x0 = std::clamp(std::min(lX0, lX1), 0, width), x1 = std::clamp(std::max(lX0, lX1), 0, width);
@@ -162,7 +162,7 @@ void CDraw::StorePicture() {
     }
     if (!m_keepPicture)
         return;
-    const int width = static_cast<int>(m_dWidth), height = static_cast<int>(m_dHeight);
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
     const int textureWidth = TextureSide(width), textureHeight = TextureSide(height);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);

@@ -81,10 +81,10 @@ bool CDraw::PreviewPieceCells(const PreviewPiece& piece, int& column0, int& row0
         y1 = std::max(y1, y);
     }
     CellRange range{};
-    if (!Cells((x0 - m_dView.x0) / m_dUnitX - kPreviewMarginPixels,
-               (y0 - m_dView.y0) / m_dUnitY - kPreviewMarginPixels,
-               (x1 - m_dView.x0) / m_dUnitX + kPreviewMarginPixels,
-               (y1 - m_dView.y0) / m_dUnitY + kPreviewMarginPixels, m_previewColumns, m_previewRows, range))
+    if (!Cells((x0 - m_view.x0) / m_unitX - kPreviewMarginPixels,
+               (y0 - m_view.y0) / m_unitY - kPreviewMarginPixels,
+               (x1 - m_view.x0) / m_unitX + kPreviewMarginPixels,
+               (y1 - m_view.y0) / m_unitY + kPreviewMarginPixels, m_previewColumns, m_previewRows, range))
         return false;
     column0 = range.column0;
     row0 = range.row0;
@@ -94,10 +94,10 @@ bool CDraw::PreviewPieceCells(const PreviewPiece& piece, int& column0, int& row0
 }
 
 bool CDraw::PreviewCellsKnown() {
-    if (IsPerspective() || !(m_dUnitX > 0.0 && m_dUnitY > 0.0 && m_dWidth >= 1.0 && m_dHeight >= 1.0))
+    if (IsPerspective() || !(m_unitX > 0.0 && m_unitY > 0.0 && m_width >= 1.0 && m_height >= 1.0))
         return false;
-    const int columns = static_cast<int>(m_dWidth) / kCellPixels + 1;
-    const int rows = static_cast<int>(m_dHeight) / kCellPixels + 1;
+    const int columns = static_cast<int>(m_width) / kCellPixels + 1;
+    const int rows = static_cast<int>(m_height) / kCellPixels + 1;
     if (columns != m_previewColumns || rows != m_previewRows) {
         m_previewColumns = columns;
         m_previewRows = rows;
@@ -109,7 +109,7 @@ bool CDraw::PreviewCellsKnown() {
 
 void CDraw::EndPreview() {
     m_recordingPreview = false;
-    m_previewRestoreWidth = static_cast<float>(m_dLineWidth);
+    m_previewRestoreWidth = static_cast<float>(m_lineWidth);
     if (m_previewPieces.size() == m_previewStart)
         return;
     // Held back only in the plan view, whose window coordinates are known here, and only when the width
@@ -152,16 +152,16 @@ bool CDraw::MeetsPreviews(float x0, float y0, float x1, float y1) const {
     // the rounding out to whole cells reach less far. Many segments are decided here, without the
     // conversion to window cells.
     const double reach = kPreviewMarginPixels + margin + 2 * kCellPixels;
-    const double reachX = reach * m_dUnitX, reachY = reach * m_dUnitY;
+    const double reachX = reach * m_unitX, reachY = reach * m_unitY;
     if (std::max(x0, x1) < m_heldBackBox[0] - reachX || std::min(x0, x1) > m_heldBackBox[2] + reachX ||
         std::max(y0, y1) < m_heldBackBox[1] - reachY || std::min(y0, y1) > m_heldBackBox[3] + reachY)
         return false;
     // Window pixels keep the order of drawing coordinates, so the box's corners are converted alone.
     CellRange range{};
-    if (!Cells((std::min(x0, x1) - m_dView.x0) / m_dUnitX - margin,
-               (std::min(y0, y1) - m_dView.y0) / m_dUnitY - margin,
-               (std::max(x0, x1) - m_dView.x0) / m_dUnitX + margin,
-               (std::max(y0, y1) - m_dView.y0) / m_dUnitY + margin, m_previewColumns, m_previewRows, range))
+    if (!Cells((std::min(x0, x1) - m_view.x0) / m_unitX - margin,
+               (std::min(y0, y1) - m_view.y0) / m_unitY - margin,
+               (std::max(x0, x1) - m_view.x0) / m_unitX + margin,
+               (std::max(y0, y1) - m_view.y0) / m_unitY + margin, m_previewColumns, m_previewRows, range))
         return true;
     for (int row = range.row0; row <= range.row1; ++row) {
         const std::uint16_t* cells = m_previewCells.data() + row * m_previewColumns;

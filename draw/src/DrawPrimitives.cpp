@@ -114,7 +114,7 @@ void CDraw::BeginSelected(std::int32_t bSelect) {
     if (bSelect) {
         FlushSegments();
         glEnable(GL_LINE_STIPPLE);
-        glLineStipple(m_nStippleFactor, m_wStippleSelected);
+        glLineStipple(m_stippleFactor, m_stippleSelected);
         m_stippled = true;
     }
 }
@@ -142,7 +142,7 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
     Colour(kGuideColour);
     SendColour();
     glEnable(GL_LINE_STIPPLE);
-    glLineStipple(m_nStippleFactor, m_wStippleGuide);
+    glLineStipple(m_stippleFactor, m_stippleGuide);
     glBegin(GL_LINE_STRIP);
     glVertex3dv(start);
     glVertex3dv(centre);
@@ -158,7 +158,7 @@ void CDraw::ArcStrip(double cx, double cy, double z, double startDegrees, double
 
 void CDraw::ArcStrip(double cx, double cy, double z, PlanePoint from, PlanePoint to, double sweep,
                      double radius) {
-    const double step = AngleStep(kArcPixelsPerStep * m_dUnit / radius);
+    const double step = AngleStep(kArcPixelsPerStep * m_unit / radius);
     BeginRun();
     TurnStrip(from, to, sweep, step,
               [&](double c, double s) { RunVertex(cx + radius * c, cy + radius * s, z); });
@@ -181,7 +181,7 @@ void CDraw::TurnedArc(double cx, double cy, double z, PlanePoint from, PlanePoin
         Grip(end[0], end[1], z, kGripColour);
         GuideStrip(start, centre, end);
     }
-    Colour(m_crLine);
+    Colour(m_lineColour);
 }
 
 HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
@@ -198,7 +198,7 @@ HRESULT CDraw::Line(double dX0, double dY0, double dZ0, double dX1, double dY1, 
         Grip(dX0, dY0, dZ0, kGripColour);
         Grip(dX1, dY1, dZ1, kGripColour);
     }
-    Colour(m_crLine);
+    Colour(m_lineColour);
     return S_OK;
 }
 
@@ -214,16 +214,16 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     PushName(nNum);
     if (bSelect)
         Grip(dX, dY, dZ, kGripColour);
-    ApplyPointSize(bSelect ? 2.0f * m_fPointSize : m_fPointSize);
+    ApplyPointSize(bSelect ? 2.0f * m_pointSize : m_pointSize);
     FlushSegments();
-    Colour(m_crLine);
+    Colour(m_lineColour);
     SendColour();
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
     glEnd();
     PopName();
     EndSelected(bSelect);
-    Colour(m_crLine);
+    Colour(m_lineColour);
     return S_OK;
 }
 
@@ -241,7 +241,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
     BeginSelected(bSelect);
     PushName(nNum);
     BeginRun();
-    SweepStrip(dS, dE, AngleStep(m_dUnitX / major), [&](double c, double s) {
+    SweepStrip(dS, dE, AngleStep(m_unitX / major), [&](double c, double s) {
         double vertex[3];
         at(c, s, vertex);
         RunVertex(vertex[0], vertex[1], vertex[2]);
@@ -260,7 +260,7 @@ HRESULT CDraw::Ellipse(double dCx, double dCy, double dCz, double dX, double dY,
         Grip(end[0], end[1], end[2], kGripColour);
         GuideStrip(start, centre, end);
     }
-    Colour(m_crLine);
+    Colour(m_lineColour);
     return S_OK;
 }
 
@@ -327,7 +327,7 @@ HRESULT CDraw::LWPolyLine(const double* pX, const double* pY, const double* pZ, 
 HRESULT CDraw::Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, double dZ1,
                    std::int32_t bSelect, std::uint32_t nNum) {
     // Far enough along the direction to leave any view of the window's width.
-    const double reach = m_dWidth * 1000.0;
+    const double reach = m_width * 1000.0;
     BeginSelected(bSelect);
     PushName(nNum);
     BeginRun();
@@ -338,7 +338,7 @@ HRESULT CDraw::Ray(double dX0, double dY0, double dZ0, double dX1, double dY1, d
     EndSelected(bSelect);
     if (bSelect)
         Grip(dX0, dY0, dZ0, kGripColour);
-    Colour(m_crLine);
+    Colour(m_lineColour);
     return S_OK;
 }
 

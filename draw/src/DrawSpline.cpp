@@ -131,12 +131,12 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             double trial = kInitialStep * length;
             const PlanePoint first = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0);
             double distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
-            for (int halvings = 0; distance > kFarLimitPixels * m_dUnit && halvings < kMaximumHalvings;
+            for (int halvings = 0; distance > kFarLimitPixels * m_unit && halvings < kMaximumHalvings;
                  ++halvings) {
                 trial /= 2.0;
                 distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
             }
-            if (distance < m_dUnit)
+            if (distance < m_unit)
                 trial *= 2.0;
             const double step = std::max(trial, kSmallestStep * length);
             for (long m = 0; m < kMaximumSpanVertices; ++m) {
@@ -168,7 +168,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         Colour(kGuideColour);
         SendColour();
         glEnable(GL_LINE_STIPPLE);
-        glLineStipple(m_nStippleFactor, m_wStippleGuide);
+        glLineStipple(m_stippleFactor, m_stippleGuide);
         glBegin(GL_LINE_STRIP);
         for (std::size_t k = 0; k < controlCount; ++k)
             glVertex3d(pCtrlX[k], pCtrlY[k], 0.0);
@@ -182,7 +182,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
 
     // The preview is drawn outside the spline's name, so a pick pass could not tell whose its hits are
     // and gives them to no entity: picking leaves it out and finds the same entities sooner.
-    const bool preview = m_bShowSplineArc == 1 && drawnSpans > 0 && !m_picking;
+    const bool preview = m_showSplineArc == 1 && drawnSpans > 0 && !m_picking;
     if (preview) {
         m_recordingPreview = true;
         m_previewStart = m_previewPieces.size();
@@ -203,7 +203,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         StoreSplineShape(static_cast<std::uint32_t>(drawnSpans));
     if (preview)
         EndPreview();
-    Colour(m_crLine);
+    Colour(m_lineColour);
     return S_OK;
 }
 
@@ -230,8 +230,8 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
         cross = 0.0;
     // Pieces smaller than a pixel look the same whichever way they are drawn; stopping there bounds the
     // work by the spline's size on screen.
-    const bool belowPixel = Distance(p0, p1) + Distance(p1, p2) < m_dUnit;
-    if (std::fabs(cross) <= m_dLine || cross == 0.0 || depth >= kMaximumPreviewDepth || belowPixel) {
+    const bool belowPixel = Distance(p0, p1) + Distance(p1, p2) < m_unit;
+    if (std::fabs(cross) <= m_splineLine || cross == 0.0 || depth >= kMaximumPreviewDepth || belowPixel) {
         chord();
         return;
     }
@@ -252,8 +252,8 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     };
     const double e1 = error(a, (m - a) / 4.0);
     const double e2 = error(m, (b - m) / 4.0);
-    if (e1 <= m_dTolerance && e2 <= m_dTolerance) {
-        if (radius < m_dRadius) {
+    if (e1 <= m_splineTolerance && e2 <= m_splineTolerance) {
+        if (radius < m_splineRadius) {
             auto angle = [&](PlanePoint p) {
                 double degrees = std::atan2(p.y - centre.y, p.x - centre.x) * kDegreesPerRadian;
                 return degrees < 0.0 ? degrees + 360.0 : degrees;

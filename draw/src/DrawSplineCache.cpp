@@ -47,8 +47,8 @@ void CDraw::ClearSplineShapes() {
 const CDraw::SplineShape* CDraw::FindSplineShape(std::size_t degree, std::size_t knotCount,
                                                  const double* knots, std::size_t controlCount,
                                                  const double* x, const double* y) {
-    const double parameters[5] = {m_dUnit, m_dLine, m_dTolerance, m_dRadius,
-                                  static_cast<double>(m_bShowSplineArc)};
+    const double parameters[5] = {m_unit, m_splineLine, m_splineTolerance, m_splineRadius,
+                                  static_cast<double>(m_showSplineArc)};
     if (!SameValues(parameters, m_shapeParameters, 5)) {
         ClearSplineShapes();
         std::memcpy(m_shapeParameters, parameters, sizeof parameters);

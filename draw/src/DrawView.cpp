@@ -22,21 +22,21 @@ constexpr double kFarPlane = 10000.0;
 } // namespace
 
 void CDraw::SetUnits(double unitX, double unitY) {
-    m_dUnitX = unitX;
-    m_dUnitY = unitY;
-    m_dUnit = std::sqrt(unitX * unitX + unitY * unitY);
+    m_unitX = unitX;
+    m_unitY = unitY;
+    m_unit = std::sqrt(unitX * unitX + unitY * unitY);
 }
 
 void CDraw::ApplyProjection(double depth) {
     if (IsPerspective())
-        gluPerspective(kFieldOfView, m_dAspect, kNearPlane, kFarPlane);
+        gluPerspective(kFieldOfView, m_aspect, kNearPlane, kFarPlane);
     else
-        glOrtho(m_dView.x0, m_dView.x1, m_dView.y0, m_dView.y1, -depth, depth);
+        glOrtho(m_view.x0, m_view.x1, m_view.y0, m_view.y1, -depth, depth);
 }
 
 void CDraw::BeginViewChange(long lDC) {
     FlushSegments();
-    MakeCurrent(lDC, m_hRC);
+    MakeCurrent(lDC, m_context);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
 }
@@ -54,24 +54,24 @@ void CDraw::EndViewChange(bool keepRange) {
 }
 
 void CDraw::ToRange() {
-    const double xc = (m_dView.x0 + m_dView.x1) / 2.0;
-    const double yc = (m_dView.y0 + m_dView.y1) / 2.0;
-    if (m_dHeight >= m_dWidth) {
-        const double half = (m_dView.y1 - m_dView.y0) * m_dAspect / 2.0;
-        m_dRange = {m_dView.x0, yc - half, m_dView.x1, yc + half};
+    const double xc = (m_view.x0 + m_view.x1) / 2.0;
+    const double yc = (m_view.y0 + m_view.y1) / 2.0;
+    if (m_height >= m_width) {
+        const double half = (m_view.y1 - m_view.y0) * m_aspect / 2.0;
+        m_range = {m_view.x0, yc - half, m_view.x1, yc + half};
     } else {
-        const double half = (m_dView.x1 - m_dView.x0) / m_dAspect / 2.0;
-        m_dRange = {xc - half, m_dView.y0, xc + half, m_dView.y1};
+        const double half = (m_view.x1 - m_view.x0) / m_aspect / 2.0;
+        m_range = {xc - half, m_view.y0, xc + half, m_view.y1};
     }
 }
 
 void CDraw::PlaceAxisIcon() {
     // Sizes in pixels times drawing units per pixel: the icon keeps its size on screen.
-    const double s = m_dUnitX;
-    m_dAxisLength = 50.0 * s;
-    m_dAxisRadius = 3.0 * s;
-    m_dArrowLength = 12.0 * s;
-    m_dArrowRadius = 6.0 * s;
+    const double s = m_unitX;
+    m_axisLength = 50.0 * s;
+    m_axisRadius = 3.0 * s;
+    m_arrowLength = 12.0 * s;
+    m_arrowRadius = 6.0 * s;
     auto anchor = [s](double low, double high) {
         if (low > 6.0 * s)
             return low + 6.0 * s;
@@ -79,8 +79,8 @@ void CDraw::PlaceAxisIcon() {
             return high - 62.0 * s;
         return 0.0;
     };
-    m_dAxisX = anchor(m_dView.x0, m_dView.x1);
-    m_dAxisY = anchor(m_dView.y0, m_dView.y1);
+    m_axisX = anchor(m_view.x0, m_view.x1);
+    m_axisY = anchor(m_view.y0, m_view.y1);
 }
 
 HRESULT CDraw::SetViewRange(double dX0, double dY0, double dX1, double dY1) {
@@ -89,31 +89,31 @@ HRESULT CDraw::SetViewRange(double dX0, double dY0, double dX1, double dY1) {
     const double w = std::fabs((dX1 + mx) - (dX0 - mx));
     const double h = std::fabs((dY1 + my) - (dY0 - my));
     if (h <= w)
-        m_dRange = {dX0 - mx, dY0 - my - (w - h) / 2.0, dX1 + mx, dY1 + my + (w - h) / 2.0};
+        m_range = {dX0 - mx, dY0 - my - (w - h) / 2.0, dX1 + mx, dY1 + my + (w - h) / 2.0};
     else
-        m_dRange = {dX0 - mx - (h - w) / 2.0, dY0 - my, dX1 + mx + (h - w) / 2.0, dY1 + my};
+        m_range = {dX0 - mx - (h - w) / 2.0, dY0 - my, dX1 + mx + (h - w) / 2.0, dY1 + my};
     return S_OK;
 }
 
 HRESULT CDraw::Size(long lDC, std::int32_t cx, std::int32_t cy) {
-    if (!m_bCreated)
+    if (!m_created)
         return S_FALSE;
-    m_dWidth = cx;
-    m_dHeight = cy == 0 ? 1 : cy;
-    m_dAspect = m_dWidth / m_dHeight;
+    m_width = cx;
+    m_height = cy == 0 ? 1 : cy;
+    m_aspect = m_width / m_height;
     BeginViewChange(lDC);
-    glViewport(0, 0, cx, static_cast<GLsizei>(m_dHeight));
+    glViewport(0, 0, cx, static_cast<GLsizei>(m_height));
     if (!IsPerspective()) {
-        if (m_dHeight >= m_dWidth) {
-            const double h = m_dRange.y1 - m_dRange.y0;
-            const double g = (h / m_dAspect - h) / 2.0;
-            m_dView = {m_dRange.x0, m_dRange.y0 - g, m_dRange.x1, m_dRange.y1 + g};
+        if (m_height >= m_width) {
+            const double h = m_range.y1 - m_range.y0;
+            const double g = (h / m_aspect - h) / 2.0;
+            m_view = {m_range.x0, m_range.y0 - g, m_range.x1, m_range.y1 + g};
         } else {
-            const double w = m_dRange.x1 - m_dRange.x0;
-            const double f = (w * m_dAspect - w) / 2.0;
-            m_dView = {m_dRange.x0 - f, m_dRange.y0, m_dRange.x1 + f, m_dRange.y1};
+            const double w = m_range.x1 - m_range.x0;
+            const double f = (w * m_aspect - w) / 2.0;
+            m_view = {m_range.x0 - f, m_range.y0, m_range.x1 + f, m_range.y1};
         }
-        SetUnits((m_dView.x1 - m_dView.x0) / m_dWidth, (m_dView.y1 - m_dView.y0) / m_dHeight);
+        SetUnits((m_view.x1 - m_view.x0) / m_width, (m_view.y1 - m_view.y0) / m_height);
     }
     EndViewChange(true);
     return S_OK;
@@ -122,8 +122,8 @@ HRESULT CDraw::Size(long lDC, std::int32_t cx, std::int32_t cy) {
 HRESULT CDraw::GetDrawPosition(std::int32_t lX, std::int32_t lY, double* dX, double* dY, double* dZ) {
     double x = 0, y = 0;
     if (!IsPerspective()) {
-        x = m_dView.x0 + lX * m_dUnitX;
-        y = m_dView.y1 - lY * m_dUnitY;
+        x = m_view.x0 + lX * m_unitX;
+        y = m_view.y1 - lY * m_unitY;
     }
     if (dX)
         *dX = x;
@@ -140,13 +140,13 @@ HRESULT CDraw::SetMouseWheel(long lDC, std::int16_t zDelta, std::int32_t lX, std
     BeginViewChange(lDC);
     if (!IsPerspective()) {
         const double f = zDelta > 0 ? 1.0 - dScale : 1.0 + dScale;
-        const double width = (m_dView.x1 - m_dView.x0) * f;
-        const double height = (m_dView.y1 - m_dView.y0) * f;
-        m_dView.x0 = px - (px - m_dView.x0) * f;
-        m_dView.y0 = py - (py - m_dView.y0) * f;
-        m_dView.x1 = m_dView.x0 + width;
-        m_dView.y1 = m_dView.y0 + height;
-        SetUnits(width / m_dWidth, height / m_dHeight);
+        const double width = (m_view.x1 - m_view.x0) * f;
+        const double height = (m_view.y1 - m_view.y0) * f;
+        m_view.x0 = px - (px - m_view.x0) * f;
+        m_view.y0 = py - (py - m_view.y0) * f;
+        m_view.x1 = m_view.x0 + width;
+        m_view.y1 = m_view.y0 + height;
+        SetUnits(width / m_width, height / m_height);
     }
     EndViewChange(false);
     return S_OK;
@@ -162,13 +162,13 @@ HRESULT CDraw::SetZoomWindow(long lDC, std::int32_t lX0, std::int32_t lY0, std::
         const double xmin = std::min(ax, bx), xmax = std::max(ax, bx);
         const double ymin = std::min(ay, by), ymax = std::max(ay, by);
         const double dx = xmax - xmin, dy = ymax - ymin;
-        const double width = m_dView.x1 - m_dView.x0, height = m_dView.y1 - m_dView.y0;
+        const double width = m_view.x1 - m_view.x0, height = m_view.y1 - m_view.y0;
         const double k = std::max(dx / width, dy / height);
-        m_dView.x0 = xmin - (width * k - dx) / 2.0;
-        m_dView.x1 = m_dView.x0 + width * k;
-        m_dView.y0 = ymin - (height * k - dy) / 2.0;
-        m_dView.y1 = m_dView.y0 + height * k;
-        SetUnits(width * k / m_dWidth, height * k / m_dHeight);
+        m_view.x0 = xmin - (width * k - dx) / 2.0;
+        m_view.x1 = m_view.x0 + width * k;
+        m_view.y0 = ymin - (height * k - dy) / 2.0;
+        m_view.y1 = m_view.y0 + height * k;
+        SetUnits(width * k / m_width, height * k / m_height);
     }
     EndViewChange(false);
     return S_OK;
@@ -177,11 +177,11 @@ HRESULT CDraw::SetZoomWindow(long lDC, std::int32_t lX0, std::int32_t lY0, std::
 HRESULT CDraw::SetZoomPan(long lDC, std::int32_t lX, std::int32_t lY) {
     BeginViewChange(lDC);
     if (!IsPerspective()) {
-        const double dx = lX * m_dUnitX, dy = lY * m_dUnitY;
-        m_dView.x0 -= dx;
-        m_dView.x1 -= dx;
-        m_dView.y0 += dy;
-        m_dView.y1 += dy;
+        const double dx = lX * m_unitX, dy = lY * m_unitY;
+        m_view.x0 -= dx;
+        m_view.x1 -= dx;
+        m_view.y0 += dy;
+        m_view.y1 += dy;
     }
     EndViewChange(false);
     return S_OK;
@@ -191,7 +191,7 @@ HRESULT CDraw::SetViewPosition(long lDC, double dX0, double dY0, double dZ0, dou
                                double dZ1) {
     BeginViewChange(lDC);
     if (!IsPerspective()) {
-        m_dView = {dX0, dY0, dX1, dY1};
+        m_view = {dX0, dY0, dX1, dY1};
         SetUnits(dZ0, dZ1);
     }
     EndViewChange(false);
@@ -200,7 +200,7 @@ HRESULT CDraw::SetViewPosition(long lDC, double dX0, double dY0, double dZ0, dou
 
 HRESULT CDraw::GetDrawSize(double* pXmin, double* pYmin, double* pZmin, double* pXmax, double* pYmax,
                            double* pZmax) {
-    const double values[6] = {m_dView.x0, m_dView.y0, 0.0, m_dView.x1, m_dView.y1, 0.0};
+    const double values[6] = {m_view.x0, m_view.y0, 0.0, m_view.x1, m_view.y1, 0.0};
     double* outputs[6] = {pXmin, pYmin, pZmin, pXmax, pYmax, pZmax};
     for (int i = 0; i < 6; ++i)
         if (outputs[i])
@@ -209,7 +209,7 @@ HRESULT CDraw::GetDrawSize(double* pXmin, double* pYmin, double* pZmin, double* 
 }
 
 HRESULT CDraw::GetViewPosition(double* pX0, double* pY0, double* pZ0, double* pX1, double* pY1, double* pZ1) {
-    const double values[6] = {m_dView.x0, m_dView.y0, m_dUnitX, m_dView.x1, m_dView.y1, m_dUnitY};
+    const double values[6] = {m_view.x0, m_view.y0, m_unitX, m_view.x1, m_view.y1, m_unitY};
     double* outputs[6] = {pX0, pY0, pZ0, pX1, pY1, pZ1};
     for (int i = 0; i < 6; ++i)
         if (outputs[i])
