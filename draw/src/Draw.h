@@ -1,9 +1,15 @@
-// CDraw: the Draw control object. Its COM identity lives in DrawObject.cpp, the rendering context and
-// frame in DrawFrame.cpp, the view geometry in DrawView.cpp, the primitives in DrawPrimitives.cpp, the
-// snap markers and selection rectangle in DrawMarkers.cpp, picking in DrawPick.cpp and splines in
-// DrawSpline.cpp.
+// CDraw: the Draw control object. Its COM identity lives in DrawObject.cpp (the class factory and
+// registration in DrawModule.cpp), the rendering context and frame in DrawFrame.cpp, the kept picture,
+// region frames and recording in DrawPicture.cpp, the view geometry in DrawView.cpp, the primitives in
+// DrawPrimitives.cpp, the snap markers and selection rectangle in DrawMarkers.cpp, picking in
+// DrawPick.cpp, splines in DrawSpline.cpp. Three parts are classes of their own, which CDraw holds:
+// the segment batch (DrawSegmentBatch.h, driven from DrawBatch.cpp), the preview hold-back
+// (DrawPreviewHoldBack.h, driven from DrawPreview.cpp) and the spline shape cache (DrawSplineCache.h).
 #pragma once
 
+#include "DrawPreviewHoldBack.h"
+#include "DrawSegmentBatch.h"
+#include "DrawSplineCache.h"
 #include "KwDraw.h"
 #include "kw/ComServer.h"
 #include "kw/DeviceContext.h"
@@ -18,23 +24,12 @@ namespace kw {
 ModuleLocks& DrawModuleLocks();
 ITypeInfo& DrawTypeInfo();
 
-struct Rgb {
-    std::uint8_t red, green, blue;
-};
-
 struct ViewRectangle {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 inline constexpr float kPreviewLineWidth = 3.0f;
 inline constexpr float kPreviewPointSize = 4.0f;
-
-// One vertex of a batch: its position and its colour's bytes, which the renderer converts as it does
-// a glColor*ub colour.
-struct BatchVertex {
-    float x, y, z;
-    std::uint8_t red, green, blue, alpha;
-};
 
 class CDraw final : public IDraw,
                     public IDrawPicture,
@@ -153,10 +148,11 @@ private:
     void ApplyLineWidth(float width);
     void ApplyPointSize(float size);
     void ForgetAppliedSizes();
-    // Segment batching (DrawBatch.cpp). Outside pick passes, unstippled lines are collected as
-    // segments with their colours and drawn in one vertex-array call at the next state change, instead
-    // of one immediate-mode primitive each: the renderer's cost per primitive, not per pixel, is what
-    // dominates a large drawing. The order of the segments is kept, so the picture is the same.
+    // Segment batching (DrawBatch.cpp, DrawSegmentBatch.h). Outside pick passes, unstippled lines are
+    // collected as segments with their colours and drawn in one vertex-array call at the next state
+    // change, instead of one immediate-mode primitive each: the renderer's cost per primitive, not per
+    // pixel, is what dominates a large drawing. The order of the segments is kept, so the picture is
+    // the same.
     // The colour of what is drawn next. The renderer is told only when it draws something with its
     // current colour (SendColour, before every glBegin and quadric), not for every entity: segments
     // carry their colours in the batch, and a colour change costs the renderer as much as a segment.
@@ -180,46 +176,19 @@ private:
     void BeginRun();
     void RunVertex(double x, double y, double z);
     void EndRun();
-    // Spline-arc previews (DrawPreview.cpp). A preview is drawn three pixels wide and each width change
-    // makes the renderer flush, twice per spline. So a preview is recorded, and in the plan view held
-    // back while what follows stays clear of it on screen, then drawn with the others held back in one
-    // width change; anything that would overlap one, and every other state change, draws them first.
-    void BeginPreviewPiece(unsigned mode, Rgb colour);
-    void PreviewVertex(double x, double y);
+    // Spline-arc previews (DrawPreview.cpp), recorded into the hold-back (DrawPreviewHoldBack.h): held
+    // back while what follows stays clear of them on screen, then drawn together in one width change;
+    // anything that would overlap one, and every other state change, draws them first.
     void EndPreview();
     void DrawPreviews();
-    void EmptyPreviewCells();
-    bool MeetsPreviews(float x0, float y0, float x1, float y1) const;
-    struct PreviewPiece;
-    // True when window cells can be judged (the plan view with a known scale); sizes the cell grids.
-    bool PreviewCellsKnown();
-    // The cells a recorded piece may cover; false when a coordinate is not finite.
-    bool PreviewPieceCells(const PreviewPiece& piece, int& column0, int& row0, int& column1, int& row1) const;
-    // Puts each recorded piece in a group of one kind (m_pieceGroups) and counts the vertices before each
-    // group (m_groupStarts); false when the pieces must be drawn one by one in their order.
-    bool LayerPreviewPieces();
-    // The vertices a piece adds to the arrays: a strip as its segments, a line's lone vertex left out.
-    static std::uint32_t PieceVertexCount(const PreviewPiece& piece);
+    // The view's mapping to window pixels, as the hold-back judges its cells.
+    PreviewWindow PreviewWindowOf() const {
+        return {m_view.x0, m_view.y0, m_unitX, m_unitY, m_width, m_height, !IsPerspective()};
+    }
     void ApplyRendererLineWidth(float width);
     void ApplyRendererPointSize(float size);
-    // Spline shapes (DrawSplineCache.cpp): the curve's vertices and the recorded preview of each spline
-    // drawn at the current scale and spline parameters, found again by the spline's definition, so a
-    // repaint replays them instead of evaluating the curve again.
-    struct SplineShape {
-        std::uint64_t hash;
-        std::uint32_t keyFirst, keyCount;         // in m_shapeValues
-        std::uint32_t curveFirst, curveCount;     // x and y values in m_shapeValues
-        std::uint32_t previewFirst, previewCount; // x and y values in m_shapeValues
-        std::uint32_t pieceFirst, pieceCount;     // in m_shapePieces
-        std::uint32_t drawnSpans;
-    };
-    const SplineShape* FindSplineShape(std::size_t degree, std::size_t knotCount, const double* knots,
-                                       std::size_t controlCount, const double* x, const double* y);
-    // Keeps the curve in m_shapeCurve and the preview pieces recorded from m_previewStart, for the
-    // spline FindSplineShape was last asked about.
-    void StoreSplineShape(std::uint32_t drawnSpans);
-    void ReplayShapePreview(const SplineShape& shape);
-    void ClearSplineShapes();
+    // What the spline shapes depend on besides the spline (DrawSpline.cpp).
+    std::array<double, SplineShapeCache::kParameters> ShapeParameters() const;
     // The kept picture (DrawPicture.cpp): the begun frame's start, and its read-back at End.
     void BeginFrame(long lDC);
     void StorePicture();
@@ -294,8 +263,7 @@ private:
     Rgb m_colour = {255, 255, 255}; // the current colour
     std::uint8_t m_colourAlpha = 255;
     bool m_colourSent = false; // the renderer's current colour is m_colour
-    // Two vertices per segment.
-    std::vector<BatchVertex> m_segments;
+    SegmentBatch m_batch;
     // A run's vertices in a pick pass, drawn as one array: the renderer's selection mode loses memory
     // for every immediate-mode primitive (about 48 bytes an entity, 47 MB a pass over a million).
     std::vector<double> m_pickRun;
@@ -305,49 +273,9 @@ private:
     bool m_runImmediate = false;
     bool m_runHasVertex = false;
     float m_runLast[3] = {0.0f, 0.0f, 0.0f};
-    struct PreviewPiece {
-        unsigned mode;
-        Rgb colour;
-        std::uint32_t first, count; // vertices in m_previewVertices, two values each
-    };
-    std::vector<PreviewPiece> m_previewPieces;
-    // The cells of each held-back piece, found when it was held back and used again to group the pieces.
-    struct PieceCells {
-        int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
-        bool known = false;
-    };
-    std::vector<PieceCells> m_pieceCells;
-    std::vector<PreviewPiece> m_previewRuns; // runs of one mode while drawing previews
-    std::vector<double> m_previewVertices;
-    std::size_t m_previewStart = 0; // the first piece of the preview being recorded
+    PreviewHoldBack m_previews;
     float m_previewRestoreWidth = 1.0f;
-    // Cells of a few pixels each that held-back previews may cover, row by row.
-    // A cell is covered when it holds the current stamp, so that drawing the held-back previews empties
-    // every cell by taking a new stamp instead of clearing the grid.
-    std::vector<std::uint16_t> m_previewCells;
-    std::uint16_t m_previewStamp = 1;
-    int m_previewColumns = 0, m_previewRows = 0;
-    // For each cell, the latest group holding a piece that may cover it, valid for the current stamp only,
-    // so that a new drawing of previews starts from empty cells without clearing the grid.
-    struct LayerCell {
-        std::uint32_t stamp = 0, group = 0;
-    };
-    std::vector<LayerCell> m_layerCells;
-    std::uint32_t m_layerStamp = 0;
-    std::vector<std::uint32_t> m_pieceGroups;
-    std::vector<std::uint32_t> m_groupStarts;
-    std::vector<std::uint32_t> m_groupNext;
-    int m_heldBackPreviews = 0;
-    // The box, in drawing coordinates, of every vertex of the held-back previews (valid while any is).
-    double m_heldBackBox[4] = {0, 0, 0, 0};
-    std::vector<SplineShape> m_shapes;
-    std::vector<double> m_shapeValues;
-    std::vector<PreviewPiece> m_shapePieces;
-    std::vector<std::uint32_t> m_shapeTable; // open addressing: shape number + 1, or 0 when free
-    std::vector<double> m_shapeKey;          // the definition last looked up
-    std::uint64_t m_shapeHash = 0;
-    std::vector<double> m_shapeCurve;
-    double m_shapeParameters[5] = {0, 0, 0, 0, 0};
+    SplineShapeCache m_splineShapes;
     std::vector<double> m_basis; // (knots - 1) rows of (degree + 1) entries
     std::size_t m_basisKnots = 0;
     std::size_t m_basisDegree = 0;

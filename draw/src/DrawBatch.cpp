@@ -1,7 +1,5 @@
-// Segment batching: unstippled lines outside pick passes are collected with their colours and drawn in
-// one vertex-array call when anything else is about to reach the renderer. The software renderer spends
-// far more per immediate-mode vertex and primitive than per vertex of an array, and one call keeps the
-// segments in the order they were given, so every pixel comes out as it would have one by one.
+// Segment batching (DrawSegmentBatch.h): the batch's arrays, and the Draw control's runs of vertices,
+// which go into the batch, into a recorded preview, or straight to the renderer.
 #include "Draw.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -14,8 +12,6 @@ namespace kw {
 
 namespace {
 
-// Bounds the batch's memory (about 230 kB) while keeping the calls few.
-constexpr std::size_t kMostVertices = 1u << 13;
 // The software renderer rasterizes what it has collected only when told to flush; told every so many
 // vertices, its threads draw the first part of a large frame while the rest is still being sent.
 constexpr std::size_t kVerticesPerHandOver = 1u << 13;
@@ -41,41 +37,45 @@ void CDraw::SendColour() {
     m_colourSent = true;
 }
 
+void SegmentBatch::Bind() const {
+    constexpr GLsizei stride = sizeof(BatchVertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &m_vertices.data()->x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &m_vertices.data()->red);
+}
+
+void SegmentBatch::Release() {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    m_vertices.clear();
+}
+
 // Inline in RunVertex, its only caller: it runs for every batched segment.
 [[gnu::always_inline]] inline void CDraw::BatchSegment(float x0, float y0, float z0, float x1, float y1,
                                                        float z1) {
-    if (m_segments.capacity() == 0)
-        m_segments.reserve(kMostVertices);
     // A segment that may share a pixel with a held-back preview must come after it.
-    if (m_heldBackPreviews > 0 && MeetsPreviews(x0, y0, x1, y1))
+    if (m_previews.AnyHeldBack() && m_previews.Meets(x0, y0, x1, y1, m_appliedLineWidth, PreviewWindowOf()))
         FlushSegments();
-    const Rgb c = m_colour;
-    m_segments.push_back({x0, y0, z0, c.red, c.green, c.blue, m_colourAlpha});
-    m_segments.push_back({x1, y1, z1, c.red, c.green, c.blue, m_colourAlpha});
-    if (m_segments.size() >= kMostVertices)
+    m_batch.Add(x0, y0, z0, x1, y1, z1, m_colour, m_colourAlpha);
+    if (m_batch.Full())
         DrawSegments();
 }
 
 void CDraw::BindBatchArrays() {
-    constexpr GLsizei stride = sizeof(BatchVertex);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, stride, &m_segments.data()->x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, &m_segments.data()->red);
+    m_batch.Bind();
 }
 
 void CDraw::ReleaseBatchArrays() {
-    CountSentVertices(m_segments.size());
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    m_segments.clear();
+    CountSentVertices(m_batch.Size());
+    m_batch.Release();
 }
 
 void CDraw::DrawSegments() {
-    if (m_segments.empty())
+    if (m_batch.Empty())
         return;
     BindBatchArrays();
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_segments.size()));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_batch.Size()));
     ReleaseBatchArrays();
     // A colour array leaves the renderer's current colour undefined.
     m_colourSent = false;
@@ -101,22 +101,16 @@ void CDraw::CountSentVertices(std::size_t vertices) {
 
 void CDraw::FlushSegments() {
     DrawSegments();
-    if (!m_recordingPreview && !m_previewPieces.empty()) {
+    if (!m_recordingPreview && !m_previews.Empty()) {
         DrawPreviews();
         m_colourSent = false;
     }
 }
 
 void CDraw::DiscardSegments() {
-    m_segments.clear();
-    m_previewPieces.clear();
-    m_pieceCells.clear();
-    m_previewVertices.clear();
-    m_previewStart = 0;
+    m_batch.Clear();
+    m_previews.Clear();
     m_recordingPreview = false;
-    if (m_heldBackPreviews > 0)
-        EmptyPreviewCells();
-    m_heldBackPreviews = 0;
 }
 
 void CDraw::BeginRun() {
@@ -137,7 +131,7 @@ void CDraw::BeginRun() {
 
 void CDraw::RunVertex(double x, double y, double z) {
     if (m_recordingPreview) {
-        PreviewVertex(x, y);
+        m_previews.Vertex(x, y);
         return;
     }
     if (m_runImmediate) {

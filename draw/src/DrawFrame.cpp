@@ -90,7 +90,7 @@ HRESULT CDraw::Destroy(long) {
     m_context = 0;
     m_basis.clear();
     m_basis.shrink_to_fit();
-    ClearSplineShapes();
+    m_splineShapes.Clear();
     m_basisKnots = 0;
     m_basisDegree = 0;
     return S_OK;

@@ -34,6 +34,10 @@ constexpr std::size_t kMostShapeKnots = 4096;
 
 } // namespace
 
+std::array<double, SplineShapeCache::kParameters> CDraw::ShapeParameters() const {
+    return {m_unit, m_splineLine, m_splineTolerance, m_splineRadius, static_cast<double>(m_showSplineArc)};
+}
+
 bool CDraw::FitBasisTable(std::size_t knotCount, std::size_t degree) {
     if (!(m_basisKnots >= knotCount && m_basisDegree >= degree)) {
         m_basis.assign((knotCount - 1) * (degree + 1), 0.0);
@@ -99,11 +103,12 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     std::size_t drawnSpans = 0;
     std::size_t lastDrawn = 0;
     // The curve reads the knots and the control points up to the last span's.
-    const SplineShape* shape = hasDomain && knotCount <= kMostShapeKnots
-                                   ? FindSplineShape(degree, knotCount, pKnots, lastSpan + 1, pCtrlX, pCtrlY)
-                                   : nullptr;
+    const SplineShape* shape =
+        hasDomain && knotCount <= kMostShapeKnots
+            ? m_splineShapes.Find(ShapeParameters(), degree, knotCount, pKnots, lastSpan + 1, pCtrlX, pCtrlY)
+            : nullptr;
     const bool keepShape = hasDomain && knotCount <= kMostShapeKnots && !shape && !m_picking;
-    m_shapeCurve.clear();
+    m_splineShapes.Curve().clear();
 
     BeginSelected(bSelect);
     PushName(nNum);
@@ -111,14 +116,14 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     auto vertex = [&](double vx, double vy) {
         RunVertex(vx, vy, 0.0);
         if (keepShape) {
-            m_shapeCurve.push_back(vx);
-            m_shapeCurve.push_back(vy);
+            m_splineShapes.Curve().push_back(vx);
+            m_splineShapes.Curve().push_back(vy);
         }
     };
     if (shape) {
         drawnSpans = shape->drawnSpans;
         for (std::uint32_t v = 0; v < shape->curveCount; v += 2)
-            RunVertex(m_shapeValues[shape->curveFirst + v], m_shapeValues[shape->curveFirst + v + 1], 0.0);
+            RunVertex(m_splineShapes.CurveOf(*shape)[v], m_splineShapes.CurveOf(*shape)[v + 1], 0.0);
     } else if (hasDomain) {
         FitBasisTable(knotCount, degree);
         const std::size_t columns = m_basisDegree + 1;
@@ -185,9 +190,9 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     const bool preview = m_showSplineArc == 1 && drawnSpans > 0 && !m_picking;
     if (preview) {
         m_recordingPreview = true;
-        m_previewStart = m_previewPieces.size();
+        m_previews.BeginPreview();
         if (shape) {
-            ReplayShapePreview(*shape);
+            m_splineShapes.ReplayPreview(*shape, m_previews);
         } else {
             const std::size_t columns = m_basisDegree + 1;
             for (std::size_t i = firstSpan; i <= lastSpan; ++i) {
@@ -200,7 +205,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         }
     }
     if (keepShape)
-        StoreSplineShape(static_cast<std::uint32_t>(drawnSpans));
+        m_splineShapes.Store(static_cast<std::uint32_t>(drawnSpans), m_previews);
     if (preview)
         EndPreview();
     Colour(m_lineColour);
@@ -214,12 +219,12 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, m);
     const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, b);
 
-    BeginPreviewPiece(GL_POINTS, {255, 255, 255});
-    PreviewVertex(p0.x, p0.y);
+    m_previews.BeginPiece(GL_POINTS, {255, 255, 255});
+    m_previews.Vertex(p0.x, p0.y);
     auto chord = [&] {
-        BeginPreviewPiece(GL_LINES, kPreviewLineColour);
-        PreviewVertex(p0.x, p0.y);
-        PreviewVertex(p2.x, p2.y);
+        m_previews.BeginPiece(GL_LINES, kPreviewLineColour);
+        m_previews.Vertex(p0.x, p0.y);
+        m_previews.Vertex(p2.x, p2.y);
     };
 
     // The circle through the three points, relative to the middle one.
@@ -268,7 +273,7 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
                 start = lo < hi ? hi - 360.0 : hi;
                 end = lo;
             }
-            BeginPreviewPiece(GL_LINE_STRIP, kPreviewArcColour);
+            m_previews.BeginPiece(GL_LINE_STRIP, kPreviewArcColour);
             ArcStrip(centre.x, centre.y, 0.0, start, end, radius);
         } else {
             chord();
