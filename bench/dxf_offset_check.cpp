@@ -2,7 +2,7 @@
 // outlines, the number of offsets that fail, and on standard error the first failures with their
 // outlines. Options: --quick (a tenth of the outlines), --outlines N (per family), --first SEED,
 // --family NAME (one family only), --show K (failures listed per family, the smallest outlines first, 3
-// unless told).
+// unless told), --large (the large outlines of the tests against Clipper's offset as well: minutes).
 #include "BenchReport.h"
 #include "OffsetCheck.h"
 
@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     std::uint64_t first = 1000001;
     int show = 3;
     std::string only;
+    bool large = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -32,8 +33,26 @@ int main(int argc, char** argv) {
             only = argv[++i];
         else if (argument == "--show" && hasValue)
             show = std::atoi(argv[++i]);
+        else if (argument == "--large")
+            large = true;
     }
     using namespace offset_check;
+    if (large) {
+        const std::pair<Vertices, double> cases[] = {{LargeStar(1, 100000), 0.5},
+                                                     {LargeStar(3, 2800), 5.0},
+                                                     {LargeComb(1, 40000), 5.0},
+                                                     {LargeComb(1, 100000), 2.0},
+                                                     {LargeComb(1, 100000), 5.0}};
+        for (const auto& [outline, distance] : cases)
+            for (bool outward : {true, false}) {
+                const auto start = std::chrono::steady_clock::now();
+                const std::string what = CheckLarge(outline, distance, outward, 2000, true);
+                std::fprintf(stderr, "%zu vertices, %s by %g: %s (%.1f s)\n", outline.size(),
+                             outward ? "outward" : "inward", distance, what.empty() ? "agrees" : what.c_str(),
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+        return 0;
+    }
     for (Family family : kFamilies) {
         const std::string name = FamilyName(family);
         if (!only.empty() && only != name)

@@ -67,10 +67,10 @@ std::vector<SegmentBox> GetBoxes(const SegmentPath& path) {
 
 } // namespace
 
-ClearanceTest::ClearanceTest(const SegmentPath& source, double d)
+ClearanceTest::ClearanceTest(const SegmentPath& source, double d, double slack)
     : source_(source), distance_(std::fabs(d)),
-      required_(distance_ - std::min(kClearanceSlack, kRelativeSlack * distance_)), boxes_(GetBoxes(source)) {
-}
+      required_(distance_ - std::min(std::max(kClearanceSlack, slack), kRelativeSlack * distance_)),
+      boxes_(GetBoxes(source)) {}
 
 bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     if (!(required_ > 0.0))

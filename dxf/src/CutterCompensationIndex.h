@@ -144,7 +144,9 @@ private:
 // The clearance test of pieces against one source outline, with the source filed in a grid once.
 class ClearanceTest {
 public:
-    ClearanceTest(const SegmentPath& source, double d);
+    // Clearances short of the distance by less than the slack pass; the slack is at least a small
+    // fixed one.
+    ClearanceTest(const SegmentPath& source, double d, double slack = 0.0);
     // True when no point of the segment, or of the piece, comes closer to the source than the
     // distance (less a small slack).
     bool KeepsClearance(const NORMAL_PARAM& segment);

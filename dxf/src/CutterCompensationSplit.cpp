@@ -34,8 +34,10 @@ namespace {
 
 // Two segments meeting this close to their common joint do not cross there.
 constexpr double kJointGap = 1e-5;
-// Points closer than this, relative to the size of the path, are one point.
-constexpr double kRelativeTolerance = 1e-9;
+// Points closer than this, relative to the size of the path, are one point. A piece ends where a
+// cut this close to its end was, so its clearance has this much slack: at 1e-9 a comb 70 000 long
+// kept no piece at all where pieces ended 7e-5 inside the distance.
+constexpr double kRelativeTolerance = 1e-11;
 
 // The segment moved by d to the left of its travel (the other side of a right-hand offset by d); an
 // arc shrunk through its centre reaches the far side of its centre. False where nothing is left.
@@ -272,7 +274,8 @@ private:
         std::sort(cuts_.begin(), cuts_.end(), [](const Cut& a, const Cut& b) {
             return std::tie(a.segment, a.fraction) < std::tie(b.segment, b.fraction);
         });
-        ClearanceTest clearance(source_, d_);
+        // A piece may end up to the tolerance beyond a cut merged into its end.
+        ClearanceTest clearance(source_, d_, tolerance_);
         pieces_.reserve(path_.size() + cuts_.size());
         std::size_t next = 0;
         for (int i = 0; i < size_; ++i) {

@@ -504,7 +504,8 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
             std::all_of(polyline.vertices.begin(), polyline.vertices.end(), [](const PolylineVertex& v) {
                 return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.bulge);
             });
-        if (finite)
+        // A piece shorter than the closing gap is a point, with nothing to cut.
+        if (finite && polyline.vertices.size() >= 2)
             result.push_back(std::move(polyline));
     }
     return 0;

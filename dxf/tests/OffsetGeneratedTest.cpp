@@ -57,6 +57,26 @@ INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),
                              return std::string(FamilyName(info.param.family));
                          });
 
+// Outlines of tens of thousands of vertices whose offsets once came out empty: the merging of cut
+// points scaled with the coordinates (at 1e-9 of 70 000 a piece ran 7e-5 past a cut into the
+// distance and every piece failed its clearance).
+TEST(OffsetGeneratedLarge, OutlinesOfManyVerticesKeepTheirOffsets) {
+    struct LargeCase {
+        const char* name;
+        Vertices outline;
+        double distance;
+    };
+    const LargeCase cases[] = {
+        {"star of 100 000", LargeStar(1, 100000), 0.5}, {"star of 2 800", LargeStar(3, 2800), 5.0},
+        {"comb of 40 000", LargeComb(1, 40000), 5.0},   {"comb of 100 000", LargeComb(1, 100000), 2.0},
+        {"comb of 100 000", LargeComb(1, 100000), 5.0},
+    };
+    for (const LargeCase& c : cases)
+        for (bool outward : {true, false})
+            EXPECT_EQ(CheckLarge(c.outline, c.distance, outward, 200, false), "")
+                << c.name << (outward ? " outward by " : " inward by ") << c.distance;
+}
+
 } // namespace
 
 #else

@@ -116,6 +116,22 @@ double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Fra
     return std::fabs(Area(result, frame));
 }
 
+// The winding number about (x, y) of the polygon of a closed polyline's vertices (its arcs taken as
+// chords: enough for a point that lies far from the arcs compared with their sagitta).
+int ChordWinding(const Vertices& vertices, double x, double y) {
+    int winding = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const PolylineVertex& a = vertices[i];
+        const PolylineVertex& b = vertices[(i + 1) % vertices.size()];
+        const double side = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        if (a.y <= y && b.y > y && side > 0)
+            ++winding;
+        else if (a.y > y && b.y <= y && side < 0)
+            --winding;
+    }
+    return winding;
+}
+
 // The area of a less b.
 double DifferenceArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
     ClipperLib::Clipper clipper;
@@ -258,6 +274,68 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
 
 } // namespace
 
+std::string CheckLarge(const Vertices& outline, double distance, bool outward, int samples, bool clipper) {
+    const Outline shape{outline, true};
+    const double area = offset_test::SignedArea(outline);
+    // Inside is left of a counter-clockwise outline.
+    const bool left = outward == (area < 0);
+    double pickX = 0;
+    double pickY = 0;
+    PickPoint(shape, left, pickX, pickY);
+    std::vector<OffsetPolyline> result;
+    kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, pickX, pickY, result);
+    if (outward && result.empty())
+        return "nothing outward";
+    std::vector<Segment> all;
+    for (const OffsetPolyline& polyline : result) {
+        if (!polyline.closed)
+            return "an open piece from a closed outline";
+        for (const Segment& s : Segments(polyline.vertices, true))
+            all.push_back(s);
+    }
+    const std::vector<Segment> source = Segments(outline, true);
+    const double size = Size(source);
+    // Clipper's boolean operations take minutes on combs this long (every tooth is in every
+    // scanbeam), so containment is told by crossings and one point: no loop crosses the outline,
+    // and a vertex of the outline lies inside the offset (outward), or a vertex of every loop lies
+    // inside the outline (inward).
+    if (CrossingsBetween(all, source, 1e-9 * size) > 0)
+        return "a piece crosses the outline";
+    if (outward) {
+        int inside = 0;
+        for (const OffsetPolyline& polyline : result)
+            inside += ChordWinding(polyline.vertices, outline.front().x, outline.front().y) != 0;
+        if (inside % 2 == 0)
+            return "the outline lies outside the offset";
+    } else {
+        for (const OffsetPolyline& polyline : result)
+            if (ChordWinding(outline, polyline.vertices.front().x, polyline.vertices.front().y) == 0)
+                return "a piece lies outside the outline";
+    }
+    const std::size_t step =
+        std::max<std::size_t>(1, all.size() / static_cast<std::size_t>(std::max(samples, 1)));
+    for (std::size_t k = 0; k < all.size(); k += step)
+        for (double t : {0.0, 0.5}) {
+            double x = 0;
+            double y = 0;
+            PointAt(all[k], t, x, y);
+            const double d = Distance(x, y, source);
+            if (d < distance - kDistanceTolerance)
+                return Text("point (%.9g, %.9g) lies %.9g from the outline", x, y, d);
+        }
+    if (clipper) {
+        const Frame frame = FrameOf(source);
+        const ClipperLib::Paths ours = OurRegion(result, 1e-9 * size, frame);
+        const ClipperLib::Paths expected =
+            ClipperRegion(shape, outward ? distance : -distance, ClipperLib::jtMiter, 1e-9 * size, frame);
+        const double difference = XorArea(ours, expected, frame);
+        if (difference > 1e-6 * std::fabs(area))
+            return Text("area %.9g against Clipper's %.9g, symmetric difference %.3g", Area(ours, frame),
+                        Area(expected, frame), difference);
+    }
+    return "";
+}
+
 Outline CaseOutline(Family family, std::uint64_t seed) {
     Outline outline = Generate(family, seed);
     Random random(seed ^ 0x5BD1E995u);
@@ -299,7 +377,12 @@ void PickPoint(const Outline& outline, bool left, double& x, double& y) {
         ty = sense * std::cos(angle);
     }
     const double length = std::hypot(tx, ty);
-    const double step = (left ? 1e-4 : -1e-4) * Size(segments);
+    // Beside the segment by far less than any feature: 1e-4 of the size, or less on an outline whose
+    // shortest segment is shorter than that (a comb 70 000 long with teeth 1 wide).
+    double shortest = Length(segments.front());
+    for (const Segment& s : segments)
+        shortest = std::min(shortest, Length(s));
+    const double step = (left ? 1.0 : -1.0) * std::min(1e-4 * Size(segments), 1e-2 * shortest);
     x = mx - ty / length * step;
     y = my + tx / length * step;
 }

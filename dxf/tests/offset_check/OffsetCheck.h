@@ -50,6 +50,13 @@ void PickPoint(const Outline& outline, bool left, double& x, double& y);
 // An empty text when the offset passes the checks of its kind, else what is wrong.
 std::string Check(Kind kind, const Outline& outline, double distance, bool left);
 
+// An offset of a large outline (tens of thousands of vertices, too many for Clipper's offset in a
+// test): an outward offset is not empty and holds the outline, an inward one lies within it, every
+// loop is closed, and the ends and middles of `samples` of its segments, spread over it, keep the
+// distance. With `clipper`, also the mitred region against Clipper's (slow: minutes for a comb of
+// 100 000 vertices). An empty text when it passes.
+std::string CheckLarge(const Vertices& outline, double distance, bool outward, int samples, bool clipper);
+
 // Offsets `count` outlines of a family, seeds first, first + 1, ...
 FamilyResult RunFamily(Family family, int count, std::uint64_t first = 1);
 

@@ -268,20 +268,36 @@ int CrossingsAmong(const std::vector<std::vector<Segment>>& paths, double margin
 
 int CrossingsBetween(const std::vector<Segment>& one, const std::vector<Segment>& two, double margin,
                      int limit) {
-    std::vector<const Segment*> sorted;
+    // A sweep along x: each segment is compared with the other set's segments whose x range it
+    // reaches, kept in an active list from which those left behind are dropped.
+    struct Item {
+        const Segment* segment;
+        bool first;
+    };
+    std::vector<Item> items;
+    items.reserve(one.size() + two.size());
+    for (const Segment& s : one)
+        items.push_back({&s, true});
     for (const Segment& s : two)
-        sorted.push_back(&s);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Segment* a, const Segment* b) { return a->minX < b->minX; });
+        items.push_back({&s, false});
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.segment->minX < b.segment->minX; });
+    std::vector<const Segment*> active[2];
     int count = 0;
-    for (const Segment& s : one) {
-        for (const Segment* t : sorted) {
-            if (t->minX > s.maxX + margin)
-                break;
+    for (const Item& item : items) {
+        const Segment& s = *item.segment;
+        std::vector<const Segment*>& others = active[item.first ? 1 : 0];
+        others.erase(std::remove_if(others.begin(), others.end(),
+                                    [&](const Segment* t) { return t->maxX < s.minX - margin; }),
+                     others.end());
+        for (const Segment* t : others) {
+            if (t->minY > s.maxY + margin || s.minY > t->maxY + margin)
+                continue;
             count += Crossings(s, *t, margin);
+            if (count >= limit)
+                return count;
         }
-        if (count >= limit)
-            break;
+        active[item.first ? 0 : 1].push_back(&s);
     }
     return count;
 }
