@@ -29,7 +29,8 @@ const std::string kReversedDifferences =
     std::string(KW_TEST_DATA_DIR) + "/offset_corpus_reversed_differences.tsv";
 
 bool Offsettable(unsigned int type) {
-    return type == 1 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8;
+    return type == kw::kTypeLine || type == kw::kTypeArc || type == kw::kTypeCircle ||
+           type == kw::kTypeEllipse || type == kw::kTypeLWPolyLine || type == kw::kTypeSpline;
 }
 
 struct Pick {
@@ -44,6 +45,7 @@ Pick SelectOffsettable(EditDrawing& drawing, double side) {
         const Values values = drawing.Query(entity.get());
         entity->m_selected = Offsettable(values.type);
         if (entity->m_selected && !pick.found && values.count > 0)
+            // The first position of every offsettable kind is its X and Y in the first two arrays.
             pick = {values.a[0][0] + side * 0.37, values.a[1][0] - side * 0.21, true};
     }
     return pick;

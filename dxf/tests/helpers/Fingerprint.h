@@ -9,6 +9,7 @@
 
 #include "EditTestDrawing.h"
 
+#include "kw/EntityValues.h"
 #include "kw/PlaneGeometry.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,10 @@
 #include <vector>
 
 namespace fingerprint {
+
+using Arc = kw::ArcValues;
+using Line = kw::LineValues;
+using Polyline = kw::PolylineValues;
 
 struct Fingerprint {
     std::size_t pieces = 0;
@@ -89,7 +94,8 @@ inline void AddPolyline(Fingerprint& print, const std::vector<dxf_text::Vertex>&
 inline std::vector<dxf_text::Vertex> PolylineVertices(const edit_test::Values& values) {
     std::vector<dxf_text::Vertex> vertices;
     for (unsigned int i = 0; i < values.count; ++i)
-        vertices.push_back({values.a[0][i], values.a[1][i], values.a[3][i]});
+        vertices.push_back(
+            {values.a[Polyline::kX][i], values.a[Polyline::kY][i], values.a[Polyline::kBulge][i]});
     return vertices;
 }
 
@@ -97,25 +103,29 @@ inline std::vector<dxf_text::Vertex> PolylineVertices(const edit_test::Values& v
 inline void Add(Fingerprint& print, const edit_test::Values& values) {
     ++print.pieces;
     switch (values.type) {
-    case kw::dxf::kTypeLine:
-        print.length += std::hypot(values.a[3][0] - values.a[0][0], values.a[4][0] - values.a[1][0]);
-        print.Take(values.a[0][0], values.a[1][0]);
-        print.Take(values.a[3][0], values.a[4][0]);
+    case kw::kTypeLine:
+        print.length += std::hypot(values.a[Line::kEndX][0] - values.a[Line::kStartX][0],
+                                   values.a[Line::kEndY][0] - values.a[Line::kStartY][0]);
+        print.Take(values.a[Line::kStartX][0], values.a[Line::kStartY][0]);
+        print.Take(values.a[Line::kEndX][0], values.a[Line::kEndY][0]);
         break;
-    case kw::dxf::kTypeArc: {
-        double sweep = std::fmod(values.a[4][0] - values.a[3][0], 360.0);
+    case kw::kTypeArc: {
+        double sweep = std::fmod(values.a[Arc::kEndAngle][0] - values.a[Arc::kStartAngle][0], 360.0);
         if (sweep <= 0.0)
             sweep += 360.0;
-        AddArc(print, {values.a[0][0], values.a[1][0]}, values.a[6][0], values.a[3][0], sweep);
+        AddArc(print, {values.a[Arc::kCentreX][0], values.a[Arc::kCentreY][0]}, values.a[Arc::kRadius][0],
+               values.a[Arc::kStartAngle][0], sweep);
         break;
     }
-    case kw::dxf::kTypeCircle:
-        AddArc(print, {values.a[0][0], values.a[1][0]}, values.a[6][0], 0.0, 360.0);
-        print.area += std::numbers::pi * values.a[6][0] * values.a[6][0];
+    case kw::kTypeCircle:
+        AddArc(print, {values.a[Arc::kCentreX][0], values.a[Arc::kCentreY][0]}, values.a[Arc::kRadius][0],
+               0.0, 360.0);
+        print.area += std::numbers::pi * values.a[Arc::kRadius][0] * values.a[Arc::kRadius][0];
         break;
-    case kw::dxf::kTypeLWPolyLine:
-    case kw::dxf::kTypePolyLine:
-        AddPolyline(print, PolylineVertices(values), (static_cast<int>(values.a[4][0]) & 1) != 0);
+    case kw::kTypeLWPolyLine:
+    case kw::kTypePolyLine:
+        AddPolyline(print, PolylineVertices(values),
+                    (kw::CountOfValue(values.a[Polyline::kFlags][0]) & 1) != 0);
         break;
     default:
         break;
@@ -125,7 +135,7 @@ inline void Add(Fingerprint& print, const edit_test::Values& values) {
 // The fingerprints of a test by case name ("drawing<TAB>case"), as the data file holds them.
 using Prints = std::map<std::string, Fingerprint>;
 
-inline std::string Line(const std::string& name, const Fingerprint& print) {
+inline std::string DataLine(const std::string& name, const Fingerprint& print) {
     char text[256];
     if (print.HasExtents())
         std::snprintf(text, sizeof text, "\t%zu\t%.10g\t%.10g\t%.10g\t%.10g\t%.10g\t%.10g", print.pieces,
@@ -170,7 +180,7 @@ inline void Write(const std::string& path, const std::string& header, const Prin
     std::ofstream file(path);
     file << header;
     for (const auto& [name, print] : prints)
-        file << Line(name, print) << "\n";
+        file << DataLine(name, print) << "\n";
 }
 
 // Whether two values agree within a relative tolerance of scale (at least 1).
@@ -229,29 +239,30 @@ inline void ExpectAsRecorded(const Prints& found, const std::string& path, doubl
 // only; splines and heavy polylines stay as they are. Returns how many were created.
 // A line or polyline's values for the same shape run the other way.
 inline void Reverse(edit_test::Values& values) {
-    if (values.type == kw::dxf::kTypeLine) {
-        for (int i = 0; i < 3; ++i)
-            std::swap(values.a[i][0], values.a[i + 3][0]);
+    if (values.type == kw::kTypeLine) {
+        std::swap(values.a[Line::kStartX][0], values.a[Line::kEndX][0]);
+        std::swap(values.a[Line::kStartY][0], values.a[Line::kEndY][0]);
+        std::swap(values.a[Line::kStartZ][0], values.a[Line::kEndZ][0]);
         return;
     }
     const std::size_t n = values.count;
     std::vector<double> x(n), y(n), bulge(n);
     for (std::size_t j = 0; j < n; ++j) {
-        x[j] = values.a[0][n - 1 - j];
-        y[j] = values.a[1][n - 1 - j];
-        bulge[j] = -values.a[3][(2 * n - 2 - j) % n];
+        x[j] = values.a[Polyline::kX][n - 1 - j];
+        y[j] = values.a[Polyline::kY][n - 1 - j];
+        bulge[j] = -values.a[Polyline::kBulge][(2 * n - 2 - j) % n];
     }
-    std::copy(x.begin(), x.end(), values.a[0].begin());
-    std::copy(y.begin(), y.end(), values.a[1].begin());
-    std::copy(bulge.begin(), bulge.end(), values.a[3].begin());
+    std::copy(x.begin(), x.end(), values.a[Polyline::kX].begin());
+    std::copy(y.begin(), y.end(), values.a[Polyline::kY].begin());
+    std::copy(bulge.begin(), bulge.end(), values.a[Polyline::kBulge].begin());
 }
 
 inline std::size_t CreateLinesAndPolylinesAgain(edit_test::EditDrawing& drawing, bool reversed) {
     std::vector<edit_test::Values> again;
     for (auto& entity : drawing.m_listEntities) {
         edit_test::Values values = drawing.Query(entity.get());
-        const bool line = values.type == kw::dxf::kTypeLine;
-        const bool polyline = values.type == kw::dxf::kTypeLWPolyLine && values.count > 0;
+        const bool line = values.type == kw::kTypeLine;
+        const bool polyline = values.type == kw::kTypeLWPolyLine && values.count > 0;
         if (!line && !polyline)
             continue;
         if (reversed)
