@@ -16,22 +16,27 @@
 
 namespace {
 
-using edit_test::EditDrawing;
-
 constexpr double kSpline = 0.05, kLine = 0.01, kRadius = 50000;
 constexpr double kTolerance = 1e-6;
 const std::string kFingerprints = std::string(KW_TEST_DATA_DIR) + "/explode_corpus_fingerprints.tsv";
-const std::set<std::string> kExploded = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"};
+const std::set<unsigned int> kExploded = {kw::kTypeSpline, kw::kTypeLWPolyLine, kw::kTypePolyLine,
+                                          kw::kTypeInsert};
+
+// No entity of the drawing is of a kind explode takes apart.
+void ExpectNoneExploded(CKwDxf& drawing, const std::filesystem::path& path) {
+    for (const edit_test::Values& values : fingerprint::QueryEntities(drawing))
+        EXPECT_EQ(kExploded.count(values.type), 0u)
+            << path << " entity " << values.id << " type " << values.type;
+}
 
 // Explodes the whole drawing; the fingerprint of every entity it holds then.
-fingerprint::Fingerprint ExplodePrint(EditDrawing& drawing, const std::filesystem::path& path) {
-    drawing.SelectAll();
+fingerprint::Fingerprint ExplodePrint(CKwDxf& drawing, const std::filesystem::path& path) {
+    EXPECT_EQ(drawing.SetDataSelectedAll(), 0);
     EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << path;
+    ExpectNoneExploded(drawing, path);
     fingerprint::Fingerprint print;
-    for (auto& entity : drawing.m_listEntities) {
-        EXPECT_EQ(kExploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
-        fingerprint::Add(print, drawing.Query(entity.get()));
-    }
+    for (const edit_test::Values& values : fingerprint::QueryEntities(drawing))
+        fingerprint::Add(print, values);
     return print;
 }
 
@@ -43,18 +48,18 @@ TEST(ModifyExplode, EveryCorpusDrawingExplodesToKindsACutterTakesAsRecordedAndTh
     fingerprint::Prints found;
     int drawings = 0;
     for (const auto& path : corpus) {
-        EditDrawing drawing;
+        CKwDxf drawing;
         if (drawing.Open(path.string().c_str()) != 0)
             continue;
         const fingerprint::Fingerprint forward = ExplodePrint(drawing, path);
         ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << path;
-        EditDrawing reopened;
+        CKwDxf reopened;
         ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << path;
-        EXPECT_EQ(reopened.m_listEntities.GetCount(), drawing.m_listEntities.GetCount()) << path;
-        for (auto& entity : reopened.m_listEntities)
-            EXPECT_EQ(kExploded.count(std::string(entity->Name())), 0u) << path << " " << entity->Name();
+        EXPECT_EQ(fingerprint::QueryEntities(reopened).size(), fingerprint::QueryEntities(drawing).size())
+            << path;
+        ExpectNoneExploded(reopened, path);
 
-        EditDrawing reversed;
+        CKwDxf reversed;
         ASSERT_EQ(reversed.Open(path.string().c_str()), 0);
         fingerprint::CreateLinesAndPolylinesAgain(reversed, true);
         const fingerprint::Fingerprint backward = ExplodePrint(reversed, path);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using namespace edit_test;
+using edit_test::Values;
 
 constexpr double kDistances[] = {0.5, 2.0};
 constexpr double kTolerance = 1e-6;
@@ -39,12 +39,13 @@ struct Pick {
 };
 
 // Selects every offsettable entity; the pick lies beside the first value of the first of them.
-Pick SelectOffsettable(EditDrawing& drawing, double side) {
+Pick SelectOffsettable(CKwDxf& drawing, double side) {
     Pick pick;
-    for (auto& entity : drawing.m_listEntities) {
-        const Values values = drawing.Query(entity.get());
-        entity->m_selected = Offsettable(values.type);
-        if (entity->m_selected && !pick.found && values.count > 0)
+    for (const Values& values : fingerprint::QueryEntities(drawing)) {
+        if (!Offsettable(values.type))
+            continue;
+        EXPECT_EQ(drawing.SetDataSelected(values.id), 0);
+        if (!pick.found && values.count > 0)
             // The first position of every offsettable kind is its X and Y in the first two arrays.
             pick = {values.a[0][0] + side * 0.37, values.a[1][0] - side * 0.21, true};
     }
@@ -52,11 +53,11 @@ Pick SelectOffsettable(EditDrawing& drawing, double side) {
 }
 
 // Offsets the selection; the fingerprint of the created entities, each of their values checked finite.
-fingerprint::Fingerprint OffsetPrint(EditDrawing& drawing, double distance, const Pick& pick) {
-    const std::size_t sources = drawing.m_listEntities.GetCount();
+fingerprint::Fingerprint OffsetPrint(CKwDxf& drawing, double distance, const Pick& pick) {
+    const std::size_t sources = fingerprint::QueryEntities(drawing).size();
     EXPECT_EQ(drawing.ModifyOffset(distance, pick.x, pick.y, 0, 0, 0, nullptr, 0), 0);
     fingerprint::Fingerprint print;
-    const auto all = drawing.QueryAll(drawing.m_listEntities);
+    const auto all = fingerprint::QueryEntities(drawing);
     EXPECT_GE(all.size(), sources);
     for (std::size_t i = sources; i < all.size(); ++i) {
         for (unsigned int k = 0; k < std::max(all[i].count, 1u); ++k)
@@ -90,7 +91,7 @@ TEST(OffsetCorpus, EveryDrawingOffsetsToBothSidesAsRecordedAndTheSameReversed) {
         for (double distance : kDistances)
             for (double side : {1.0, -1.0}) {
                 SCOPED_TRACE(file.string());
-                EditDrawing drawing;
+                CKwDxf drawing;
                 if (drawing.Open(file.string().c_str()) != 0)
                     continue;
                 const Pick pick = SelectOffsettable(drawing, side);
@@ -103,7 +104,7 @@ TEST(OffsetCorpus, EveryDrawingOffsetsToBothSidesAsRecordedAndTheSameReversed) {
                 // lines and polylines at the end of the list with created values.
                 fingerprint::Fingerprint again[2];
                 for (bool reversed : {false, true}) {
-                    EditDrawing created;
+                    CKwDxf created;
                     ASSERT_EQ(created.Open(file.string().c_str()), 0);
                     fingerprint::CreateLinesAndPolylinesAgain(created, reversed);
                     SelectOffsettable(created, side);
