@@ -20,7 +20,7 @@ TEST(ModifyDeleteSelected, TwoSelectedGoToHistoryOldNothingToHistoryNew) {
     drawing.SetDataSelected(1);
     drawing.SetDataSelected(2);
     EXPECT_EQ(drawing.ModifyDeleteSelected(true), 0);
-    EXPECT_EQ(drawing.m_listEntities.GetCount(), 1u);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).size(), 1u);
     EXPECT_EQ(drawing.HistoryOldIds(), (std::vector<unsigned long>{1, 2}));
     EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
     // The history copies are whole entities: the circle's values come back for an undo.
@@ -40,7 +40,7 @@ TEST(ModifyDeleteSelected, WithoutHistoryLeavesBothListsEmpty) {
     ASSERT_EQ(drawing.OpenText(ThreeEntities()), 0);
     drawing.SelectAll();
     EXPECT_EQ(drawing.ModifyDeleteSelected(false), 0);
-    EXPECT_TRUE(drawing.m_listEntities.IsEmpty());
+    EXPECT_TRUE(edit_test::QueryEntities(drawing).empty());
     EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
     EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
 }
@@ -50,7 +50,7 @@ TEST(ModifyDeleteSelected, KindsThatAreNotCopiedAreRemovedWithoutHistoryCopy) {
     ASSERT_EQ(drawing.OpenText(ThreeEntities()), 0);
     drawing.SetDataSelected(3);
     drawing.ModifyDeleteSelected(true);
-    EXPECT_EQ(drawing.m_listEntities.GetCount(), 2u);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).size(), 2u);
     EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
 }
 
@@ -69,7 +69,7 @@ TEST(ModifyDelete, UnknownIdentifierEmptiesTheHistoryOnly) {
     drawing.ModifyDelete(1, true);
     ASSERT_EQ(drawing.HistoryOldIds().size(), 1u);
     EXPECT_EQ(drawing.ModifyDelete(77, true), 0);
-    EXPECT_EQ(drawing.m_listEntities.GetCount(), 2u);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).size(), 2u);
     EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
 }
 
@@ -77,7 +77,7 @@ TEST(ModifyDelete, EmptyDrawingLeavesTheHistoryAsItWas) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::Line(0, 0, 1, 1))), 0);
     drawing.ModifyDelete(1, true);
-    ASSERT_TRUE(drawing.m_listEntities.IsEmpty());
+    ASSERT_TRUE(edit_test::QueryEntities(drawing).empty());
     drawing.ModifyDelete(1, true);
     drawing.ModifyDeleteSelected(true);
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});

@@ -24,6 +24,33 @@ struct Values {
     std::string text;
 };
 
+// The drawing's top-level entities in list order, read through the query interface.
+inline std::vector<Values> QueryEntities(CKwDxf& drawing) {
+    std::vector<Values> entities;
+    if (drawing.SetDataHeadPosition() != 0)
+        return entities;
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        Values values;
+        char layer[256] = "";
+        bool selected = false;
+        drawing.GetDataParams(*layer, values.type, values.id, values.count, selected);
+        values.layer = layer;
+        const std::size_t size = std::max<std::size_t>(values.count, 1) + 64;
+        for (auto& array : values.a)
+            array.assign(size, 0.0);
+        char text[260] = "";
+        char* texts[1] = {text};
+        auto& a = values.a;
+        drawing.GetDataValue(values.type, &values.color, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
+                             a[4].data(), a[5].data(), a[6].data(), a[7].data(), a[8].data(), a[9].data(),
+                             a[10].data(), a[11].data(), a[12].data(), texts);
+        values.text = text;
+        entities.push_back(std::move(values));
+    }
+    return entities;
+}
+
 class EditDrawing : public CKwDxf {
 public:
     using CKwDxf::AddArc;

@@ -24,7 +24,7 @@ const std::set<unsigned int> kExploded = {kw::kTypeSpline, kw::kTypeLWPolyLine, 
 
 // No entity of the drawing is of a kind explode takes apart.
 void ExpectNoneExploded(CKwDxf& drawing, const std::filesystem::path& path) {
-    for (const edit_test::Values& values : fingerprint::QueryEntities(drawing))
+    for (const edit_test::Values& values : edit_test::QueryEntities(drawing))
         EXPECT_EQ(kExploded.count(values.type), 0u)
             << path << " entity " << values.id << " type " << values.type;
 }
@@ -35,7 +35,7 @@ fingerprint::Fingerprint ExplodePrint(CKwDxf& drawing, const std::filesystem::pa
     EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << path;
     ExpectNoneExploded(drawing, path);
     fingerprint::Fingerprint print;
-    for (const edit_test::Values& values : fingerprint::QueryEntities(drawing))
+    for (const edit_test::Values& values : edit_test::QueryEntities(drawing))
         fingerprint::Add(print, values);
     return print;
 }
@@ -55,7 +55,7 @@ TEST(ModifyExplode, EveryCorpusDrawingExplodesToKindsACutterTakesAsRecordedAndTh
         ASSERT_EQ(drawing.Save(out.string().c_str()), 0) << path;
         CKwDxf reopened;
         ASSERT_EQ(reopened.Open(out.string().c_str()), 0) << path;
-        EXPECT_EQ(fingerprint::QueryEntities(reopened).size(), fingerprint::QueryEntities(drawing).size())
+        EXPECT_EQ(edit_test::QueryEntities(reopened).size(), edit_test::QueryEntities(drawing).size())
             << path;
         ExpectNoneExploded(reopened, path);
 

@@ -22,7 +22,7 @@ TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
               0);
     drawing.SetDataSelected(1);
     EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0);
-    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> lines = edit_test::QueryEntities(drawing);
     ASSERT_EQ(lines.size(), 4u);
     for (const Values& line : lines) {
         EXPECT_EQ(line.type, 1u);
@@ -44,7 +44,7 @@ TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> arcs = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> arcs = edit_test::QueryEntities(drawing);
     ASSERT_EQ(arcs.size(), 2u);
     // Bulge 1: the half circle below the chord, from -180 to 0 degrees.
     EXPECT_EQ(arcs[0].type, 2u);
@@ -65,7 +65,7 @@ TEST(ModifyExplode, APointAloneChangesNothing) {
     ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::Point(1, 1))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    EXPECT_EQ(drawing.m_listEntities.GetCount(), 1u);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).size(), 1u);
     EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
     EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
 }
@@ -77,7 +77,7 @@ TEST(ModifyExplode, UnselectedEntitiesStay) {
               0);
     drawing.SetDataSelected(2);
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    ASSERT_EQ(drawing.m_listEntities.GetCount(), 2u);
+    ASSERT_EQ(edit_test::QueryEntities(drawing).size(), 2u);
     EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "LWPOLYLINE");
     EXPECT_EQ(drawing.m_listEntities.GetTail()->m_id, 3u);
 }
@@ -89,7 +89,7 @@ TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> lines = edit_test::QueryEntities(drawing);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].a[0][0], 10);
     EXPECT_DOUBLE_EQ(lines[0].a[1][0], 5);
@@ -108,7 +108,7 @@ TEST(ModifyExplode, NestedReferencesAccumulateTheirInsertionPoints) {
     ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("OUTER", 10, 10))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> points = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> points = edit_test::QueryEntities(drawing);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_DOUBLE_EQ(points[0].a[0][0], 11);
     EXPECT_DOUBLE_EQ(points[0].a[1][0], 11);
@@ -124,7 +124,7 @@ TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
     ASSERT_EQ(direct.OpenText(dxf_text::BlocksAndEntities(self, dxf_text::Insert("SELF", 0, 0))), 0);
     direct.SelectAll();
     direct.ModifyExplode(kSpline, kLine, kRadius, 0);
-    ASSERT_EQ(direct.m_listEntities.GetCount(), 1u);
+    ASSERT_EQ(edit_test::QueryEntities(direct).size(), 1u);
     EXPECT_EQ(Text(direct.m_listEntities.GetHead()->m_common, 0), "LINE");
 
     EditDrawing mutual;
@@ -133,7 +133,7 @@ TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
     ASSERT_EQ(mutual.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("A", 0, 0))), 0);
     mutual.SelectAll();
     mutual.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> points = mutual.QueryAll(mutual.m_listEntities);
+    std::vector<Values> points = edit_test::QueryEntities(mutual);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_DOUBLE_EQ(points[1].a[0][0], 2);
     EXPECT_DOUBLE_EQ(points[1].a[1][0], 10);
@@ -156,7 +156,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     drawing.m_explodeBlockMemberBudget = 50;
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    ASSERT_EQ(drawing.m_listEntities.GetCount(), 11u);
+    ASSERT_EQ(edit_test::QueryEntities(drawing).size(), 11u);
     EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "INSERT");
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{2});
     EXPECT_EQ(drawing.HistoryNewIds().size(), 10u);
@@ -166,7 +166,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     fits.m_explodeBlockMemberBudget = 100;
     fits.SelectAll();
     fits.ModifyExplode(kSpline, kLine, kRadius, 0);
-    EXPECT_EQ(fits.m_listEntities.GetCount(), 100u);
+    EXPECT_EQ(edit_test::QueryEntities(fits).size(), 100u);
 }
 
 // Members of kinds that are not converted are copied into the drawing at the insertion point, each
@@ -183,7 +183,7 @@ TEST(ModifyExplode, CopiedMembersAreMovedAndNumbered) {
               0);
     drawing.SetDataSelected(2);
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> created = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> created = edit_test::QueryEntities(drawing);
     ASSERT_EQ(created.size(), 5u);
     std::vector<unsigned int> types;
     for (std::size_t i = 1; i < created.size(); ++i) {
@@ -209,7 +209,7 @@ TEST(ModifyExplode, UnknownBlockAndUncopiedMembersLeaveNothing) {
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    EXPECT_TRUE(drawing.m_listEntities.IsEmpty());
+    EXPECT_TRUE(edit_test::QueryEntities(drawing).empty());
     EXPECT_EQ(drawing.HistoryOldIds(), (std::vector<unsigned long>{1, 2}));
     EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
 }
@@ -221,7 +221,7 @@ TEST(ModifyExplode, SplineInsideABlockIsMovedByTheInsertionPoint) {
     ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("S", 100, 200))), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> lines = edit_test::QueryEntities(drawing);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_DOUBLE_EQ(lines[0].a[0][0], 100);
     EXPECT_DOUBLE_EQ(lines[0].a[3][0], 103);
@@ -237,7 +237,7 @@ TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    ASSERT_GT(drawing.m_listEntities.GetCount(), 1u);
+    ASSERT_GT(edit_test::QueryEntities(drawing).size(), 1u);
     unsigned long expectedId = 2;
     unsigned int expectedHandle = 10002; // the history copy of every piece uses up the next handle
     for (auto& entity : drawing.m_listEntities) {
@@ -245,7 +245,7 @@ TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
         EXPECT_EQ(Text(entity->m_common, 5), std::to_string(expectedHandle));
         expectedHandle += 2;
     }
-    EXPECT_EQ(drawing.HistoryNewIds().size(), drawing.m_listEntities.GetCount());
+    EXPECT_EQ(drawing.HistoryNewIds().size(), edit_test::QueryEntities(drawing).size());
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
 }
 
@@ -258,7 +258,7 @@ TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
     ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(polyline)), 0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> lines = drawing.QueryAll(drawing.m_listEntities);
+    std::vector<Values> lines = edit_test::QueryEntities(drawing);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].layer, "P");
     EXPECT_DOUBLE_EQ(lines[0].a[2][0], 2);

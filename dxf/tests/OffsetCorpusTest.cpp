@@ -41,7 +41,7 @@ struct Pick {
 // Selects every offsettable entity; the pick lies beside the first value of the first of them.
 Pick SelectOffsettable(CKwDxf& drawing, double side) {
     Pick pick;
-    for (const Values& values : fingerprint::QueryEntities(drawing)) {
+    for (const Values& values : edit_test::QueryEntities(drawing)) {
         if (!Offsettable(values.type))
             continue;
         EXPECT_EQ(drawing.SetDataSelected(values.id), 0);
@@ -54,10 +54,10 @@ Pick SelectOffsettable(CKwDxf& drawing, double side) {
 
 // Offsets the selection; the fingerprint of the created entities, each of their values checked finite.
 fingerprint::Fingerprint OffsetPrint(CKwDxf& drawing, double distance, const Pick& pick) {
-    const std::size_t sources = fingerprint::QueryEntities(drawing).size();
+    const std::size_t sources = edit_test::QueryEntities(drawing).size();
     EXPECT_EQ(drawing.ModifyOffset(distance, pick.x, pick.y, 0, 0, 0, nullptr, 0), 0);
     fingerprint::Fingerprint print;
-    const auto all = fingerprint::QueryEntities(drawing);
+    const auto all = edit_test::QueryEntities(drawing);
     EXPECT_GE(all.size(), sources);
     for (std::size_t i = sources; i < all.size(); ++i) {
         for (unsigned int k = 0; k < std::max(all[i].count, 1u); ++k)

@@ -45,7 +45,7 @@ struct Offsetting {
     }
     // The entities the offset appended (after the sources).
     std::vector<Values> Created(std::size_t sources) {
-        std::vector<Values> all = drawing.QueryAll(drawing.m_listEntities);
+        std::vector<Values> all = edit_test::QueryEntities(drawing);
         return std::vector<Values>(all.begin() + static_cast<long>(std::min(sources, all.size())), all.end());
     }
 };

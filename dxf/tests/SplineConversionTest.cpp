@@ -95,7 +95,7 @@ void Convert(Conversion& c, int degree, std::vector<double> knots,
                                          &degreeValue, &knotCount, knots.data(), weights.data(),
                                          &controlCount, x.data(), y.data(), z.data(), &fitCount, nullptr,
                                          nullptr, nullptr, spline, line, radius, 0, 5, layer, temporary);
-    c.created = c.drawing.QueryAll(c.drawing.m_listEntities);
+    c.created = edit_test::QueryEntities(c.drawing);
 }
 
 struct End {

@@ -237,33 +237,6 @@ inline void ExpectAsRecorded(const Prints& found, const std::string& path, doubl
 // identifier, and deletes the one it replaces: the new ones stand at the end of the list, their values
 // written as created values are, and without layer or width. Arcs, circles and ellipses run one way
 // only; splines and heavy polylines stay as they are. Returns how many were created.
-// The drawing's top-level entities in list order, read through the query interface.
-inline std::vector<edit_test::Values> QueryEntities(CKwDxf& drawing) {
-    std::vector<edit_test::Values> entities;
-    if (drawing.SetDataHeadPosition() != 0)
-        return entities;
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        edit_test::Values values;
-        char layer[256] = "";
-        bool selected = false;
-        drawing.GetDataParams(*layer, values.type, values.id, values.count, selected);
-        values.layer = layer;
-        const std::size_t size = std::max<std::size_t>(values.count, 1) + 64;
-        for (auto& array : values.a)
-            array.assign(size, 0.0);
-        char text[260] = "";
-        char* texts[1] = {text};
-        auto& a = values.a;
-        drawing.GetDataValue(values.type, &values.color, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
-                             a[4].data(), a[5].data(), a[6].data(), a[7].data(), a[8].data(), a[9].data(),
-                             a[10].data(), a[11].data(), a[12].data(), texts);
-        values.text = text;
-        entities.push_back(std::move(values));
-    }
-    return entities;
-}
-
 // A line or polyline's values for the same shape run the other way.
 inline void Reverse(edit_test::Values& values) {
     if (values.type == kw::kTypeLine) {
@@ -286,7 +259,7 @@ inline void Reverse(edit_test::Values& values) {
 
 inline std::size_t CreateLinesAndPolylinesAgain(CKwDxf& drawing, bool reversed) {
     std::vector<edit_test::Values> again;
-    for (edit_test::Values& values : QueryEntities(drawing)) {
+    for (edit_test::Values& values : edit_test::QueryEntities(drawing)) {
         const bool line = values.type == kw::kTypeLine;
         const bool polyline = values.type == kw::kTypeLWPolyLine && values.count > 0;
         if (!line && !polyline)
