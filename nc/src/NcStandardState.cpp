@@ -81,6 +81,18 @@ bool HasAxisWord(const StandardBlock& block) {
     return false;
 }
 
+StandardMove ArcMove(const StoredArc& stored, bool clockwise) {
+    StandardMove arc;
+    arc.arc = true;
+    arc.clockwise = clockwise;
+    arc.geometry[0] = stored.centre.x;
+    arc.geometry[1] = stored.centre.y;
+    arc.geometry[2] = stored.radius;
+    arc.geometry[3] = stored.startAngle;
+    arc.geometry[4] = stored.endAngle;
+    return arc;
+}
+
 } // namespace
 
 StandardMoves StandardState::Read(const StandardBlock& block) {
@@ -226,15 +238,7 @@ void StandardState::Arc(const StandardBlock& block, Point end, StandardMoves& mo
         drawn = CentreFormArc(m_position, end, offset, clockwise, tolerance, stored);
     }
     if (drawn) {
-        StandardMove arc;
-        arc.arc = true;
-        arc.clockwise = clockwise;
-        arc.geometry[0] = stored.centre.x;
-        arc.geometry[1] = stored.centre.y;
-        arc.geometry[2] = stored.radius;
-        arc.geometry[3] = stored.startAngle;
-        arc.geometry[4] = stored.endAngle;
-        moves.Add(arc);
+        moves.Add(ArcMove(stored, clockwise));
     } else {
         AddLine(end, true, moves);
     }
@@ -251,15 +255,7 @@ void StandardState::ThreePointArc(const StandardBlock& block, StandardMoves& mov
     bool clockwise = false;
     if (!kw::nc::ThreePointArc(start, pass, end, stored, clockwise))
         return;
-    StandardMove arc;
-    arc.arc = true;
-    arc.clockwise = clockwise;
-    arc.geometry[0] = stored.centre.x;
-    arc.geometry[1] = stored.centre.y;
-    arc.geometry[2] = stored.radius;
-    arc.geometry[3] = stored.startAngle;
-    arc.geometry[4] = stored.endAngle;
-    moves.Add(arc);
+    moves.Add(ArcMove(stored, clockwise));
     m_position = end;
 }
 
