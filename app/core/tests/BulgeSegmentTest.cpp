@@ -9,6 +9,7 @@
 
 #include "KwDraw.h"
 #include "KwDxf.h"
+#include "kw/EntityValues.h"
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
 
@@ -102,21 +103,24 @@ std::string DrawingOf(const Segment& s, const char* bulge) {
 struct Values {
     unsigned type = 0;
     unsigned count = 0;
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
 };
 
-template <typename Params, typename Value>
-Values Read(Params params, Value value) {
+using ParamsQuery = int (CKwDxf::*)(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
+                                    bool& selected);
+
+Values Read(CKwDxf& drawing, ParamsQuery params, kw::ValueQuery<CKwDxf> query) {
     Values v;
-    char layer[260] = {};
+    char layer[kw::ValueBuffers::kTextSize] = {};
     unsigned long id = 0;
     bool selected = false;
-    params(layer[0], v.type, id, v.count, selected);
-    for (auto& array : v.a)
-        array.assign(v.count + 2, 0.0);
+    (drawing.*params)(layer[0], v.type, id, v.count, selected);
+    kw::ValueBuffers buffers;
+    buffers.Clear(v.count);
     unsigned color = 0;
-    char* texts[8] = {};
-    value(v.type, &color, v.a, texts);
+    kw::QueryValues(drawing, query, v.type, &color, buffers);
+    for (int k = 0; k < kw::kValueArrays; ++k)
+        v.a[k].assign(buffers.a(k), buffers.a(k) + v.count + 1);
     return v;
 }
 
@@ -125,14 +129,7 @@ std::vector<Values> Entities(CKwDxf& drawing) {
     drawing.SetDataHeadPosition();
     while (drawing.IsDataAvailable()) {
         drawing.SetDataNextPosition();
-        all.push_back(Read([&](char& layer, unsigned& type, unsigned long& id, unsigned& count,
-                               bool& selected) { drawing.GetDataParams(layer, type, id, count, selected); },
-                           [&](unsigned type, unsigned* color, std::vector<double>* a, char** texts) {
-                               drawing.GetDataValue(type, color, a[0].data(), a[1].data(), a[2].data(),
-                                                    a[3].data(), a[4].data(), a[5].data(), a[6].data(),
-                                                    a[7].data(), a[8].data(), a[9].data(), a[10].data(),
-                                                    a[11].data(), a[12].data(), texts);
-                           }));
+        all.push_back(Read(drawing, &CKwDxf::GetDataParams, &CKwDxf::GetDataValue));
     }
     return all;
 }
@@ -141,17 +138,8 @@ std::vector<Values> HistoryNew(CKwDxf& drawing) {
     std::vector<Values> all;
     if (drawing.SetHistoryNewHeadPosition() != 0)
         return all;
-    while (drawing.SetHistoryNewNextPosition() == 0) {
-        all.push_back(Read(
-            [&](char& layer, unsigned& type, unsigned long& id, unsigned& count, bool& selected) {
-                drawing.GetHistoryNewParams(layer, type, id, count, selected);
-            },
-            [&](unsigned type, unsigned* color, std::vector<double>* a, char** texts) {
-                drawing.GetHistoryNewValue(type, color, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
-                                           a[4].data(), a[5].data(), a[6].data(), a[7].data(), a[8].data(),
-                                           a[9].data(), a[10].data(), a[11].data(), a[12].data(), texts);
-            }));
-    }
+    while (drawing.SetHistoryNewNextPosition() == 0)
+        all.push_back(Read(drawing, &CKwDxf::GetHistoryNewParams, &CKwDxf::GetHistoryNewValue));
     return all;
 }
 
@@ -184,15 +172,18 @@ protected:
         // The saved text holds seven decimals; the ends lie on the segment's ends within that.
         const double tolerance = 1e-7 + 1e-15 * std::max(std::fabs(s.px), std::fabs(s.py));
         if (!s.writtenArc) {
-            ASSERT_EQ(v.type, 1u) << "a LINE";
-            EXPECT_NEAR(v.a[0][0], s.px, tolerance);
-            EXPECT_NEAR(v.a[1][0], s.py, tolerance);
-            EXPECT_NEAR(v.a[3][0], s.qx, tolerance);
-            EXPECT_NEAR(v.a[4][0], s.qy, tolerance);
+            using L = kw::LineValues;
+            ASSERT_EQ(v.type, kw::kTypeLine);
+            EXPECT_NEAR(v.a[L::kStartX][0], s.px, tolerance);
+            EXPECT_NEAR(v.a[L::kStartY][0], s.py, tolerance);
+            EXPECT_NEAR(v.a[L::kEndX][0], s.qx, tolerance);
+            EXPECT_NEAR(v.a[L::kEndY][0], s.qy, tolerance);
             return;
         }
-        ASSERT_EQ(v.type, 2u) << "an ARC";
-        const double cx = v.a[0][0], cy = v.a[1][0], start = v.a[3][0], end = v.a[4][0], radius = v.a[6][0];
+        using A = kw::ArcValues;
+        ASSERT_EQ(v.type, kw::kTypeArc);
+        const double cx = v.a[A::kCentreX][0], cy = v.a[A::kCentreY][0], radius = v.a[A::kRadius][0];
+        const double start = v.a[A::kStartAngle][0], end = v.a[A::kEndAngle][0];
         ASSERT_TRUE(std::isfinite(start) && std::isfinite(end) && radius > 0 && std::isfinite(radius));
         const Neighbourhood near = Near(s, 1e-6);
         const double sweep = (end > start ? end - start : end - start + 360) * std::acos(-1.0) / 180;
@@ -240,12 +231,14 @@ protected:
         drawing.ModifyOffset(distance, pickX, pickY, 0, 0, 0, nullptr, 0);
         const Neighbourhood near = Near(s, 1.01 * distance + 1e-6);
         for (const Values& v : HistoryNew(drawing)) {
-            ASSERT_EQ(v.type, 6u) << "an LWPOLYLINE";
+            using P = kw::PolylineValues;
+            ASSERT_EQ(v.type, kw::kTypeLWPolyLine);
             for (unsigned i = 0; i < v.count; ++i) {
-                EXPECT_TRUE(near.Holds(v.a[0][i], v.a[1][i])) << v.a[0][i] << " " << v.a[1][i];
-                EXPECT_TRUE(std::isfinite(v.a[3][i]));
+                const double x = v.a[P::kX][i], y = v.a[P::kY][i];
+                EXPECT_TRUE(near.Holds(x, y)) << x << " " << y;
+                EXPECT_TRUE(std::isfinite(v.a[P::kBulge][i]));
                 if (!s.arc) {
-                    EXPECT_NEAR(DistanceToSegment(s, v.a[0][i], v.a[1][i]), distance, 1e-6 * distance);
+                    EXPECT_NEAR(DistanceToSegment(s, x, y), distance, 1e-6 * distance);
                 }
             }
         }
