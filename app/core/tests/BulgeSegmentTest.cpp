@@ -3,7 +3,6 @@
 // ends, a bulge of 0, below about 2.5e-9 or above 4e8, infinite or not a number, a chord beyond the
 // range of a double) each of them treats the segment as straight; where there is an arc, everything
 // they make is finite and stays near the segment.
-#include "TestDirectory.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -12,6 +11,8 @@
 #include "kw/EntityValues.h"
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
+#include "kwtest/DxfText.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -87,16 +88,18 @@ double DistanceToSegment(const Segment& s, double x, double y) {
     return std::hypot(x - (s.px + along * dx), y - (s.py + along * dy));
 }
 
-std::string Number(double value) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
+// The bulge goes in as written: "inf", "nan" and 1e-12 have no six-decimal form.
 std::string DrawingOf(const Segment& s, const char* bulge) {
-    return "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 10\n" + Number(s.px) +
-           "\n 20\n" + Number(s.py) + "\n 42\n" + bulge + "\n 10\n" + Number(s.qx) + "\n 20\n" +
-           Number(s.qy) + "\n  0\nENDSEC\n  0\nEOF\n";
+    using dxf_text::ExactNumber;
+    return dxf_text::EntitiesSection(dxf_text::Groups({{0, "LWPOLYLINE"},
+                                                       {8, "0"},
+                                                       {90, "2"},
+                                                       {70, "0"},
+                                                       {10, ExactNumber(s.px)},
+                                                       {20, ExactNumber(s.py)},
+                                                       {42, bulge},
+                                                       {10, ExactNumber(s.qx)},
+                                                       {20, ExactNumber(s.qy)}}));
 }
 
 // One entity's values as the query interface packs them.
