@@ -6,8 +6,8 @@
 // the offset distance, so each piece as a whole is either kept (no point of it closer to the
 // outline than the distance) or thrown away. An open path is also cut where it meets the places at
 // the distance on the outline's other side and round its vertices, which it can reach without
-// meeting itself; so are the segments of a closed path that may come too near without meeting it
-// (straight connectors, arcs shrunk through their centre), and their pieces are measured one by one.
+// meeting itself; so are the arcs of a closed path shrunk through their centre, which can come too
+// near without meeting it. Their pieces, and those of straight connectors, are measured one by one.
 //
 // The kept pieces are then walked into paths: where a piece ends, the walk goes on with a kept piece
 // that starts at the same point, preferring one of another segment (the path turns at a crossing,
@@ -187,18 +187,23 @@ private:
     }
 
     bool Unsure(int segment) const { return path_[segment].flag == kUnsureSegment; }
+    // An unsure arc (shrunk through its centre) can be partly kept; a straight connector joins two
+    // offsets that do not meet and is never part of the offset, so measuring it is enough.
+    bool CutWhereItPasses(int segment) const {
+        return !closed_ || (Unsure(segment) && path_[segment].radius > 0.0);
+    }
 
     // An open path has no offset on the outline's other side and round its ends; where it comes
     // there, its distance from the outline passes the offset distance without the path meeting
     // itself. It is cut where it meets the other side's shifted segments and the circles of the
-    // distance about the outline's vertices. So is every unsure segment of a closed path.
+    // distance about the outline's vertices. So is every arc of a closed path shrunk through its centre.
     void CutWhereClearancePasses() {
         const double distance = std::fabs(d_);
         if (!(distance > 0.0))
             return;
-        bool any = !closed_;
+        bool any = false;
         for (int i = 0; i < size_ && !any; ++i)
-            any = Unsure(i);
+            any = CutWhereItPasses(i);
         if (!any)
             return;
         std::vector<NORMAL_PARAM> others;
@@ -224,7 +229,7 @@ private:
         Meeting meetings[4];
         std::vector<double> fractions;
         for (int i = 0; i < size_; ++i) {
-            if (closed_ && !Unsure(i))
+            if (!CutWhereItPasses(i))
                 continue;
             fractions.clear();
             otherGrid.Query(boxes_[i], [&](int j) {
