@@ -80,24 +80,23 @@ bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     const SegmentBox near = box.Grown(required_);
     const double limit = required_ * required_;
     const bool straight = segment.radius <= 0.0;
-    bool violated = false;
-    auto measure = [&](int index) {
-        if (violated || !near.Overlaps(boxes_[index]) || !(BoxDistanceSquared(box, boxes_[index]) < limit))
-            return;
+    // True when the source segment comes too close; the search stops at the first.
+    auto tooClose = [&](int index) {
+        if (!near.Overlaps(boxes_[index]) || !(BoxDistanceSquared(box, boxes_[index]) < limit))
+            return false;
         const NORMAL_PARAM& other = source_[index];
-        violated = straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
-                                                   : SegmentDistance(segment, other) < required_;
+        return straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
+                                               : SegmentDistance(segment, other) < required_;
     };
     // The first few segments are measured against every box; the grid pays off for more.
     if (!grid_ && ++queries_ > kQueriesWithoutGrid)
         grid_ = std::make_unique<SegmentGrid>(boxes_);
-    if (grid_) {
-        grid_->Query(near, measure);
-    } else {
-        for (std::size_t index = 0; index < boxes_.size() && !violated; ++index)
-            measure(static_cast<int>(index));
-    }
-    return !violated;
+    if (grid_)
+        return !grid_->QueryUntil(near, tooClose);
+    for (std::size_t index = 0; index < boxes_.size(); ++index)
+        if (tooClose(static_cast<int>(index)))
+            return false;
+    return true;
 }
 
 bool ClearanceTest::KeepsClearance(const SegmentPath& piece) {

@@ -43,27 +43,37 @@ public:
     // offered to all queries.
     template <class Visit>
     void Query(const SegmentBox& box, Visit&& visit) {
+        QueryUntil(box, [&](int item) {
+            visit(item);
+            return false;
+        });
+    }
+
+    // The same, but stops at the first item for which visit returns true; returns whether it stopped.
+    template <class Visit>
+    bool QueryUntil(const SegmentBox& box, Visit&& visit) {
         ++stamp_;
         for (int item : everywhere_)
-            if (Mark(item))
-                visit(item);
+            if (Mark(item) && visit(item))
+                return true;
         if (slots_.empty())
-            return;
+            return false;
         CellRange range;
         if (!GetCellRange(box, range))
-            return;
+            return false;
         const double cells =
             static_cast<double>(range.x1 - range.x0 + 1) * static_cast<double>(range.y1 - range.y0 + 1);
         if (cells > static_cast<double>(occupied_)) {
             for (const Slot& slot : slots_)
-                if (slot.key != kEmptyKey && InRange(slot.key, range))
-                    VisitSlot(slot, visit);
-            return;
+                if (slot.key != kEmptyKey && InRange(slot.key, range) && VisitSlot(slot, visit))
+                    return true;
+            return false;
         }
         for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
             for (std::int64_t cx = range.x0; cx <= range.x1; ++cx)
-                if (const Slot* slot = Find(Key(cx, cy)))
-                    VisitSlot(*slot, visit);
+                if (const Slot* slot = Find(Key(cx, cy)); slot && VisitSlot(*slot, visit))
+                    return true;
+        return false;
     }
 
     // An item whose geometry grew beyond the box it was filed under is offered to every query.
@@ -93,10 +103,11 @@ private:
         return cx >= range.x0 && cx <= range.x1 && cy >= range.y0 && cy <= range.y1;
     }
     template <class Visit>
-    void VisitSlot(const Slot& slot, Visit& visit) {
+    bool VisitSlot(const Slot& slot, Visit& visit) {
         for (std::uint32_t k = slot.begin; k < slot.end; ++k)
-            if (Mark(items_[k]))
-                visit(items_[k]);
+            if (Mark(items_[k]) && visit(items_[k]))
+                return true;
+        return false;
     }
     bool GetCellRange(const SegmentBox& box, CellRange& range) const {
         if (!(std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&

@@ -275,10 +275,26 @@ private:
         return inside;
     }
 
+    // The cuts in order along the path: counted into their segments, then sorted along each (a
+    // segment holds few).
+    void SortCuts() {
+        std::vector<int> first(static_cast<std::size_t>(size_) + 1, 0);
+        for (const Cut& cut : cuts_)
+            ++first[static_cast<std::size_t>(cut.segment) + 1];
+        std::partial_sum(first.begin(), first.end(), first.begin());
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        std::vector<Cut> sorted(cuts_.size());
+        for (const Cut& cut : cuts_)
+            sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(cut.segment)]++)] = cut;
+        for (int i = 0; i < size_; ++i)
+            std::sort(sorted.begin() + first[static_cast<std::size_t>(i)],
+                      sorted.begin() + first[static_cast<std::size_t>(i) + 1],
+                      [](const Cut& a, const Cut& b) { return a.fraction < b.fraction; });
+        cuts_ = std::move(sorted);
+    }
+
     void MakePieces() {
-        std::sort(cuts_.begin(), cuts_.end(), [](const Cut& a, const Cut& b) {
-            return std::tie(a.segment, a.fraction) < std::tie(b.segment, b.fraction);
-        });
+        SortCuts();
         // A piece may end up to the tolerance beyond a cut merged into its end.
         ClearanceTest clearance(source_, d_, tolerance_);
         pieces_.reserve(path_.size() + cuts_.size());
