@@ -6,12 +6,16 @@
 // Every reading runs in a child process of its own, so that the peak memory of one never hides in
 // that of another; the child resets its peak before it starts and reports time and peak back.
 //
+// The same Open with a progress function like the editor's (two atomic stores and a percentage per
+// block) against Open without one: dxf_read_<size>_progress_vs_plain.
+//
 // Usage: bench_dxf_read [--quick]   (--quick: the 10 000 and 100 000 entity drawings only)
 #include "BenchReport.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -159,6 +163,25 @@ double OpenAndQuery(const std::string& path) {
     return sum;
 }
 
+// Open alone, watched or not; the checksum is the entity count.
+double OpenOnly(const std::string& path, bool watched) {
+    CKwDxf drawing;
+    std::atomic<std::uint64_t> done{0}, total{0};
+    std::uint64_t shown = ~std::uint64_t{0};
+    if (watched)
+        drawing.SetProgress([&](std::uint64_t bytes, std::uint64_t size) {
+            done = bytes;
+            total = size;
+            const std::uint64_t percent = size != 0 ? bytes * 100 / size : bytes >> 20;
+            if (percent != shown)
+                shown = percent;
+            return true;
+        });
+    if (drawing.Open(path.c_str()) != 0)
+        std::exit(3);
+    return drawing.GetDataCount() + static_cast<double>(shown != 100);
+}
+
 // Keeps the faster of two readings of the same work, and the larger of their peaks.
 void KeepBest(Reading& best, const Reading& reading) {
     if (!reading.ok) {
@@ -215,8 +238,8 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(drawing.bytes));
         Reading split, ours;
         BestInTurns(size.runs, path, split, ours);
-        std::filesystem::remove(path);
         if (!split.ok || !ours.ok) {
+            std::filesystem::remove(path);
             std::fprintf(stderr, "dxf_read: %s: a reading failed\n", size.label);
             ++failures;
             continue;
@@ -234,10 +257,20 @@ int main(int argc, char** argv) {
         Figure(name + "_peak_vs_file", ours.peakBytes / fileBytes, "x");
         Figure(name + "_bytes_per_entity", ours.peakBytes / entities, "B");
         Figure(name + "_split_peak", split.peakBytes / 1e6, "MB");
+        if (!size.mixed) {
+            Reading plain{true}, watched{true};
+            for (int run = 0; run < size.runs + 1 && plain.ok && watched.ok; ++run) {
+                KeepBest(plain, RunInChild([&] { return OpenOnly(path, false); }));
+                KeepBest(watched, RunInChild([&] { return OpenOnly(path, true); }));
+            }
+            if (plain.ok && watched.ok)
+                Figure(name + "_progress_vs_plain", watched.seconds / plain.seconds, "x");
+        }
         if (size.entities == 10000)
             nanosecondsPerEntityAt10k = nanosecondsPerEntity;
         else if (nanosecondsPerEntityAt10k > 0 && !size.mixed)
             Figure(name + "_per_entity_vs_10k", nanosecondsPerEntity / nanosecondsPerEntityAt10k, "x");
+        std::filesystem::remove(path);
     }
     std::filesystem::remove_all(directory);
     return failures == 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include "CliCommand.h"
 #include "FirstView.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 #include "kw/EntityValues.h"
@@ -87,7 +88,10 @@ void Print(const json& line) {
 } // namespace
 
 void OpenDrawing(CKwDxf& drawing, const std::string& path) {
-    if (drawing.Open(path.c_str()) != 0)
+    drawing.SetProgress(ProgressReport("reading"));
+    const int result = drawing.Open(path.c_str());
+    drawing.SetProgress({});
+    if (result != 0)
         throw UnreadableInput(path, quadrel::OpenFailureText(drawing));
 }
 

@@ -1,4 +1,5 @@
 #include "EditCommandReport.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 
@@ -65,6 +66,7 @@ int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const 
                      output.c_str());
         return kExitLibraryFailure;
     }
+    drawing.SetProgress(ProgressReport("saving"));
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli %s: cannot save %s\n", command, output.c_str());
         return kExitLibraryFailure;

@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "DxfQuery.h"
 #include "EditCommandReport.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 
@@ -28,6 +29,7 @@ int RunExplode(const cli::Arguments& arguments) {
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
+    drawing.SetProgress(cli::ProgressReport("exploding"));
     int result = drawing.ModifyExplode(splineTolerance, lineTolerance, radiusTolerance, kThreePointMethod);
     return cli::SaveAndReport(drawing, result, output, "explode");
 }

@@ -2,6 +2,7 @@
 // drawing's own creation and saving.
 #include "CliCommand.h"
 #include "NcQuery.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 #include "KwNC.h"
@@ -43,6 +44,7 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
             return cli::kExitLibraryFailure;
         }
     }
+    drawing.SetProgress(cli::ProgressReport("saving"));
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli nc2dxf: cannot save %s\n", output.c_str());
         return cli::kExitLibraryFailure;

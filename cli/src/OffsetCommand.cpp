@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "DxfQuery.h"
 #include "EditCommandReport.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 
@@ -22,6 +23,7 @@ int RunOffset(const cli::Arguments& arguments) {
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
+    drawing.SetProgress(cli::ProgressReport("offsetting"));
     const int result = drawing.ModifyOffset(distance, pickX, pickY, 0.0, 0, 0, nullptr, 0);
     return cli::SaveAndReport(drawing, result, output, "offset");
 }

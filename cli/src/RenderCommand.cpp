@@ -1,5 +1,6 @@
 // quadrel-cli render: the drawing as a view shows it after opening, drawn offscreen and saved as PNG.
 #include "CliCommand.h"
+#include "Progress.h"
 
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -81,7 +82,11 @@ int RunRender(const cli::Arguments& arguments) {
     const auto openStart = std::chrono::steady_clock::now();
     quadrel::CQuadrelDoc document;
     std::string message;
-    const bool opened = document.OnOpenDocument(input, &message);
+    bool opened = document.BeginOpen(input, &message);
+    if (opened) {
+        document.ReadFile(cli::ProgressReport("reading"));
+        opened = document.EndOpen(&message);
+    }
     const double openMilliseconds = MillisecondsSince(openStart);
     if (!opened)
         throw cli::UnreadableInput(input, message.empty() ? "cannot be read"

@@ -1,5 +1,6 @@
 // quadrel-cli: the editor's jobs from the shell. Subcommands register themselves (CliCommand.h).
 #include "CliCommand.h"
+#include "Progress.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,7 +136,7 @@ void PrintWrapped(std::FILE* stream, std::size_t start, std::size_t indent, cons
 }
 
 void PrintUsage(std::FILE* stream) {
-    std::fprintf(stream, "usage: quadrel-cli COMMAND ARGUMENTS...\n"
+    std::fprintf(stream, "usage: quadrel-cli COMMAND ARGUMENTS... [--progress]\n"
                          "       quadrel-cli --help | -h | help COMMAND | --version\n\n"
                          "The editor's jobs on DXF drawings and NC programs from the shell. Commands:\n");
     for (const auto& [name, command] : cli::Registry()) {
@@ -143,6 +144,9 @@ void PrintUsage(std::FILE* stream) {
         PrintWrapped(stream, 14 + name.size(), 6, command.usage);
         PrintWrapped(stream, 0, 4, command.summary);
     }
+    std::fprintf(stream,
+                 "\nAny command also takes --progress: reading, editing and saving a drawing report how\n"
+                 "far they came on standard error (a line at every tenth).\n");
     std::fprintf(stream, "\nExit status: 0 done, 1 the library reported a failure, 2 a usage error or input\n"
                          "that cannot be read. JSON goes to standard output, messages to standard error.\n"
                          "'quadrel-cli help COMMAND' shows a command's options and an example.\n");
@@ -214,9 +218,15 @@ int main(int argc, char** argv) {
         PrintCommandHelp(found->first, found->second);
         return cli::kExitSuccess;
     }
+    // --progress belongs to every command: taken out before the command sees its words.
+    std::vector<std::string> commandWords(words.begin() + 1, words.end());
+    if (auto progress = std::find(commandWords.begin(), commandWords.end(), "--progress");
+        progress != commandWords.end()) {
+        commandWords.erase(progress);
+        cli::ShowProgress(words[0]);
+    }
     try {
-        cli::Arguments arguments(std::vector<std::string>(words.begin() + 1, words.end()),
-                                 found->second.flagsWithoutValue);
+        cli::Arguments arguments(commandWords, found->second.flagsWithoutValue);
         return found->second.run(arguments);
     } catch (const cli::UnreadableInput& error) {
         std::fprintf(stderr, "quadrel-cli %s: %s\n", argv[1], error.what());

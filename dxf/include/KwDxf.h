@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -302,9 +303,18 @@ enum class OpenFailure {
     kCannotOpen, // missing, or no permission to read
     kDirectory,
     kEmptyFile,
-    kDwgFile,  // a DWG drawing ("AC1015" ... in its first bytes)
-    kNoSection // no SECTION pair anywhere: not a DXF drawing (or not one Quadrel reads)
+    kDwgFile,   // a DWG drawing ("AC1015" ... in its first bytes)
+    kNoSection, // no SECTION pair anywhere: not a DXF drawing (or not one Quadrel reads)
+    kCancelled  // the progress function asked to stop
 };
+
+// How far a long job of a drawing has come: done of total (bytes of the file for Open, total 0 when
+// its size is unknown; entities for Save, ModifyExplode and ModifyOffset). Called on the thread that
+// runs the job, once per chunk of work (a MiB read, kProgressEntityChunk entities) and last with done
+// equal to total. Answering false stops Open (the drawing is then empty and the failure kCancelled)
+// and Save (the file is left as it was); an edit always completes, whatever the answer.
+using Progress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+inline constexpr std::uint64_t kProgressEntityChunk = 16384;
 
 class BinaryPairSource;
 
@@ -331,6 +341,12 @@ public:
     // The next line without its line end (at most kLineCapacity bytes); false at the end. The text
     // stays valid until the next call.
     bool ReadLine(std::string_view& line);
+    // Reported after every block read from the file; the reader ends as at the file's end once it
+    // answers false (Stopped() then tells).
+    void SetProgress(const Progress* progress) { m_progress = progress; }
+    bool Stopped() const { return m_stopped; }
+    // Reports the whole file read (done equal to total), after the reader above is done with it.
+    void ReportEnd();
     // The common case of a group pair taken in one step: a code line of blanks and at most nine digits
     // and the value line after it, both whole in the buffer. False, with nothing read, for any other
     // pair; ReadLine then takes it. The value text stays valid until the next call.
@@ -338,12 +354,18 @@ public:
 
 private:
     bool Fill();
+    void Report(std::uint64_t done);
     // Recognises the file's kind from its first bytes, which Fill has read.
     bool TakeFormat();
     int m_descriptor = -1;
     OpenFailure m_failure = OpenFailure::kNone;
     bool m_ranOut = false;
     std::unique_ptr<BinaryPairSource> m_binary;
+    const Progress* m_progress = nullptr;
+    bool m_stopped = false;
+    std::uint64_t m_fileSize = 0;
+    // Bytes taken from the file by the ASCII path (the binary path counts its own).
+    std::uint64_t m_bytesRead = 0;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
@@ -384,6 +406,8 @@ public:
     CKwDxf& operator=(const CKwDxf&) = delete;
 
     int Clear();
+    // Where Open, Save, ModifyExplode and ModifyOffset report their progress (none when empty).
+    void SetProgress(kw::dxf::Progress progress) { m_progress = std::move(progress); }
 
     // ---- Reading (Reader.cpp) ----
     // 0 read; -1 not read (OpenFailureReason says why), the drawing then empty.
@@ -630,6 +654,9 @@ protected:
     int WriteObjects_Kinds(CKwDxfOutput& file, const std::vector<GroupRecord>& kinds);
     // True for a drawing without header variables whose other sections an empty HEADER would hide.
     bool IsHeaderSkipped() const;
+    // Tells the progress function that done of total entities are through: at every
+    // kProgressEntityChunk-th below total, and whenever done is total. False once it asked to stop.
+    bool ReportEntityProgress(std::uint64_t done, std::uint64_t total);
 
 public:
     // ---- Extents (Extents*.cpp) ----
@@ -1083,6 +1110,7 @@ protected:
     bool m_sectionFound = false;
     bool m_readFromBinary = false;
     bool m_cutShort = false;
+    kw::dxf::Progress m_progress;
     kw::dxf::OpenFailure m_openFailure = kw::dxf::OpenFailure::kNone;
     // While the drawing's own ENTITIES are read (not a block's), boxes are taken entity by entity and
     // the block references kept here for the end of the file.

@@ -46,11 +46,18 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
                                    double splineTolerance, double lineTolerance, double radiusTolerance,
                                    int method, bool /*insideBlock*/) {
     SetExplodeOffset(0, 0, 0);
-    if (entities.IsEmpty())
+    // The pieces go to the list's end and are walked too; progress counts the entities it had.
+    const std::uint64_t total = entities.GetCount();
+    std::uint64_t walked = 0;
+    if (entities.IsEmpty()) {
+        ReportEntityProgress(0, 0);
         return 0;
+    }
     for (EntityPosition position = entities.GetHeadPosition(); position;) {
         EntityPosition current = position;
         Entity* entity = entities.GetNext(position);
+        if (walked < total)
+            ReportEntityProgress(++walked, total);
         if (!entity->m_selected || !entity->m_common.IsPresent(kCommonName))
             continue;
         std::string_view name = entity->Name();

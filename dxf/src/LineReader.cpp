@@ -43,6 +43,10 @@ bool LineReader::Open(const char* path) {
         return false;
     }
     m_descriptor = descriptor;
+    // A pipe or device has no size to show progress against.
+    m_fileSize = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+    m_bytesRead = 0;
+    m_stopped = false;
     m_begin = m_end = 0;
     m_endOfFile = false;
     if (!TakeFormat()) {
@@ -57,6 +61,10 @@ bool LineReader::Open(const char* path) {
 
 bool LineReader::TakeFormat() {
     Fill();
+    if (m_stopped) {
+        m_failure = OpenFailure::kCancelled;
+        return false;
+    }
     const char* start = m_buffer.get();
     const std::size_t length = m_end;
     if (length == 0) {
@@ -104,7 +112,9 @@ bool LineReader::Fill() {
         std::size_t made = m_binary->Decode(m_buffer.get() + m_end, kBufferSize - m_end);
         m_end += made;
         m_endOfFile = made == 0;
-        return made != 0;
+        if (made != 0)
+            Report(m_bytesRead + m_binary->BytesRead());
+        return made != 0 && !m_stopped;
     }
     while (m_end < kBufferSize) {
         ssize_t got = ::read(m_descriptor, m_buffer.get() + m_end, kBufferSize - m_end);
@@ -115,9 +125,28 @@ bool LineReader::Fill() {
             return false;
         }
         m_end += static_cast<std::size_t>(got);
-        return true;
+        m_bytesRead += static_cast<std::uint64_t>(got);
+        Report(m_bytesRead);
+        return !m_stopped;
     }
     return true;
+}
+
+// A stop ends the reading as the file's end would, with nothing of the last block left to read.
+void LineReader::Report(std::uint64_t done) {
+    if (m_progress == nullptr || !*m_progress || m_stopped)
+        return;
+    if (!(*m_progress)(m_fileSize != 0 ? std::min(done, m_fileSize) : done, m_fileSize)) {
+        m_stopped = m_endOfFile = true;
+        m_begin = m_end = 0;
+    }
+}
+
+void LineReader::ReportEnd() {
+    if (m_progress == nullptr || !*m_progress || m_stopped)
+        return;
+    std::uint64_t total = m_fileSize != 0 ? m_fileSize : m_bytesRead + (m_binary ? m_binary->BytesRead() : 0);
+    m_stopped = !(*m_progress)(total, total);
 }
 
 bool LineReader::ReadLine(std::string_view& line) {

@@ -88,10 +88,12 @@ bool BinaryPairSource::Need(std::size_t count) {
         ssize_t got = ::read(m_descriptor, m_raw.data() + m_end, m_raw.size() - m_end);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0) {
             m_endOfFile = true;
-        else
+        } else {
             m_end += static_cast<std::size_t>(got);
+            m_bytesRead += static_cast<std::uint64_t>(got);
+        }
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "KwDxf.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // the bytes written, 0 when the file holds no further whole pair. A pair cut off by the end of
     // the file is dropped, as the ASCII reader drops a code without its value.
     std::size_t Decode(char* out, std::size_t room);
+    // Bytes taken from the descriptor so far.
+    std::uint64_t BytesRead() const { return m_bytesRead; }
 
 private:
     // At least count bytes unread in the raw buffer; false at the end of the file.
@@ -38,6 +41,7 @@ private:
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_endOfFile = false;
+    std::uint64_t m_bytesRead = 0;
     bool m_finished = false;
     // Files of version AC1009 and before give a code in one byte (255 announcing a code in two more);
     // later ones in two.

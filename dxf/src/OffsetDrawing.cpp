@@ -53,8 +53,13 @@ int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pic
     if (distance == 0.0)
         return -1;
     EmptyHistoryLists();
+    // The offset paths go to the list's end and are walked too; progress counts the entities it had.
+    const std::uint64_t total = m_listEntities.GetCount();
+    std::uint64_t walked = 0;
     for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
         Entity* entity = m_listEntities.GetNext(position);
+        if (walked < total)
+            ReportEntityProgress(++walked, total);
         if (!entity->m_selected)
             continue;
         switch (GetEntitiesTypeOf(*entity)) {
@@ -82,6 +87,8 @@ int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pic
             return -1;
         }
     }
+    if (total == 0)
+        ReportEntityProgress(0, 0);
     return 0;
 }
 

@@ -6,6 +6,7 @@ using namespace kw::dxf;
 
 int CKwDxf::Open(const char* path) {
     LineReader file;
+    file.SetProgress(&m_progress);
     m_readFromBinary = m_cutShort = false;
     if (!file.Open(path)) {
         m_openFailure = file.Failure();
@@ -14,15 +15,17 @@ int CKwDxf::Open(const char* path) {
     ClearDataAll();
     m_sectionFound = false;
     ReadFile(file);
+    file.ReportEnd();
     m_readFromBinary = file.IsBinary();
     m_cutShort = file.RanOut();
+    const bool stopped = file.Stopped();
     file.Close();
     // Text, or bytes, without a single section is no drawing: refused rather than shown (and later
-    // saved) as an empty one.
-    if (!m_sectionFound) {
+    // saved) as an empty one. A stopped reading keeps nothing of what it read.
+    if (!m_sectionFound || stopped) {
         ClearDataAll();
         m_readFromBinary = m_cutShort = false;
-        m_openFailure = OpenFailure::kNoSection;
+        m_openFailure = stopped ? OpenFailure::kCancelled : OpenFailure::kNoSection;
         return -1;
     }
     m_openFailure = OpenFailure::kNone;

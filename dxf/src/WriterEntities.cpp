@@ -23,7 +23,12 @@ int CKwDxf::WriteEntities(CKwDxfOutput& file, const EntityList& list, bool frami
         WriteStartSection(file);
         WriteGroupValue(file, 2, "ENTITIES");
     }
+    // Top-level entities are what a save's progress counts.
+    const std::uint64_t total = framing ? list.GetCount() : 0;
+    std::uint64_t written = 0;
     for (const auto& entity : list) {
+        if (framing && !ReportEntityProgress(written++, total))
+            return -1;
         const GroupRecord& kind = entity->m_kind;
         kw::dxf::LayoutWriting common;
         common.elsewhereHere = kind.Layout() == nullptr;
@@ -45,6 +50,8 @@ int CKwDxf::WriteEntities(CKwDxfOutput& file, const EntityList& list, bool frami
         else
             WriteEntities_LINE(file, kind, entity->m_common);
     }
+    if (framing && !ReportEntityProgress(total, total))
+        return -1;
     if (framing)
         WriteEndSection(file);
     return 0;

@@ -30,7 +30,9 @@ int CKwDxf::Save(const char* path) {
     WriteClasses(file, m_listClasses);
     WriteTables(file, m_listTables);
     WriteBlocks(file, m_listBlocks);
-    WriteEntities(file, m_listEntities, true);
+    // A stop leaves the file as it was: the fresh file is dropped with the replacement.
+    if (WriteEntities(file, m_listEntities, true) != 0)
+        return -1;
     WriteObjects(file, m_listObjects);
     for (const kw::dxf::OtherSection& section : m_otherSections) {
         WriteStartSection(file);

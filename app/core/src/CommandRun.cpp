@@ -3,6 +3,8 @@
 #include "quadrel/CommandManager.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
+#include "quadrel/StatusProgress.h"
+#include "quadrel/Strings.h"
 #include "quadrel/ViewInteraction.h"
 #include "quadrel/ViewNotify.h"
 
@@ -38,6 +40,15 @@ bool CommandRunner::HasDrawing() const {
     return document_ && document_->Kind() == kDocumentDxf;
 }
 
+template <typename Edit>
+void CommandRunner::WithProgress(unsigned int text, Edit edit) {
+    CKwDxf& drawing = document_->Drawing();
+    drawing.SetProgress(StatusProgress(text, [this](const std::string& line) { host_.ShowProgress(line); }));
+    edit(drawing);
+    drawing.SetProgress({});
+    host_.ShowProgress({});
+}
+
 void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
                                const SplineDisplay& spline) {
     if (!document_)
@@ -54,8 +65,9 @@ void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
         interaction_.SetMode(kModeBusy);
         if (HasDrawing()) {
             history_.PrepareStep(document_->Drawing());
-            document_->Drawing().ModifyExplode(spline.tolerance, spline.lineLength, spline.radius,
-                                               spline.method);
+            WithProgress(strings::kExplodingProgress, [&spline](CKwDxf& drawing) {
+                drawing.ModifyExplode(spline.tolerance, spline.lineLength, spline.radius, spline.method);
+            });
             history_.RecordStep(document_->Drawing(), view_);
         } else if (document_->Kind() == kDocumentNc) {
             document_->Program().ModifyExplode(spline.tolerance, spline.lineLength, spline.radius,
@@ -70,7 +82,9 @@ void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
             double throughX = offset ? interpreter->Offset().ThroughX() : 0;
             double throughY = offset ? interpreter->Offset().ThroughY() : 0;
             history_.PrepareStep(document_->Drawing());
-            document_->Drawing().ModifyOffset(distance, throughX, throughY, 0, 0, 0, nullptr, 0);
+            WithProgress(strings::kOffsettingProgress, [=](CKwDxf& drawing) {
+                drawing.ModifyOffset(distance, throughX, throughY, 0, 0, 0, nullptr, 0);
+            });
             history_.RecordStep(document_->Drawing(), view_);
         }
         break;

@@ -7,7 +7,7 @@
 #include <KwDxf.h>
 #include <KwNC.h>
 #include <cstdio>
-#include <fstream>
+#include <unistd.h>
 
 namespace quadrel {
 
@@ -26,48 +26,79 @@ void CQuadrelDoc::OnNewDocument() {
 }
 
 bool CQuadrelDoc::OnOpenDocument(const std::string& path, std::string* message) {
-    if (!std::ifstream(path, std::ios::binary).is_open()) {
+    if (!BeginOpen(path, message))
+        return false;
+    ReadFile({});
+    return EndOpen(message);
+}
+
+bool CQuadrelDoc::BeginOpen(const std::string& path, std::string* message) {
+    openingKind_ = kDocumentNone;
+    // Asked without opening the file: opening a pipe would wait here for its writer.
+    if (::access(path.c_str(), R_OK) != 0) {
         if (message)
             *message = LoadString(strings::kCannotOpenFile) + "\n" + path;
         return false;
     }
     DocumentKind kind = DocumentKindOf(path);
-    OptionData option;
-    if (kind == kDocumentNc)
+    if (kind != kDocumentDxf && kind != kDocumentNc) {
+        Log("Open " + path);
+        if (message)
+            *message = LoadString(strings::kUnknownFileKind) + "\n" + path;
+        return false;
+    }
+    if (kind == kDocumentNc) {
+        OptionData option;
         GetDataService()->GetDataOption(option);
+        openingDialect_ = option.ncDialect;
+    }
     Log("Open " + path);
-    switch (kind) {
-    case kDocumentDxf: {
+    openingPath_ = path;
+    openingKind_ = kind;
+    return true;
+}
+
+void CQuadrelDoc::ReadFile(const kw::dxf::Progress& progress) {
+    if (openingKind_ == kDocumentDxf) {
+        drawing_->SetProgress(progress);
+        drawingOpenResult_ = drawing_->Open(openingPath_.c_str());
+        drawing_->SetProgress({});
+    } else if (openingKind_ == kDocumentNc) {
+        program_->OpenWithDialect(openingPath_.c_str(), static_cast<KwNcDialect>(openingDialect_));
+    }
+}
+
+bool CQuadrelDoc::EndOpen(std::string* message) {
+    const DocumentKind kind = openingKind_;
+    openingKind_ = kDocumentNone;
+    if (kind == kDocumentDxf) {
         kind_ = kDocumentDxf;
-        drawingOpenResult_ = drawing_->Open(path.c_str());
         char line[64];
         std::snprintf(line, sizeof line, "Open Dxf Result = %d", drawingOpenResult_);
         Log(line);
         // A file that is no drawing opens no document: shown empty, a save would write an empty
         // drawing over it.
         if (drawingOpenResult_ != 0) {
-            if (message)
-                *message = OpenFailureText(*drawing_) + "\n" + path;
+            if (drawing_->OpenFailureReason() == kw::dxf::OpenFailure::kCancelled) {
+                Log("Open cancelled");
+                if (message)
+                    message->clear();
+            } else if (message) {
+                *message = OpenFailureText(*drawing_) + "\n" + openingPath_;
+            }
             return false;
         }
-        break;
-    }
-    case kDocumentNc: {
+    } else if (kind == kDocumentNc) {
         kind_ = kDocumentNc;
-        program_->OpenWithDialect(path.c_str(), static_cast<KwNcDialect>(option.ncDialect));
         if (int badArcs = program_->GetBadArcCount(); badArcs > 0) {
             char line[64];
             std::snprintf(line, sizeof line, "Open Nc Bad Arcs = %d", badArcs);
             Log(line);
         }
-        break;
-    }
-    default:
-        if (message)
-            *message = LoadString(strings::kUnknownFileKind) + "\n" + path;
+    } else {
         return false;
     }
-    path_ = path;
+    path_ = openingPath_;
     return true;
 }
 
@@ -119,6 +150,8 @@ std::string OpenFailureText(const CKwDxf& drawing) {
         return LoadString(strings::kDwgFile);
     case OpenFailure::kNoSection:
         return LoadString(strings::kNoDxfSection);
+    case OpenFailure::kCancelled:
+        return LoadString(strings::kOpeningCancelled);
     case OpenFailure::kCannotOpen:
         break;
     }

@@ -51,6 +51,8 @@ struct Host : quadrel::IViewHost {
     void TakeFocus() override {}
     bool ShiftHeld() const override { return false; }
     void SelectionCountChanged(int count) override { selectionCount = count; }
+    std::vector<std::string> progress;
+    void ShowProgress(const std::string& text) override { progress.push_back(text); }
 };
 
 struct Bar : quadrel::ICommandBar {
@@ -267,6 +269,23 @@ TEST_F(CommandRun, AStepAfterAnUndoDropsWhatCouldBeRedone) {
     EXPECT_EQ(Identifiers().count(4), 0u);
     runner.Undo();
     EXPECT_EQ(Identifiers(), (std::set<unsigned long>{1, 2, 3, 4}));
+}
+
+// The status bar follows EXPLODE and OFFSET to their end, then shows the idle text again.
+TEST_F(CommandRun, ExplodeAndOffsetShowTheirProgressToTheEnd) {
+    OpenSmallDrawing();
+    Select({4});
+    Type("explode");
+    // Four entities are one chunk: the end alone is reported.
+    EXPECT_EQ(host.progress, (std::vector<std::string>{"Exploding: 100%", ""}));
+    host.progress.clear();
+    Type("o");
+    Type("10");
+    Click(50, 0);
+    Click(50, -20);
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back(), "");
+    EXPECT_EQ(host.progress.end()[-2], "Offsetting: 100%");
 }
 
 TEST_F(CommandRun, ThreeCommandsThreeUndosOneRedo) {

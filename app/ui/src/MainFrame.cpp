@@ -14,6 +14,7 @@
 #include "SpinEdit.h"
 #include "quadrel/BusinessService.h"
 #include "quadrel/DataService.h"
+#include "quadrel/DocumentOpening.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
@@ -135,6 +136,8 @@ CMainFrame::CMainFrame(wxFileHistory& history, const CustomData& custom, const O
 }
 
 CMainFrame::~CMainFrame() {
+    // The worker's last notice must not find the frame half destroyed.
+    opening_.reset();
     // The frame deletes the menu bar it shows; the other one is ours.
     wxMenuBar* hidden = GetMenuBar() == documentMenu_ ? noDocumentMenu_ : documentMenu_;
     // The recent-file list outlives the frame and must not keep its menus.
@@ -165,6 +168,13 @@ void CMainFrame::CreateStatusBarPanes() {
 
 void CMainFrame::ShowCoordinates(const wxString& text) {
     SetStatusText(text, 1);
+}
+
+void CMainFrame::ShowProgress(const std::string& text) {
+    SetStatusText(text.empty() ? Text(strings::kReady) : wxString::FromUTF8(text), 0);
+    // The job holds the event loop: the bar is drawn now or not before the job ends.
+    if (wxStatusBar* bar = GetStatusBar())
+        bar->Update();
 }
 
 void CMainFrame::CreatePane(int id, const std::string& title, Side side, int width, int height, bool hidden) {
@@ -200,29 +210,6 @@ void CMainFrame::SetPaneOpen(int id, bool open) {
         return;
     pane.Show(open);
     manager_.Update();
-}
-
-bool CMainFrame::OpenDocumentFile(const std::string& path) {
-    auto document = std::make_shared<CQuadrelDoc>();
-    std::string message;
-    // Through the message handler: a dialog for the user, standard error in an unattended run.
-    if (!document->OnOpenDocument(path, &message)) {
-        if (!message.empty())
-            kw::ShowMessage(message);
-        return false;
-    }
-    history_.AddFileToHistory(wxString::FromUTF8(path));
-    int badArcs = document->BadArcCount();
-    AddChild(document);
-    // Said once, when the program opens: the lines in place of arcs would otherwise look like the program's
-    // own.
-    if (badArcs > 0)
-        SetStatusText(wxString::Format(Text(strings::kNcBadArcs), badArcs), 0);
-    // Said once, when the drawing opens: a binary file is saved in ASCII form, a cut-off file shows
-    // only what it holds.
-    if (std::string notice = document->OpenNotice(); !notice.empty())
-        kw::ShowMessage(notice);
-    return true;
 }
 
 void CMainFrame::AddChild(std::shared_ptr<CQuadrelDoc> document) {
@@ -282,6 +269,11 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     bool inOtherTopLevel = focus && wxGetTopLevelParent(focus) != this;
     if (arrow || accelerator || inOtherTopLevel || !commandLine_) {
         event.Skip();
+        return;
+    }
+    // While a file is read, Esc cancels the reading and nothing else.
+    if (key == WXK_ESCAPE && IsOpening()) {
+        CancelOpening();
         return;
     }
     if (key == WXK_ESCAPE) {
@@ -349,9 +341,7 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event) {
     size_t index = static_cast<size_t>(CommandOf(event.GetId()) - ID_FILE_MRU_FIRST);
     if (index >= history_.GetCount())
         return;
-    wxString path = history_.GetHistoryFile(index);
-    if (!OpenDocumentFile(path.ToStdString(wxConvUTF8)))
-        history_.RemoveFileFromHistory(index);
+    OpenDocumentFile(history_.GetHistoryFile(index).ToStdString(wxConvUTF8));
 }
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {
@@ -508,6 +498,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     closing_ = true;
+    waitingPaths_.clear();
+    opening_.reset();
     // Documents are never marked modified, so closing asks nothing.
     while (documents_->GetPageCount() > 0)
         CloseDocumentWindow(static_cast<int>(documents_->GetPageCount()) - 1);

@@ -6,6 +6,8 @@
 #include "quadrel/Settings.h"
 #include "quadrel/UserService.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <wx/aui/framemanager.h>
@@ -17,8 +19,9 @@ class wxFileHistory;
 class wxMenuBar;
 
 namespace quadrel {
+class CDocumentOpening;
 class CQuadrelDoc;
-}
+} // namespace quadrel
 
 namespace quadrel::ui {
 
@@ -31,8 +34,16 @@ public:
     CMainFrame(wxFileHistory& history, const CustomData& custom, const OptionData& option);
     ~CMainFrame() override;
 
-    // Opens path as a document in a new tab; answers whether a document opened.
-    bool OpenDocumentFile(const std::string& path);
+    // Opens path as a document in a new tab. The file is read on a thread of its own while the status
+    // bar shows how far it came and the window stays usable; Esc cancels. The tab appears once the
+    // file is read; a failed or cancelled opening changes nothing else. An opening asked for while
+    // another runs starts after it.
+    void OpenDocumentFile(const std::string& path);
+    bool IsOpening() const { return opening_ != nullptr; }
+    void CancelOpening();
+    // Called when an opening ended, with whether the document opened and whether it was cancelled.
+    using OpeningEnded = std::function<void(const std::string& path, bool opened, bool cancelled)>;
+    void SetOpeningEnded(OpeningEnded ended) { openingEnded_ = std::move(ended); }
     CQuadrelView* ActiveView() const;
     int DocumentWindowCount() const;
     CCommandBarDlg* CommandLine() const { return commandLine_; }
@@ -44,9 +55,17 @@ public:
     void SetPaneOpen(int id, bool open) override;
 
     void ShowCoordinates(const wxString& text);
+    // A long job's progress on the toolkit's thread, drawn at once; empty when it is done.
+    void ShowProgress(const std::string& text);
 
 private:
     void CreateStatusBarPanes();
+    // The opening's steps on the toolkit's thread (MainFrameOpening.cpp).
+    void StartNextOpening();
+    void ShowOpeningProgress(unsigned int serial);
+    void ShowOpeningStatus(std::uint64_t done, std::uint64_t total);
+    void EndOpening(unsigned int serial);
+    void ShowOpenedDocument(std::shared_ptr<CQuadrelDoc> document);
     void AddChild(std::shared_ptr<CQuadrelDoc> document);
     void CloseDocumentWindow(int page);
     void GatherDocumentWindows();
@@ -75,6 +94,12 @@ private:
     SplineConverterBar* splineBar_ = nullptr;
     CCommandBarDlg* commandLine_ = nullptr;
     bool closing_ = false;
+    std::unique_ptr<CDocumentOpening> opening_;
+    std::string openingPath_;
+    // Tells the worker's late notices of an opening that ended from those of the current one.
+    unsigned int openingSerial_ = 0;
+    std::deque<std::string> waitingPaths_;
+    OpeningEnded openingEnded_;
 };
 
 } // namespace quadrel::ui

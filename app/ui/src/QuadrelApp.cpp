@@ -12,6 +12,7 @@
 #include "quadrel/Language.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
+#include "quadrel/StatusProgress.h"
 #include "quadrel/Strings.h"
 
 #include "kw/MessageBox.h"
@@ -24,6 +25,7 @@
 #include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 quadrel::ui::CQuadrelApp& wxGetApp() {
@@ -158,8 +160,15 @@ bool CQuadrelApp::OnInit() {
         kw::SetMessageHandler(
             [](const std::string& text) { std::fprintf(stderr, "quadrel: %s\n", text.c_str()); });
     } else {
-        kw::SetMessageHandler([](const std::string& text) {
-            wxMessageBox(wxString::FromUTF8(text), "Quadrel", wxOK | wxICON_INFORMATION);
+        // A message from the thread that reads a file is shown by the toolkit's thread.
+        kw::SetMessageHandler([this](const std::string& text) {
+            auto show = [text] {
+                wxMessageBox(wxString::FromUTF8(text), "Quadrel", wxOK | wxICON_INFORMATION);
+            };
+            if (wxThread::IsMain())
+                show();
+            else
+                CallAfter(show);
         });
     }
 
@@ -193,20 +202,32 @@ bool CQuadrelApp::OnInit() {
     frame_ = new CMainFrame(*history_, custom, option);
     SetTopWindow(frame_);
 
-    if (!fileToOpen_.empty() && !frame_->OpenDocumentFile(fileToOpen_)) {
-        frame_->Destroy();
-        frame_ = nullptr;
-        // The toolkit does not run OnExit after a failed start, so the shut-down happens here.
-        ShutDownServices(languageLoaded_);
-        return false;
-    }
     InstallTerminationHandlers();
     frame_->Maximize(true);
     frame_->Show(true);
     frame_->Update();
-    if (!screenshotPath_.empty() && frame_->DocumentWindowCount() == 0)
+    if (!fileToOpen_.empty()) {
+        frame_->SetOpeningEnded(
+            [this](const std::string&, bool opened, bool cancelled) { StartFileEnded(opened, cancelled); });
+        frame_->OpenDocumentFile(fileToOpen_);
+    } else if (!screenshotPath_.empty()) {
         CallAfter([this] { TakeScreenshotWhenReady(); });
+    }
     return true;
+}
+
+void CQuadrelApp::StartFileEnded(bool opened, bool cancelled) {
+    frame_->SetOpeningEnded({});
+    if (opened)
+        return;
+    // A file named at the start that cannot be opened ends the program (the message said why); a
+    // cancelled one leaves the window without a document.
+    if (!cancelled) {
+        exitCode_ = 1;
+        frame_->Close(true);
+    } else if (!screenshotPath_.empty()) {
+        CallAfter([this] { TakeScreenshotWhenReady(); });
+    }
 }
 
 int CQuadrelApp::OnRun() {
@@ -257,7 +278,12 @@ void CQuadrelApp::SaveDocument(CQuadrelDoc& document, bool askForPath) {
             path += ".dxf";
     }
     std::string message;
-    if (!document.OnSaveDocument(path, &message) && !message.empty())
+    document.Drawing().SetProgress(StatusProgress(
+        strings::kSavingProgress, [this](const std::string& line) { frame_->ShowProgress(line); }));
+    const bool saved = document.OnSaveDocument(path, &message);
+    document.Drawing().SetProgress({});
+    frame_->ShowProgress({});
+    if (!saved && !message.empty())
         wxMessageBox(wxString::FromUTF8(message), "Quadrel", wxOK | wxICON_INFORMATION, frame_);
 }
 

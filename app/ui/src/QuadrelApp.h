@@ -60,6 +60,8 @@ private:
     bool ParseArguments();
     void InstallTerminationHandlers();
     void TakeScreenshotWhenReady();
+    // The opening of the file named on the command line ended.
+    void StartFileEnded(bool opened, bool cancelled);
 
     std::string root_;
     CMainFrame* frame_ = nullptr;

@@ -292,6 +292,11 @@ void CQuadrelView::ShowStatusCoordinates(const std::string& text) {
         frame->ShowCoordinates(wxString::FromUTF8(text));
 }
 
+void CQuadrelView::ShowProgress(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame())
+        frame->ShowProgress(text);
+}
+
 void CQuadrelView::SetCursorResource(int resource) {
     SetCursor(wxCursor(CursorOf(resource)));
 }

@@ -54,6 +54,7 @@ public:
     const void* ViewWindow() const override { return this; }
 
     void ShowStatusCoordinates(const std::string& text) override;
+    void ShowProgress(const std::string& text) override;
     void SetCursorResource(int resource) override;
     void RequestRepaint() override;
     void RequestEntityRepaint() override;

@@ -49,3 +49,13 @@ foreach(stage offset undo redo erase)
     set_tests_properties(quadrel_gui_commands_${stage} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
                                                                   RESOURCE_LOCK quadrel_gui)
 endforeach()
+
+# Openings that must change nothing: files that are no document each give one message and leave the
+# open drawing as it was; a drawing fed through a pipe shows its progress while the view repaints, Esc
+# cancels it, and the same pipe fed to its end opens.
+add_test(NAME quadrel_gui_opening
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel-exercise>
+                 ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${CMAKE_BINARY_DIR}/screenshots/opening.png
+                 --exercise-opening ${CMAKE_BINARY_DIR}/opening-session)
+set_tests_properties(quadrel_gui_opening PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 150 LABELS gui
+                                                    RESOURCE_LOCK quadrel_gui)

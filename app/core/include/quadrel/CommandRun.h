@@ -34,7 +34,7 @@ private:
 class CommandRunner {
 public:
     CommandRunner(CQuadrelDoc* document, DrawingView& drawing, ViewInteraction& interaction, IViewHost& host)
-        : document_(document), drawing_(drawing), interaction_(interaction),
+        : document_(document), drawing_(drawing), interaction_(interaction), host_(host),
           view_(drawing, interaction, host) {}
 
     // On the interpreter's request to run command (its OFFSET values come from interpreter).
@@ -47,10 +47,14 @@ public:
 
 private:
     bool HasDrawing() const;
+    // Runs edit on the drawing with its progress in the status bar (string number text).
+    template <typename Edit>
+    void WithProgress(unsigned int text, Edit edit);
 
     CQuadrelDoc* document_;
     DrawingView& drawing_;
     ViewInteraction& interaction_;
+    IViewHost& host_;
     DrawingHistoryView view_;
     CHistoryManager history_;
 };

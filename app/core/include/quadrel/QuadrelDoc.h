@@ -4,10 +4,10 @@
 
 #include "quadrel/DocumentKind.h"
 
+#include <KwDxf.h>
 #include <memory>
 #include <string>
 
-class CKwDxf;
 class CKwNC;
 
 namespace quadrel {
@@ -25,6 +25,14 @@ public:
     // that cannot be read, a file that is no DXF drawing Quadrel reads (the message says why), or an
     // extension that is neither, fails with a message for the user.
     bool OnOpenDocument(const std::string& path, std::string* message);
+    // The same opening in three steps, so that the reading can run on a thread of its own.
+    // BeginOpen logs "Open %s" and refuses a file that cannot be opened or has neither extension;
+    // ReadFile reads the file into this document and touches nothing else (no service, no log), so it
+    // may run on any thread while nothing else uses the document; EndOpen logs the result and answers
+    // whether the document opened (a cancelled opening fails without a message).
+    bool BeginOpen(const std::string& path, std::string* message);
+    void ReadFile(const kw::dxf::Progress& progress);
+    bool EndOpen(std::string* message);
     // Saves the drawing to path. An NC program is never written: saving it would replace the
     // program with an empty drawing, so it fails with a message and leaves the file alone.
     bool OnSaveDocument(const std::string& path, std::string* message);
@@ -50,6 +58,10 @@ private:
     DocumentKind kind_ = kDocumentNone;
     int drawingOpenResult_ = 0;
     std::string path_;
+    // The opening between BeginOpen and EndOpen.
+    std::string openingPath_;
+    DocumentKind openingKind_ = kDocumentNone;
+    int openingDialect_ = 0;
 };
 
 // Why the drawing's last Open failed, for the user; empty when it did not.

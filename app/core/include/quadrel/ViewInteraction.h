@@ -31,6 +31,9 @@ public:
     virtual bool ShiftHeld() const = 0;
     // The selection count changed (the business service keeps it for the interpreter).
     virtual void SelectionCountChanged(int count) = 0;
+    // How far a long edit came, shown at once (the edit runs on the toolkit's thread); empty when it
+    // is done.
+    virtual void ShowProgress(const std::string& /*text*/) {}
 };
 
 // Modes of a view.

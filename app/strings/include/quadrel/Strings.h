@@ -104,6 +104,12 @@ inline constexpr unsigned int kDwgFile = 63113;
 inline constexpr unsigned int kNoDxfSection = 63114;
 inline constexpr unsigned int kBinarySavedAsAscii = 63115;
 inline constexpr unsigned int kDrawingCutShort = 63116;
+inline constexpr unsigned int kOpeningProgress = 63117;
+inline constexpr unsigned int kOpeningProgressUnsized = 63118;
+inline constexpr unsigned int kOpeningCancelled = 63119;
+inline constexpr unsigned int kSavingProgress = 63120;
+inline constexpr unsigned int kExplodingProgress = 63121;
+inline constexpr unsigned int kOffsettingProgress = 63122;
 // The NC program export dialog.
 inline constexpr unsigned int kNcExportTitle = 63200;
 inline constexpr unsigned int kNcExportFile = 63201;

@@ -1,11 +1,13 @@
 // quadrel-exercise: the editor with the scripted sessions of the GUI tests. It is the application
-// itself, built from the same code, with three more options whose sessions run when the first view
+// itself, built from the same code, with four more options whose sessions run when the first view
 // has painted, before the screenshot:
 //   --exercise-input                          real input events (InputExercise.h)
 //   --exercise-commands offset|undo|redo|erase the command line and undo (CommandExercise.h)
 //   --exercise-dialogs DIR                    the side bar and the settings dialogs (SideBarExercise.h)
+//   --exercise-opening DIR                    openings that fail or are cancelled (OpeningExercise.h)
 #include "CommandExercise.h"
 #include "InputExercise.h"
+#include "OpeningExercise.h"
 #include "QuadrelApp.h"
 #include "SideBarExercise.h"
 
@@ -40,11 +42,16 @@ protected:
             dialogs_ = Word(index + 1);
             return 2;
         }
+        if (word == "--exercise-opening" && index + 1 < argc) {
+            opening_ = Word(index + 1);
+            return 2;
+        }
         return 0;
     }
 
     std::string ExtraUsage() const override {
-        return " [--exercise-input] [--exercise-commands offset|undo|redo|erase] [--exercise-dialogs DIR]";
+        return " [--exercise-input] [--exercise-commands offset|undo|redo|erase] [--exercise-dialogs DIR] "
+               "[--exercise-opening DIR]";
     }
 
     bool BeforeScreenshot(CMainFrame& frame) override {
@@ -54,6 +61,8 @@ protected:
         if (commands_ != CommandStage::None && !ExerciseCommands(frame, commands_))
             passed = false;
         if (!dialogs_.empty() && !ExerciseSideBarAndDialogs(frame, dialogs_))
+            passed = false;
+        if (!opening_.empty() && !ExerciseOpening(frame, opening_))
             passed = false;
         return passed;
     }
@@ -65,6 +74,8 @@ private:
     CommandStage commands_ = CommandStage::None;
     // Where the side bar and dialog session puts its screenshots; empty when it is not run.
     std::string dialogs_;
+    // An empty folder for the opening session's files; empty when it is not run.
+    std::string opening_;
 };
 
 } // namespace
