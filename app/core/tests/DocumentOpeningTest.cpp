@@ -150,16 +150,18 @@ TEST_F(DocumentOpening, AnOwnerThatGoesAwayNeitherWaitsNorHearsAgain) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    // Let the worker go: it reads a whole drawing and ends, telling no one.
+    // Let the worker go: cancelled, it stops at its first block and closes the pipe, telling no one.
     const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    WriteAll(writer, "0\nSECTION\n2\nENTITIES\n" + Lines(3000) + "0\nENDSEC\n0\nEOF\n");
+    const std::string text = "0\nSECTION\n2\nENTITIES\n" + Lines(3000) + "0\nENDSEC\n0\nEOF\n";
+    EXPECT_GT(::write(writer, text.data(), text.size()), 0);
     ::close(writer);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (document.use_count() > 1 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(document.use_count(), 1) << "the worker ended and let go of the document";
     EXPECT_EQ(notices, 0);
+    EXPECT_EQ(document->Drawing().GetDataCount(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "quadrel/Settings.h"
 #include "quadrel/UserService.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -96,6 +97,7 @@ private:
     bool closing_ = false;
     std::unique_ptr<CDocumentOpening> opening_;
     std::string openingPath_;
+    std::chrono::steady_clock::time_point openingStarted_;
     // Tells the worker's late notices of an opening that ended from those of the current one.
     unsigned int openingSerial_ = 0;
     std::deque<std::string> waitingPaths_;

@@ -3,6 +3,8 @@
 // came, and the document gets its tab once it is read.
 #include "MainFrame.h"
 
+#include "QuadrelApp.h"
+
 #include "quadrel/DocumentOpening.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Strings.h"
@@ -47,6 +49,7 @@ void CMainFrame::StartNextOpening() {
         }
         const unsigned int serial = ++openingSerial_;
         openingPath_ = path;
+        openingStarted_ = std::chrono::steady_clock::now();
         // Shown at once, before the first block comes in.
         std::error_code unknown;
         const auto size =
@@ -64,8 +67,10 @@ void CMainFrame::CancelOpening() {
 }
 
 void CMainFrame::ShowOpeningProgress(unsigned int serial) {
-    if (opening_ && serial == openingSerial_ && !opening_->IsCancelled())
-        ShowOpeningStatus(opening_->Done(), opening_->Total());
+    if (!opening_ || serial != openingSerial_ || opening_->IsCancelled())
+        return;
+    ShowOpeningStatus(opening_->Done(), opening_->Total());
+    wxGetApp().OnOpeningProgressShown(openingStarted_);
 }
 
 void CMainFrame::ShowOpeningStatus(std::uint64_t done, std::uint64_t total) {

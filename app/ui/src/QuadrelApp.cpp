@@ -303,6 +303,16 @@ void CQuadrelApp::OnViewPainted() {
         CallAfter([this] { TakeScreenshotWhenReady(); });
 }
 
+void CQuadrelApp::OnOpeningProgressShown(std::chrono::steady_clock::time_point openingStarted) {
+    if (!reportTiming_ || firstProgressReported_)
+        return;
+    firstProgressReported_ = true;
+    const auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "quadrel: opening progress shown after %.0f ms, %.0f ms after the opening began\n",
+                 std::chrono::duration<double, std::milli>(now - started_).count(),
+                 std::chrono::duration<double, std::milli>(now - openingStarted).count());
+}
+
 void CQuadrelApp::TakeScreenshotWhenReady() {
     if (screenshotTaken_ || !frame_)
         return;

@@ -41,6 +41,8 @@ public:
 
     // A view finished painting; used for the screenshot and start-up timing of test runs.
     void OnViewPainted();
+    // The status bar shows how far the reading of a file came (timed once, with --report-timing).
+    void OnOpeningProgressShown(std::chrono::steady_clock::time_point openingStarted);
 
     // A failed check of the toolkit is reported on standard error and in the log instead of a
     // modal dialog that would stop an unattended run.
@@ -74,6 +76,7 @@ private:
     bool reportTiming_ = false;
     bool screenshotTaken_ = false;
     bool firstPaintReported_ = false;
+    bool firstProgressReported_ = false;
     int exitCode_ = 0;
     std::chrono::steady_clock::time_point started_;
 };
