@@ -4,6 +4,9 @@
 #include "helpers/DxfText.h"
 
 #include "KwDxf.h"
+#include "kwtest/CorpusFiles.h"
+#include "kwtest/Messages.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,6 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using dxf_text::TempFile;
@@ -122,13 +124,10 @@ TEST(Progress, ReadingReportsBytesOfTheFileAChunkAtATime) {
 
 TEST(Progress, EveryCorpusDrawingReadsAlikeWatchedOrNot) {
     int files = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(KW_CORPUS_DIR) / "dxf")) {
-        if (entry.path().extension() != ".dxf")
-            continue;
+    for (const std::filesystem::path& entry : kwtest::CorpusDrawings()) {
         ++files;
-        const std::string path = entry.path().string();
-        dxf_text::MessageRecorder quiet;
+        const std::string path = entry.string();
+        kwtest::MessageRecorder quiet;
         CKwDxf plain, watched;
         Recorder recorder;
         watched.SetProgress(recorder.Function());
@@ -170,10 +169,8 @@ TEST(Progress, SavingReportsEntitiesAndAStopLeavesTheFileAsItWas) {
     CKwDxf drawing;
     ASSERT_EQ(drawing.Open(source.Path().c_str()), 0);
     const std::uint64_t entities = 40000;
-    // A folder of the test's own: other tests write beside the temporary files.
-    const auto directory =
-        std::filesystem::temp_directory_path() / ("kwdxf-progress-" + std::to_string(::getpid()));
-    std::filesystem::create_directory(directory);
+    // A folder of the test's own: the count of files in it shows a fresh file left behind.
+    const std::filesystem::path directory = kwtest::FreshTestDirectory();
     const std::string target = (directory / "saved.dxf").string();
     std::ofstream(target, std::ios::binary) << "what was there";
     auto filesBeside = [&directory] {
@@ -198,7 +195,6 @@ TEST(Progress, SavingReportsEntitiesAndAStopLeavesTheFileAsItWas) {
     CKwDxf saved;
     ASSERT_EQ(saved.Open(target.c_str()), 0);
     EXPECT_EQ(saved.GetDataCount(), 40000);
-    std::filesystem::remove_all(directory);
 }
 
 TEST(Progress, EditsReportTheEntitiesTheyWalkAndAlwaysComplete) {

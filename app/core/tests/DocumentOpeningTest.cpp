@@ -77,7 +77,7 @@ void WriteAll(int descriptor, const std::string& text) {
 class DocumentOpening : public testing::Test {
 protected:
     void SetUp() override {
-        directory = quadrel::testing::FreshDirectory();
+        directory = kwtest::FreshTestDirectory();
         quadrel::GetDataService()->InitDataPaths(directory.string() + "/");
         std::signal(SIGPIPE, SIG_IGN);
     }
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(DocumentOpening, ADrawingReadOffThreadComesBackWhole) {
     const fs::path file = directory / "lines.dxf";
-    quadrel::testing::WriteFile(file, "0\nSECTION\n2\nENTITIES\n" + Lines(50000) + "0\nENDSEC\n0\nEOF\n");
+    kwtest::WriteFile(file, "0\nSECTION\n2\nENTITIES\n" + Lines(50000) + "0\nENDSEC\n0\nEOF\n");
     auto document = std::make_shared<CQuadrelDoc>();
     ASSERT_TRUE(document->BeginOpen(file.string(), nullptr));
     int progressed = 0;
