@@ -34,23 +34,7 @@ TEST(Corpus, EveryProgramReadsWithFiniteValuesInsideTheFit) {
         ++programs;
         CKwNC nc;
         nc.Open(program.c_str());
-        auto entities = nctest::Walk(nc);
-        ASSERT_EQ(static_cast<int>(entities.size()), nc.GetDataCount());
-        double x0, y0, z0, x1, y1, z1;
-        nc.GetDrawFit(x0, y0, z0, x1, y1, z1);
-        for (std::size_t i = 0; i < entities.size(); ++i) {
-            const auto& entity = entities[i];
-            EXPECT_EQ(entity.identifier, i);
-            EXPECT_TRUE(entity.type == 1 || entity.type == 2);
-            for (double value : entity.a)
-                EXPECT_TRUE(std::isfinite(value));
-            EXPECT_LE(entity.minX, entity.maxX);
-            EXPECT_LE(entity.minY, entity.maxY);
-            EXPECT_GE(entity.minX, x0);
-            EXPECT_GE(entity.minY, y0);
-            EXPECT_LE(entity.maxX, x1);
-            EXPECT_LE(entity.maxY, y1);
-        }
+        nctest::ExpectSoundReading(nc, nctest::Walk(nc));
     }
     EXPECT_GT(programs, 40);
 }

@@ -100,24 +100,8 @@ TEST_F(StandardCorpus, EveryProgramReadsSoundlyInEveryDialect) {
             readings[d].dialect = nc.OpenWithDialect(program.c_str(), kDialects[d]);
             readings[d].entities = nctest::Walk(nc);
             readings[d].badArcs = nc.GetBadArcCount();
-            double x0, y0, z0, x1, y1, z1;
-            nc.GetDrawFit(x0, y0, z0, x1, y1, z1);
-            const auto& entities = readings[d].entities;
-            ASSERT_EQ(static_cast<int>(entities.size()), nc.GetDataCount());
+            nctest::ExpectSoundReading(nc, readings[d].entities);
             EXPECT_LE(readings[d].badArcs, nc.GetDataCount());
-            for (std::size_t i = 0; i < entities.size(); ++i) {
-                const auto& entity = entities[i];
-                EXPECT_EQ(entity.identifier, i);
-                EXPECT_TRUE(entity.type == 1 || entity.type == 2);
-                for (double value : entity.a)
-                    EXPECT_TRUE(std::isfinite(value));
-                EXPECT_LE(entity.minX, entity.maxX);
-                EXPECT_LE(entity.minY, entity.maxY);
-                EXPECT_GE(entity.minX, x0);
-                EXPECT_GE(entity.minY, y0);
-                EXPECT_LE(entity.maxX, x1);
-                EXPECT_LE(entity.maxY, y1);
-            }
         }
         SCOPED_TRACE(program.string());
         // Auto is the machine reading unless the standard one has more entities.

@@ -1,6 +1,11 @@
 #include "NcProgram.h"
 
+#include "kw/EntityValues.h"
 #include "kwtest/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace nctest {
 
@@ -35,6 +40,25 @@ std::vector<Entity> Walk(CKwNC& nc) {
         entities.push_back(entity);
     }
     return entities;
+}
+
+void ExpectSoundReading(CKwNC& nc, const std::vector<Entity>& entities) {
+    ASSERT_EQ(static_cast<int>(entities.size()), nc.GetDataCount());
+    double x0, y0, z0, x1, y1, z1;
+    nc.GetDrawFit(x0, y0, z0, x1, y1, z1);
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        const auto& entity = entities[i];
+        EXPECT_EQ(entity.identifier, i);
+        EXPECT_TRUE(entity.type == kw::kTypeLine || entity.type == kw::kTypeArc);
+        for (double value : entity.a)
+            EXPECT_TRUE(std::isfinite(value));
+        EXPECT_LE(entity.minX, entity.maxX);
+        EXPECT_LE(entity.minY, entity.maxY);
+        EXPECT_GE(entity.minX, x0);
+        EXPECT_GE(entity.minY, y0);
+        EXPECT_LE(entity.maxX, x1);
+        EXPECT_LE(entity.maxY, y1);
+    }
 }
 
 std::vector<Entity> ReadEntities(const std::string& text) {

@@ -33,4 +33,8 @@ std::vector<Entity> Walk(CKwNC& nc);
 std::vector<Entity> ReadEntities(const std::string& text);
 std::vector<Entity> ReadEntities(const std::string& text, KwNcDialect dialect);
 
+// A reading is sound: one entity per data count, numbered in order, lines and arcs only, finite values,
+// each box inside the drawing's fit.
+void ExpectSoundReading(CKwNC& nc, const std::vector<Entity>& entities);
+
 } // namespace nctest
