@@ -42,15 +42,10 @@ bool Measure(std::size_t entities, unsigned int every) {
         return false;
     }
     std::filesystem::remove(file);
-    std::size_t count = drawing.EntityRecords().GetCount();
+    std::size_t count = drawing.EntityCount();
     QuietView view;
     quadrel::CHistoryManager history;
-    std::size_t selected = 0;
-    for (const auto& entity : drawing.EntityRecords())
-        if (entity->m_id % every == 0) {
-            entity->m_selected = true;
-            ++selected;
-        }
+    std::size_t selected = drawing.SelectEntitiesWhere([every](std::uint32_t id) { return id % every == 0; });
     auto start = std::chrono::steady_clock::now();
     history.PrepareStep(drawing);
     double prepare = Seconds(start);
@@ -63,11 +58,11 @@ bool Measure(std::size_t entities, unsigned int every) {
     start = std::chrono::steady_clock::now();
     history.Undo(drawing, view);
     double undo = Seconds(start);
-    bool whole = drawing.EntityRecords().GetCount() == count;
+    bool whole = drawing.EntityCount() == count;
     start = std::chrono::steady_clock::now();
     history.Redo(drawing, view);
     double redo = Seconds(start);
-    whole = whole && drawing.EntityRecords().GetCount() == count - selected;
+    whole = whole && drawing.EntityCount() == count - selected;
     std::fprintf(stderr,
                  "%zu entities, %zu erased: erase %.3f s, record %.3f s, undo %.3f s, redo %.3f s%s\n", count,
                  selected, erase, record, undo, redo, whole ? "" : " (WRONG RESULT)");

@@ -136,7 +136,7 @@ json DrawingInfo(CKwDxf& drawing) {
     }
     info["entities"] = entities;
     info["types"] = types;
-    info["blocks"] = drawing.BlockList().GetCount();
+    info["blocks"] = drawing.BlockCount();
     info["view"] = FirstViewWindow(drawing);
     return info;
 }
@@ -168,18 +168,17 @@ void PrintDrawingEntities(CKwDxf& drawing, bool blocks) {
         return;
     // The block walk finds a block by name, so of two blocks with one name only the first is reachable.
     std::set<std::string> walked;
-    for (const auto& block : drawing.BlockList()) {
-        std::string blockName(block->Name());
+    for (const std::string& blockName : drawing.BlockNames()) {
         if (!walked.insert(blockName).second || drawing.SetBlocksName(blockName.c_str()) != 1)
             continue;
         drawing.SetBlocksDataHeadPosition();
-        auto member = block->entities.begin();
-        while (drawing.IsBlocksDataAvailable() && member != block->entities.end()) {
+        while (drawing.IsBlocksDataAvailable()) {
             drawing.SetBlocksDataNextPosition();
             EntityFacts facts;
-            facts.id = (*member)->m_id;
-            facts.name = std::string((*member)->Name());
-            ++member;
+            drawing.GetBlocksEntitiesID(facts.id);
+            char name[512] = {};
+            drawing.GetBlocksEntitiesType(name);
+            facts.name = name;
             drawing.GetBlocksDataParams(facts.type, facts.count);
             char layer[512] = {};
             facts.hasLayer = drawing.GetBlocksEntitiesLayerName(layer) == 1;

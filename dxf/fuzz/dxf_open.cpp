@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a DXF drawing. Opening must never crash, and whatever was read
 // must save as a well-formed file (every line pair has a numeric code, sections are closed, EOF last).
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "../tests/helpers/SavedStructure.h"
 

@@ -2,6 +2,7 @@
 // identifier kept) and the block members an exploded block reference leaves in the drawing (moved by
 // the insertion point, new identifier). The only transformation is a translation.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 
@@ -120,7 +121,7 @@ int CKwDxf::ModifyCopy_LINE(EntityList& target, Entity* source, double dx, doubl
     const GroupRecord& from = source->m_kind;
     RecordTexts texts;
     MoveCodes(texts, from, kLine, {{10, dx}, {20, dy}, {30, dz}, {11, dx}, {21, dy}, {31, dz}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     const GroupRecord& kind = copy->m_kind;
     GetMinMax_POINT(copy.get(), RealOfCode(kind, 10), RealOfCode(kind, 20), RealOfCode(kind, 30));
     GetMinMax_POINT(copy.get(), RealOfCode(kind, 11), RealOfCode(kind, 21), RealOfCode(kind, 31));
@@ -139,7 +140,7 @@ int CKwDxf::ModifyCopy_ARC(EntityList& target, Entity* source, double dx, double
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     RecordTexts texts;
     MoveCodes(texts, source->m_kind, layout, {{10, dx}, {20, dy}, {30, dz}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     const GroupRecord& kind = copy->m_kind;
     double startAngle = circle ? 0 : RealOfCode(kind, 50);
     double endAngle = circle ? 360 : RealOfCode(kind, 51);
@@ -156,7 +157,7 @@ int CKwDxf::ModifyCopy_ELLIPSE(EntityList& target, Entity* source, double dx, do
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     RecordTexts texts;
     MoveCodes(texts, source->m_kind, kEllipse, {{10, dx}, {20, dy}, {30, dz}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     const GroupRecord& kind = copy->m_kind;
     GetMinMax_Ellipse(copy.get(), RealOfCode(kind, 10), RealOfCode(kind, 20), RealOfCode(kind, 30),
                       RealOfCode(kind, 11), RealOfCode(kind, 21), RealOfCode(kind, 31), RealOfCode(kind, 40),
@@ -172,7 +173,7 @@ int CKwDxf::ModifyCopy_POINT(EntityList& target, Entity* source, double dx, doub
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     RecordTexts texts;
     MoveCodes(texts, source->m_kind, kPoint, {{10, dx}, {20, dy}, {30, dz}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     const GroupRecord& kind = copy->m_kind;
     GetMinMax_POINT(copy.get(), RealOfCode(kind, 10), RealOfCode(kind, 20), RealOfCode(kind, 30));
     target.AddTail(std::move(copy));
@@ -186,7 +187,7 @@ int CKwDxf::ModifyCopy_RAY(EntityList& target, Entity* source, double dx, double
     RecordTexts texts;
     // The direction is a vector: written again in the drawing's own format, but not moved.
     MoveCodes(texts, source->m_kind, kRay, {{10, dx}, {20, dy}, {30, dz}, {11, 0}, {21, 0}, {31, 0}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     const GroupRecord& kind = copy->m_kind;
     GetMinMax_POINT(copy.get(), RealOfCode(kind, 10), RealOfCode(kind, 20), RealOfCode(kind, 30));
     target.AddTail(std::move(copy));
@@ -200,7 +201,7 @@ int CKwDxf::ModifyCopy_INSERT(EntityList& target, Entity* source, double dx, dou
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     RecordTexts texts;
     MoveCodes(texts, source->m_kind, kInsert, {{10, dx}, {20, dy}, {30, dz}});
-    texts.ReplaceIn(copy->m_kind, m_storage);
+    texts.ReplaceIn(copy->m_kind, *m_storage);
     // The reference's own box moves with it; a box still empty (as read) stays empty.
     if (!BoxIsEmpty(*source)) {
         GetMinMax_POINT(copy.get(), source->m_minimum[0] + dx, source->m_minimum[1] + dy, 0);
@@ -216,7 +217,7 @@ int CKwDxf::ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx,
         return 0;
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     VertexPositions v =
-        CopyVertexPositions(source->m_kind, copy->m_kind, kLWPolyLineVertex, dx, dy, m_storage);
+        CopyVertexPositions(source->m_kind, copy->m_kind, kLWPolyLineVertex, dx, dy, *m_storage);
     if (!v.x.empty()) {
         auto flags = static_cast<unsigned long>(TextToInteger(copy->m_kind.ValueOfCode(70)));
         GetMinMax_LWPolyLine(copy.get(), v.x.data(), v.y.data(), v.z.data(), v.bulge.data(), flags,
@@ -232,7 +233,7 @@ int CKwDxf::ModifyCopy_POLYLINE(EntityList& target, Entity* source, double dx, d
         return 0;
     std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
     copy->m_kind.Children(kSeqendList).clear();
-    VertexPositions v = CopyVertexPositions(source->m_kind, copy->m_kind, kVertex, dx, dy, m_storage);
+    VertexPositions v = CopyVertexPositions(source->m_kind, copy->m_kind, kVertex, dx, dy, *m_storage);
     if (!v.x.empty()) {
         auto flags = static_cast<unsigned long>(TextToInteger(copy->m_kind.ValueOfCode(70)));
         GetMinMax_LWPolyLine(copy.get(), v.x.data(), v.y.data(), v.z.data(), v.bulge.data(), flags,
@@ -261,7 +262,7 @@ int CKwDxf::ModifyCopy_SPLINE(EntityList& target, Entity* source, double dx, dou
     for (GroupRecord& control : controlRecords) {
         RecordTexts texts;
         MoveCodes(texts, control, kSplineControl, {{10, dx}, {20, dy}, {30, dz}});
-        texts.ReplaceIn(control, m_storage);
+        texts.ReplaceIn(control, *m_storage);
         controlX.push_back(RealOfCode(control, 10));
         controlY.push_back(RealOfCode(control, 20));
         controlZ.push_back(RealOfCode(control, 30));
@@ -272,7 +273,7 @@ int CKwDxf::ModifyCopy_SPLINE(EntityList& target, Entity* source, double dx, dou
         RecordTexts texts;
         MoveCodes(texts, sourceFit, kSplineFit, {{11, dx}, {21, dy}, {31, dz}});
         fits.emplace_back(kSplineFit);
-        texts.AssignTo(fits.back(), m_storage);
+        texts.AssignTo(fits.back(), *m_storage);
         fitX.push_back(RealOfCode(fits.back(), 11));
         fitY.push_back(RealOfCode(fits.back(), 21));
         fitZ.push_back(RealOfCode(fits.back(), 31));

@@ -1,6 +1,7 @@
 // CreateData: the entity the application re-creates when it undoes or redoes an edit, from values
 // packed the way the query interface hands them out.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 

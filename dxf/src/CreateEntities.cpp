@@ -1,6 +1,7 @@
 // Creation of single entities: an ordinary entity record whose group values are formatted as text,
 // so that a created entity is queried, saved and deleted like one read from a file.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 
@@ -32,7 +33,7 @@ int CKwDxf::InitEntitiesCommon(GroupRecord& common, int color, unsigned int hand
     texts.Set(kCommonLayer, TextOrEmpty(layer));
     if (color >= 0)
         texts.Set(kCommonColor, FormatInteger(color));
-    texts.AssignTo(common, m_storage);
+    texts.AssignTo(common, *m_storage);
     return 0;
 }
 
@@ -59,7 +60,7 @@ int CKwDxf::AddLine(EntityList& list, unsigned long id, double startX, double st
     texts.SetCode(kLine, 21, FormatReal(endY));
     texts.SetCode(kLine, 31, FormatReal(endZ));
     Entity& entity = AppendCreatedEntity(list, id, "LINE", color, layer, kLine);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     GetMinMax_POINT(&entity, startX, startY, startZ);
     GetMinMax_POINT(&entity, endX, endY, endZ);
     return 0;
@@ -77,7 +78,7 @@ int CKwDxf::AddArc(EntityList& list, unsigned long id, double centerX, double ce
     texts.SetCode(kArc, 50, FormatReal(startAngle));
     texts.SetCode(kArc, 51, FormatReal(endAngle));
     Entity& entity = AppendCreatedEntity(list, id, "ARC", color, layer, kArc);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     GetMinMax_ARC(&entity, centerX, centerY, centerZ, startAngle, endAngle, radius);
     return 0;
 }
@@ -91,7 +92,7 @@ int CKwDxf::AddCircle(EntityList& list, unsigned long id, double centerX, double
     texts.SetCode(kCircle, 30, FormatReal(centerZ));
     texts.SetCode(kCircle, 40, FormatReal(radius));
     Entity& entity = AppendCreatedEntity(list, id, "CIRCLE", color, layer, kCircle);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     GetMinMax_ARC(&entity, centerX, centerY, centerZ, 0, 360, radius);
     return 0;
 }
@@ -104,7 +105,7 @@ int CKwDxf::AddPoint(EntityList& list, unsigned long id, double x, double y, dou
     texts.SetCode(kPoint, 20, FormatReal(y));
     texts.SetCode(kPoint, 30, FormatReal(z));
     Entity& entity = AppendCreatedEntity(list, id, "POINT", color, layer, kPoint);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     GetMinMax_POINT(&entity, x, y, z);
     return 0;
 }
@@ -124,7 +125,7 @@ int CKwDxf::AddEllipse(EntityList& list, unsigned long id, double centerX, doubl
     texts.SetCode(kEllipse, 41, FormatReal(startParameter));
     texts.SetCode(kEllipse, 42, FormatReal(endParameter));
     Entity& entity = AppendCreatedEntity(list, id, "ELLIPSE", color, layer, kEllipse);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     GetMinMax_Ellipse(&entity, centerX, centerY, centerZ, majorX, majorY, majorZ, ratio, startParameter,
                       endParameter);
     return 0;
@@ -138,7 +139,7 @@ int CKwDxf::AddLWPolyLine(EntityList& list, unsigned long id, double* x, double*
     texts.SetCode(kLWPolyLine, 90, FormatInteger(count));
     texts.SetCode(kLWPolyLine, 70, FormatInteger(flags));
     Entity& entity = AppendCreatedEntity(list, id, "LWPOLYLINE", color, layer, kLWPolyLine);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     std::vector<GroupRecord>& vertices = entity.m_kind.Children(kVertexList);
     vertices.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -147,7 +148,7 @@ int CKwDxf::AddLWPolyLine(EntityList& list, unsigned long id, double* x, double*
         vertex.SetCode(kLWPolyLineVertex, 20, FormatReal(y[i]));
         vertex.SetCode(kLWPolyLineVertex, 42, FormatReal(bulge[i]));
         vertices.emplace_back(kLWPolyLineVertex);
-        vertex.AssignTo(vertices.back(), m_storage);
+        vertex.AssignTo(vertices.back(), *m_storage);
     }
     if (count > 0)
         GetMinMax_LWPolyLine(&entity, x, y, z, bulge, static_cast<unsigned long>(flags),
@@ -177,7 +178,7 @@ int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree,
     texts.SetCode(kSpline, 43, kCreatedSplineTolerance);
     texts.SetCode(kSpline, 44, kCreatedSplineTolerance);
     Entity& entity = AppendCreatedEntity(list, id, "SPLINE", color, layer, kSpline);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
 
     std::vector<GroupRecord>& knotRecords = entity.m_kind.Children(kKnotList);
     knotRecords.reserve(static_cast<std::size_t>(knotCount));
@@ -185,7 +186,7 @@ int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree,
         RecordTexts knot;
         knot.SetCode(kSplineKnot, 40, FormatSplineReal(knots[i]));
         knotRecords.emplace_back(kSplineKnot);
-        knot.AssignTo(knotRecords.back(), m_storage);
+        knot.AssignTo(knotRecords.back(), *m_storage);
     }
     std::vector<GroupRecord>& controlRecords = entity.m_kind.Children(kControlList);
     controlRecords.reserve(static_cast<std::size_t>(controlCount));
@@ -195,7 +196,7 @@ int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree,
         control.SetCode(kSplineControl, 20, FormatSplineReal(controlY[i]));
         control.SetCode(kSplineControl, 30, FormatSplineReal(controlZ[i]));
         controlRecords.emplace_back(kSplineControl);
-        control.AssignTo(controlRecords.back(), m_storage);
+        control.AssignTo(controlRecords.back(), *m_storage);
     }
     std::vector<GroupRecord>& fitRecords = entity.m_kind.Children(kFitList);
     fitRecords.reserve(static_cast<std::size_t>(fitCount));
@@ -205,7 +206,7 @@ int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree,
         fit.SetCode(kSplineFit, 21, FormatSplineReal(fitY[i]));
         fit.SetCode(kSplineFit, 31, FormatSplineReal(fitZ[i]));
         fitRecords.emplace_back(kSplineFit);
-        fit.AssignTo(fitRecords.back(), m_storage);
+        fit.AssignTo(fitRecords.back(), *m_storage);
     }
 
     double flagsValue = flags, degreeValue = degree, knotValue = knotCount, controlValue = controlCount,
@@ -227,7 +228,7 @@ int CKwDxf::AddRay(EntityList& list, unsigned long id, double baseX, double base
     texts.SetCode(kRay, 21, FormatReal(directionY));
     texts.SetCode(kRay, 31, FormatReal(directionZ));
     Entity& entity = AppendCreatedEntity(list, id, "RAY", color, layer, kRay);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     // A ray has no end, so only its base point can widen a box.
     GetMinMax_POINT(&entity, baseX, baseY, baseZ);
     return 0;
@@ -243,6 +244,6 @@ int CKwDxf::AddInsert(EntityList& list, unsigned long id, double x, double y, do
     texts.SetCode(kInsert, 30, FormatReal(z));
     // The extents of a block reference come from its block's members, not from the reference itself.
     Entity& entity = AppendCreatedEntity(list, id, "INSERT", color, layer, kInsert);
-    texts.AssignTo(entity.m_kind, m_storage);
+    texts.AssignTo(entity.m_kind, *m_storage);
     return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // Deleting entities: ERASE by identifier or by selection, with copies of what was removed in
 // history-old for the application's undo.
 #include "KwDxf.h"
+#include "Records.h"
 
 int CKwDxf::RemoveDrawingEntityAt(EntityList& list, EntityPosition position) {
     if (!position)

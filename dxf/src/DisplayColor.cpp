@@ -2,6 +2,7 @@
 // the block reference that places it. The stored colour numbers and the queries' answers stay as
 // they are; only the drawing pass and the command line's "display_rgb" use these.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <cctype>

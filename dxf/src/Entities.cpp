@@ -1,7 +1,9 @@
 // ENTITIES (and block bodies): the section loop, the common part and the simple kinds.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
 #include "PendingRecord.h"
+#include "Records.h"
 
 #include <algorithm>
 
@@ -131,7 +133,7 @@ int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
             m_childrenBefore = (1u << RecordChildren::kListCount) - 1;
             ReadCommonFormat(entity->m_kind, file, true, m_code, {}, entity->m_kind.Count(), 0);
         }
-        m_commonPending->Commit(entity->m_common, m_storage);
+        m_commonPending->Commit(entity->m_common, *m_storage);
         m_openCommon = nullptr;
         m_openKind = nullptr;
         Entity* kept = entity.get();

@@ -6,7 +6,9 @@
 // creates records for groups that are not there, so a bad count costs nothing. A sub-record ends at
 // the group that starts the next one (or the next list), so every group between stays its own.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
+#include "Records.h"
 
 #include <algorithm>
 
@@ -77,7 +79,7 @@ int CKwDxf::ReadEntities_SEQEND(std::vector<GroupRecord>& list, LineReader& file
         ReadCommonFormat(seqend, file, true, 0);
     else
         // The polyline ended without its SEQEND; the record still closes it when it is written.
-        seqend.SetSlotText(m_storage, 0, "SEQEND");
+        seqend.SetSlotText(*m_storage, 0, "SEQEND");
     list.push_back(std::move(seqend));
     return 0;
 }

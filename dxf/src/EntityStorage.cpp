@@ -6,6 +6,7 @@
 // Under the address sanitizer every record is an allocation of its own, so that its checks see each
 // record's lifetime.
 #include "KwDxf.h"
+#include "Records.h"
 #include "kw/SpinLock.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // EXPLODE: selected splines become lines and arcs within the tolerances, polylines one LINE or ARC
 // per segment, block references copies of their block's entities at the insertion point.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 

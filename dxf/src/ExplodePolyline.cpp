@@ -1,6 +1,7 @@
 // A polyline's segments as entities: a LINE for every straight segment, an ARC (always counter-
 // clockwise) for every bulged one, each moved by the explode offset and copied into history-new.
 #include "KwDxf.h"
+#include "Records.h"
 #include "kw/PlaneGeometry.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 // and widened (never shrunk) by every entity created later.
 #include "KwDxf.h"
 #include "RecordValues.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,6 +2,7 @@
 // by those of the references it is nested in), widen the drawing extents and their own boxes. Only
 // translation is applied: scale, rotation and arrays of the reference do not enter the extents.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <string>
 

@@ -1,7 +1,9 @@
 // HEADER: its variables as read (the table of known ones gives their numbers), the version number,
 // and the CLASSES section.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
+#include "Records.h"
 
 #include "kw/MessageBox.h"
 

@@ -1,6 +1,7 @@
 // Facts about the drawing as words (version, units, measurement, angle direction), its size, and the
 // colour table that turns colour numbers into red, green and blue.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,6 +1,7 @@
 // The history lists: copies of what the last edit removed (history-old) and created (history-new),
 // walked by the application to build its undo step.
 #include "KwDxf.h"
+#include "Records.h"
 
 int CKwDxf::EmptyHistoryLists() {
     RemoveListEntities(m_listHistoryOld);

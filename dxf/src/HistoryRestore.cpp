@@ -1,6 +1,7 @@
 // Verbatim entity records for the application's undo: what values cannot re-create (texts,
 // hatches, layers, line types, handles) comes back exactly as it was.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,23 @@ std::unique_ptr<CKwDxf::Entity> CKwDxf::CopyEntityRecord(const Entity& source) {
     copy->m_common = source.m_common.Clone();
     copy->m_kind = source.m_kind.Clone();
     return copy;
+}
+
+void kw::dxf::EntityRecordDeleter::operator()(Entity* record) const noexcept {
+    delete record;
+}
+
+std::vector<kw::dxf::EntityRecordCopy>
+CKwDxf::CopyEntityRecords(const std::function<bool(std::uint32_t id, bool selected)>& wanted) const {
+    std::vector<kw::dxf::EntityRecordCopy> copies;
+    for (const auto& entity : m_listEntities)
+        if (wanted(entity->m_id, entity->m_selected))
+            copies.emplace_back(CopyEntityRecord(*entity).release());
+    return copies;
+}
+
+std::uint32_t CKwDxf::RecordId(const Entity& record) {
+    return record.m_id;
 }
 
 int CKwDxf::RestoreEntityRecord(const Entity& record, unsigned long follower) {

@@ -1,7 +1,9 @@
 // The line splitter under the group-pair reader: large reads straight from the descriptor, lines cut
 // at LF with a CR before it dropped, so files written on any system read alike.
+#include "LineReader.h"
 #include "KwDxf.h"
 #include "LineReaderBinary.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <cerrno>

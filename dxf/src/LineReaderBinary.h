@@ -3,6 +3,8 @@
 #pragma once
 
 #include "KwDxf.h"
+#include "LineReader.h"
+#include "Records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,13 +3,15 @@
 // a whole when the drawing is cleared.
 #include "KwDxf.h"
 #include "PendingRecord.h"
+#include "Records.h"
 
 #include <limits>
 
 using namespace kw::dxf;
 
 CKwDxf::CKwDxf()
-    : m_pending(std::make_unique<PendingRecord>()), m_commonPending(std::make_unique<PendingRecord>()) {
+    : m_storage(std::make_unique<kw::dxf::TextStorage>()), m_pending(std::make_unique<PendingRecord>()),
+      m_commonPending(std::make_unique<PendingRecord>()) {
     constexpr double largest = std::numeric_limits<double>::max();
     for (int axis = 0; axis < 3; ++axis) {
         m_extents[axis] = largest;
@@ -60,7 +62,7 @@ int CKwDxf::ClearDataAll() {
     m_extentsWhileReading = false;
     m_readInserts.clear();
     // Nothing refers into the storage any more.
-    m_storage.Clear();
+    m_storage->Clear();
     return 0;
 }
 
@@ -123,4 +125,49 @@ int CKwDxf::RemoveListObjects(kw::PtrList<ObjectRecord>& list) {
 
 std::unique_ptr<Entity> CKwDxf::NewEntity() {
     return std::make_unique<Entity>();
+}
+
+std::size_t CKwDxf::StorageBytes() const {
+    return m_storage->BytesReserved();
+}
+
+std::size_t CKwDxf::EntityCount() const {
+    return m_listEntities.GetCount();
+}
+
+std::vector<CKwDxf::EntityMark> CKwDxf::EntityMarks() const {
+    std::vector<EntityMark> marks;
+    marks.reserve(m_listEntities.GetCount());
+    for (const auto& entity : m_listEntities)
+        marks.push_back({entity->m_id, entity->m_selected});
+    return marks;
+}
+
+std::size_t CKwDxf::SelectEntitiesWhere(const std::function<bool(std::uint32_t id)>& wanted) {
+    std::size_t selected = 0;
+    for (const auto& entity : m_listEntities)
+        if (wanted(entity->m_id)) {
+            entity->m_selected = true;
+            ++selected;
+        }
+    return selected;
+}
+
+std::size_t CKwDxf::BlockCount() const {
+    return m_listBlocks.GetCount();
+}
+
+std::vector<std::string> CKwDxf::BlockNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_listBlocks.GetCount());
+    for (const auto& block : m_listBlocks)
+        names.emplace_back(block->Name());
+    return names;
+}
+
+std::string CKwDxf::HeaderValue(std::string_view name) const {
+    for (const auto& variable : m_listHeader)
+        if (variable->present && variable->name == name)
+            return std::string(variable->Value(0));
+    return {};
 }

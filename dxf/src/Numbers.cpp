@@ -1,5 +1,6 @@
 // Text to number with the meaning of atof and atoi, on texts that are not terminated.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <charconv>
 #include <cmath>

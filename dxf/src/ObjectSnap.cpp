@@ -2,6 +2,7 @@
 // and insertion points) and the choice of the one nearest to the cursor, with the centre of an arc
 // or the insertion point of a block reference offered when the cursor is far from all of them.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kw/OffsetPath.h"
 #include "kw/PlaneGeometry.h"

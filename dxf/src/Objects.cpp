@@ -1,7 +1,9 @@
 // OBJECTS: nine kinds kept in records of their templates, every other object with all its groups in
 // a record without slots, for writing back.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <string_view>

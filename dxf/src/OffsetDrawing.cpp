@@ -2,6 +2,7 @@
 // path) on the side of the pick point; the sources stay as they are and the copies are appended to
 // the drawing and recorded in history-new.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 #include "kw/OffsetEntities.h"

@@ -9,6 +9,7 @@
 #include "KwDxf.h"
 #include "RecordBlock.h"
 #include "RecordLayout.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The data walk over the drawing's entities, the parameter queries, single-value accessors and
 // selection.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kw/Text.h"
 

@@ -1,6 +1,7 @@
 // The walk over the members of a block, with a stack so that nested block references can be walked
 // and the enclosing walk resumed.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kw/Text.h"
 
@@ -137,6 +138,18 @@ int CKwDxf::GetBlocksEntitiesLayerName(char* layer) {
     if (m_blocksEntity == nullptr || !m_blocksEntity->m_common.IsPresent(kCommonLayer))
         return 0;
     kw::CopyText(layer, kTextBuffer, m_blocksEntity->m_common.Value(kCommonLayer));
+    return 1;
+}
+
+int CKwDxf::GetBlocksEntitiesID(unsigned long& id) {
+    id = m_blocksId;
+    return 0;
+}
+
+int CKwDxf::GetBlocksEntitiesType(char* name) {
+    if (m_blocksEntity == nullptr || !m_blocksEntity->m_common.IsPresent(kCommonName))
+        return 0;
+    kw::CopyText(name, kTextBuffer, m_blocksEntity->Name());
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // reads of each is taken in as few walks over the entity's records as its drawing needs.
 #include "KwDxf.h"
 #include "RecordValues.h"
+#include "Records.h"
 
 using namespace kw::dxf;
 

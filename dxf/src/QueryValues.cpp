@@ -3,6 +3,7 @@
 // parsing texts; the drawing keeps no second copy of them.
 #include "KwDxf.h"
 #include "RecordValues.h"
+#include "Records.h"
 
 #include "kw/MessageBox.h"
 #include "kw/Text.h"

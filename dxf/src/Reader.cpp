@@ -1,6 +1,8 @@
 // Opening a drawing: the top-level loop over sections and the section dispatcher.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
+#include "Records.h"
 
 using namespace kw::dxf;
 

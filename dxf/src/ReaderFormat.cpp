@@ -1,7 +1,9 @@
 // The group pair primitives and the template matcher that fills every record from the file.
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
 #include "PendingRecord.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <cstring>
@@ -105,7 +107,7 @@ int CKwDxf::ReadCommonFormat(GroupRecord& record, LineReader& file, bool useCurr
             if (pending)
                 pending->Commit(record, storage);
         }
-    } commit{isCommon ? nullptr : &pending, record, m_storage};
+    } commit{isCommon ? nullptr : &pending, record, *m_storage};
 
     // The free slot at or after `from` that holds this code within the range read, or -1.
     auto find = [&](int code, int from) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "RecordNumbers.h"
 
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,6 @@
 // The compact record storage: the per-drawing text storage and the group-code record whose present
 // slots and texts live in one immutable block of it.
+#include "Records.h"
 #include "KwDxf.h"
 #include "RecordBlock.h"
 #include "RecordNumbers.h"

@@ -1,6 +1,7 @@
 // The drawing's side of spline conversion: each converted piece becomes a LINE or an ARC of the
 // drawing (moved by the explode offset, Z 0) with a copy in history-new.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "CreateRecordTexts.h"
 #include "SplineConversion.h"

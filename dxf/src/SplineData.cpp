@@ -1,6 +1,7 @@
 // The drawing's entry to spline evaluation: one point of a knot span's polynomial piece over the
 // caller's basis table, for the extents, the conversion to lines and arcs, offsets and object snap.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kw/SplineEvaluation.h"
 

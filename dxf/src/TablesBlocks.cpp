@@ -1,6 +1,8 @@
 // TABLES (symbol tables kept for writing back) and BLOCKS (block definitions with their entities).
 #include "KwDxf.h"
+#include "LineReader.h"
 #include "LineReaderPair.h"
+#include "Records.h"
 
 #include <string_view>
 

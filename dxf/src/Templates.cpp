@@ -1,6 +1,7 @@
 // The group-code templates of every record kind the drawing keeps, as static tables: a record only
 // points at its template, so a million records cost no template memory.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <array>
 #include <cstddef>

@@ -2,6 +2,7 @@
 // expects them (LWPOLYLINE vertices between its head and its extrusion, POLYLINE vertices and SEQEND,
 // SPLINE knots, control and fit points, MLINE vertices with their segments).
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "WriterOutput.h"
 #include "WriterRecord.h"

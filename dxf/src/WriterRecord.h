@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <string_view>
 

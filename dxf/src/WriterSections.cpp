@@ -1,6 +1,7 @@
 // Saving a drawing: the file, the section order and the pairs of HEADER, CLASSES, TABLES, BLOCKS and
 // OBJECTS. Every stored text is written as it was read; nothing is computed here.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "WriterOutput.h"
 #include "WriterRecord.h"

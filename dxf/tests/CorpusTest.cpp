@@ -1,6 +1,7 @@
 // Every public drawing of the corpus opens, and keeps the entities of every kind in the numbers the
 // corpus manifest counted with an independent reader.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kwtest/Messages.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "kwtest/DxfText.h"
 #include "kwtest/ScratchDirectory.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KwDxf.h"
+#include "Records.h"
 #include "kwtest/CorpusFiles.h"
 #include "kwtest/ScratchDirectory.h"
 

@@ -1,6 +1,7 @@
 // The record block: every slot reads back exactly the text it was given, whether the text is kept in
 // the record or refers to one of the drawing-independent shared texts.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // objects), the query interface reports the same entities and values, and saving the second reading
 // gives the same bytes as saving the first.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "helpers/SavedStructure.h"
 

@@ -3,6 +3,7 @@
 // again. (Garbage need not save to the same bytes twice: the reader's matching of groups that fit no
 // template may place them differently the second time.)
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "helpers/SavedStructure.h"
 

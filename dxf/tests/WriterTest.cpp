@@ -1,6 +1,7 @@
 // Saving: the exact bytes of the pairs, what a failed save leaves behind, and the structure of drawings
 // that were read only in part.
 #include "KwDxf.h"
+#include "Records.h"
 
 #include "helpers/SavedStructure.h"
 

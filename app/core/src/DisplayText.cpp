@@ -136,17 +136,8 @@ DrawingTextDecoder::DrawingTextDecoder(std::string_view codePage, std::string_vi
         converter_->handle = iconv_open(kUtf8, kFallback);
 }
 
-namespace {
-std::string HeaderText(const CKwDxf& drawing, std::string_view name) {
-    for (const auto& variable : drawing.HeaderList())
-        if (variable->present && variable->name == name)
-            return variable->values[0];
-    return {};
-}
-} // namespace
-
 DrawingTextDecoder::DrawingTextDecoder(const CKwDxf& drawing)
-    : DrawingTextDecoder(HeaderText(drawing, "$DWGCODEPAGE"), HeaderText(drawing, "$ACADVER")) {}
+    : DrawingTextDecoder(drawing.HeaderValue("$DWGCODEPAGE"), drawing.HeaderValue("$ACADVER")) {}
 
 DrawingTextDecoder::~DrawingTextDecoder() = default;
 

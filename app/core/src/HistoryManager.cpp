@@ -10,10 +10,6 @@
 
 namespace quadrel {
 
-void EntityRecordDeleter::operator()(kw::dxf::Entity* entity) const {
-    delete entity;
-}
-
 namespace {
 
 constexpr std::size_t kTextSize = kw::ValueBuffers::kTextSize;
@@ -88,8 +84,8 @@ void CreateFromRecord(CKwDxf& drawing, const HistoryRecord& record, kw::ValueBuf
 
 std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {
     std::unordered_set<std::uint32_t> identifiers;
-    for (const auto& entity : drawing.EntityRecords())
-        identifiers.insert(entity->m_id);
+    for (const CKwDxf::EntityMark& mark : drawing.EntityMarks())
+        identifiers.insert(mark.id);
     return identifiers;
 }
 
@@ -104,7 +100,7 @@ void Recreate(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
     for (std::size_t i = 0; i < copies.size(); ++i) {
         entities.push_back(copies[i].get());
         places.push_back(i < followers.size() ? followers[i] : 0);
-        restored.insert(copies[i]->m_id);
+        restored.insert(CKwDxf::RecordId(*copies[i]));
     }
     drawing.RestoreEntityRecords(entities.data(), places.data(), entities.size());
     for (const HistoryRecord& record : records)
@@ -119,7 +115,7 @@ void Remove(CKwDxf& drawing, const std::vector<EntityRecordCopy>& copies,
     for (const HistoryRecord& record : records)
         ids.push_back(record.identifier);
     for (const EntityRecordCopy& copy : copies)
-        ids.push_back(copy->m_id);
+        ids.push_back(CKwDxf::RecordId(*copy));
     // One pass for all, as deleting by identifier one at a time walks the drawing once each.
     drawing.RemoveEntityRecords(ids.data(), ids.size());
 }
@@ -147,14 +143,11 @@ CHistoryManager::~CHistoryManager() = default;
 void CHistoryManager::PrepareStep(const CKwDxf& drawing) {
     prepared_.clear();
     preparedOrder_.clear();
-    preparedOrder_.reserve(drawing.EntityRecords().GetCount());
-    for (const auto& entity : drawing.EntityRecords()) {
-        preparedOrder_.push_back({entity->m_id, entity->m_selected});
-        if (entity->m_selected) {
-            prepared_.emplace_back(CKwDxf::CopyEntityRecord(*entity).release());
-            prepared_.back()->m_selected = false;
-        }
-    }
+    std::vector<CKwDxf::EntityMark> marks = drawing.EntityMarks();
+    preparedOrder_.reserve(marks.size());
+    for (const CKwDxf::EntityMark& mark : marks)
+        preparedOrder_.push_back({mark.id, mark.selected});
+    prepared_ = drawing.CopyEntityRecords([](std::uint32_t, bool selected) { return selected; });
 }
 
 void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
@@ -180,8 +173,8 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
             next = entry->identifier;
     }
     for (EntityRecordCopy& copy : prepared_)
-        if (!present.count(copy->m_id)) {
-            step->removedFollowers.push_back(followers[copy->m_id]);
+        if (std::uint32_t id = CKwDxf::RecordId(*copy); !present.count(id)) {
+            step->removedFollowers.push_back(followers[id]);
             step->removedEntities.push_back(std::move(copy));
         }
     prepared_.clear();
@@ -189,11 +182,8 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
     std::unordered_set<std::uint32_t> created;
     for (const HistoryRecord& record : step->newRecords)
         created.insert(record.identifier);
-    for (const auto& entity : drawing.EntityRecords())
-        if (created.count(entity->m_id)) {
-            step->createdEntities.emplace_back(CKwDxf::CopyEntityRecord(*entity).release());
-            step->createdEntities.back()->m_selected = false;
-        }
+    step->createdEntities =
+        drawing.CopyEntityRecords([&created](std::uint32_t id, bool) { return created.count(id) != 0; });
 
     steps_.push_back(std::move(step));
     current_ = static_cast<long>(steps_.size()) - 1;

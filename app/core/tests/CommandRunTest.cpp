@@ -110,9 +110,30 @@ protected:
     }
     std::set<unsigned long> Identifiers() {
         std::set<unsigned long> ids;
-        for (const auto& entity : document.Drawing().EntityRecords())
-            ids.insert(entity->m_id);
+        for (const CKwDxf::EntityMark& mark : document.Drawing().EntityMarks())
+            ids.insert(mark.id);
         return ids;
+    }
+    // The last entity of the drawing, as the data walk gives it: identifier, box (minimum x, y, z,
+    // maximum x, y, z) and layer.
+    struct LastEntity {
+        unsigned long id = 0;
+        double box[6] = {};
+        std::string layer;
+    };
+    LastEntity Last() {
+        CKwDxf& drawing = document.Drawing();
+        LastEntity last;
+        drawing.SetDataHeadPosition();
+        while (drawing.IsDataAvailable())
+            drawing.SetDataNextPosition();
+        drawing.GetEntitiesID(last.id);
+        double* box = last.box;
+        drawing.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
+        char layer[512] = {};
+        drawing.GetEntitiesLayerName(layer);
+        last.layer = layer;
+        return last;
     }
     void ViewPosition(double (&position)[6]) {
         view.Control()->GetViewPosition(&position[0], &position[1], &position[2], &position[3], &position[4],
@@ -182,29 +203,25 @@ TEST_F(CommandRun, UndoOfAnEraseOfEveryKindRestoresTheDrawingExactly) {
         GTEST_SKIP() << "corpus not present";
     Open(file);
     std::string before = Saved("before.dxf");
-    std::size_t count = document.Drawing().EntityRecords().GetCount();
+    std::size_t count = document.Drawing().EntityCount();
     ASSERT_GT(count, 20u);
     // Every third entity: each comes back in its old place among the others.
-    int selected = 0;
-    for (const auto& entity : document.Drawing().EntityRecords())
-        if (entity->m_id % 3 == 1) {
-            entity->m_selected = true;
-            ++selected;
-        }
-    host.selectionCount = selected;
+    std::size_t selected =
+        document.Drawing().SelectEntitiesWhere([](std::uint32_t id) { return id % 3 == 1; });
+    host.selectionCount = static_cast<int>(selected);
     Type("erase");
-    EXPECT_EQ(document.Drawing().EntityRecords().GetCount(), count - static_cast<std::size_t>(selected));
+    EXPECT_EQ(document.Drawing().EntityCount(), count - selected);
     runner.Undo();
     EXPECT_EQ(Saved("some.dxf"), before);
 
     document.Drawing().SetDataSelectedAll();
     host.selectionCount = static_cast<int>(count);
     Type("", quadrel::kSubmitDelete);
-    EXPECT_TRUE(document.Drawing().EntityRecords().IsEmpty());
+    EXPECT_EQ(document.Drawing().EntityCount(), 0u);
     runner.Undo();
     EXPECT_EQ(Saved("after.dxf"), before);
     runner.Redo();
-    EXPECT_TRUE(document.Drawing().EntityRecords().IsEmpty());
+    EXPECT_EQ(document.Drawing().EntityCount(), 0u);
     runner.Undo();
     EXPECT_EQ(Saved("again.dxf"), before);
 }
@@ -227,18 +244,17 @@ TEST_F(CommandRun, OffsetByClicksIsUndoneAndRedone) {
     EXPECT_EQ(host.selectionCount, 0);
     EXPECT_EQ(input.Mode(), quadrel::kCommandOffset);
     // The new line lies 10 below the old one.
-    const auto& records = document.Drawing().EntityRecords();
-    const auto* entity = records.GetTail();
-    EXPECT_EQ(entity->m_id, created);
-    EXPECT_NEAR(entity->m_minimum[1], -10, 0.05);
-    EXPECT_NEAR(entity->m_maximum[1], -10, 0.05);
-    std::string layer(entity->m_common.Value(8));
+    LastEntity entity = Last();
+    EXPECT_EQ(entity.id, created);
+    EXPECT_NEAR(entity.box[1], -10, 0.05);
+    EXPECT_NEAR(entity.box[4], -10, 0.05);
+    std::string layer = entity.layer;
 
     runner.Undo();
     EXPECT_EQ(Identifiers(), (std::set<unsigned long>{1, 2, 3, 4}));
     runner.Redo();
     EXPECT_EQ(Identifiers(), ids);
-    EXPECT_EQ(std::string(document.Drawing().EntityRecords().GetTail()->m_common.Value(8)), layer);
+    EXPECT_EQ(Last().layer, layer);
 }
 
 TEST_F(CommandRun, OffsetOfThePolylineMakesItsPath) {
@@ -249,8 +265,7 @@ TEST_F(CommandRun, OffsetOfThePolylineMakesItsPath) {
     ASSERT_EQ(bar.prompt, "Specify through point : ");
     Click(110, 20);
     ASSERT_EQ(Identifiers().size(), 5u);
-    const auto* path = document.Drawing().EntityRecords().GetTail();
-    EXPECT_NEAR(path->m_maximum[0], 95, 1e-6);
+    EXPECT_NEAR(Last().box[3], 95, 1e-6);
     runner.Undo();
     EXPECT_EQ(Identifiers().size(), 4u);
 }

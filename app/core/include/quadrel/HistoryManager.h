@@ -3,6 +3,7 @@
 // entities by identifier.
 #pragma once
 
+#include "KwDxf.h"
 #include "kw/EntityValues.h"
 
 #include <array>
@@ -10,12 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class CKwDxf;
-
-namespace kw::dxf {
-class Entity;
-} // namespace kw::dxf
 
 namespace quadrel {
 
@@ -47,10 +42,7 @@ struct HistoryRecord {
     static constexpr std::size_t kMaximumTextLength = 255;
 };
 
-struct EntityRecordDeleter {
-    void operator()(kw::dxf::Entity* entity) const;
-};
-using EntityRecordCopy = std::unique_ptr<kw::dxf::Entity, EntityRecordDeleter>;
+using EntityRecordCopy = kw::dxf::EntityRecordCopy;
 
 struct HistoryStep {
     double viewPosition[6] = {};

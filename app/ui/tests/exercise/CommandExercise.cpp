@@ -69,9 +69,12 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     wxSize size = view->GetClientSize();
     wxPoint onPath = window(vertexX, vertexY);
     // Beside the polyline: outside its box, towards the nearer side of the view.
-    const auto* polyline = drawing.EntityRecords().GetHead();
-    wxPoint boxLeft = window(polyline->m_minimum[0], polyline->m_minimum[1]);
-    wxPoint boxRight = window(polyline->m_maximum[0], polyline->m_maximum[1]);
+    double box[6] = {};
+    drawing.SetDataHeadPosition();
+    drawing.SetDataNextPosition();
+    drawing.GetCurrentDataMinMax(box[0], box[1], box[2], box[3], box[4], box[5]);
+    wxPoint boxLeft = window(box[0], box[1]);
+    wxPoint boxRight = window(box[3], box[4]);
     int besideX = std::max(boxLeft.x, boxRight.x) + 25;
     if (besideX > size.x - 5)
         besideX = std::min(boxLeft.x, boxRight.x) - 25;
@@ -90,7 +93,7 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     };
     bool passed = true;
     bool enabled = false;
-    std::size_t before = drawing.EntityRecords().GetCount();
+    std::size_t before = drawing.EntityCount();
 
     input.MouseMove(view->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
     Settle();
@@ -115,7 +118,7 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
         Check("commands",
               prompt() == "Specify through point : ", "a click on the polyline asks for the through point");
     click(beside);
-    std::size_t afterOffset = drawing.EntityRecords().GetCount();
+    std::size_t afterOffset = drawing.EntityCount();
     std::fprintf(stderr, "quadrel: commands entities %zu before, %zu after the offset\n", before,
                  afterOffset);
     passed &= Check("commands", afterOffset > before, "a click beside it offsets the polyline");
@@ -127,8 +130,7 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     Settle();
     input.Char('Z', wxMOD_CONTROL);
     Settle();
-    passed &=
-        Check("commands", drawing.EntityRecords().GetCount() == before, "Ctrl+Z takes the offset path away");
+    passed &= Check("commands", drawing.EntityCount() == before, "Ctrl+Z takes the offset path away");
     passed &= Check("commands", !view->UpdateCommand(ID_EDIT_UNDO, &enabled) || !enabled,
                     "nothing is left to undo");
     if (last == CommandStage::Undo)
@@ -138,8 +140,7 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     redo.SetEventObject(&frame);
     frame.ProcessWindowEvent(redo);
     Settle();
-    passed &=
-        Check("commands", drawing.EntityRecords().GetCount() == afterOffset, "Edit > Redo brings it back");
+    passed &= Check("commands", drawing.EntityCount() == afterOffset, "Edit > Redo brings it back");
     passed &= Check("commands", view->UpdateCommand(ID_EDIT_UNDO, &enabled) && enabled,
                     "the offset can be undone again");
     if (last == CommandStage::Redo)
@@ -149,15 +150,13 @@ bool ExerciseCommands(CMainFrame& frame, CommandStage last) {
     passed &= Check("commands", view->Interaction().SelectionCount() == 1, "a click selects the polyline");
     input.Char(WXK_DELETE);
     Settle();
-    passed &= Check("commands", drawing.EntityRecords().GetCount() == afterOffset - 1,
-                    "Delete erases the selection");
+    passed &= Check("commands", drawing.EntityCount() == afterOffset - 1, "Delete erases the selection");
     passed &=
         Check("commands",
               line->Input().empty() && prompt() == "Command : ", "the erase returns to the idle prompt");
     input.Char(WXK_BACK, wxMOD_ALT);
     Settle();
-    passed &= Check("commands", drawing.EntityRecords().GetCount() == afterOffset,
-                    "Alt+Backspace undoes the erase");
+    passed &= Check("commands", drawing.EntityCount() == afterOffset, "Alt+Backspace undoes the erase");
     return passed;
 }
 
