@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
         Figure(name + "_split_peak", split.peakBytes / 1e6, "MB");
         if (!size.mixed) {
             Reading plain{true}, watched{true};
-            for (int run = 0; run < size.runs + 1 && plain.ok && watched.ok; ++run) {
+            // A ratio near 1 drowns in the noise of a shared machine: more turns than the figures above.
+            for (int run = 0; run < 3 * size.runs && plain.ok && watched.ok; ++run) {
                 KeepBest(plain, RunInChild([&] { return OpenOnly(path, false); }));
                 KeepBest(watched, RunInChild([&] { return OpenOnly(path, true); }));
             }
