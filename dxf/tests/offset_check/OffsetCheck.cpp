@@ -107,13 +107,19 @@ ClipperLib::Paths ClipperRegion(const Outline& outline, double delta, ClipperLib
     return region;
 }
 
-double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
+// The area of a combined with b: their symmetric difference (ctXor), or a less b (ctDifference).
+double CombinedArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, ClipperLib::ClipType how,
+                    const Frame& frame) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(a, ClipperLib::ptSubject, true);
     clipper.AddPaths(b, ClipperLib::ptClip, true);
     ClipperLib::Paths result;
-    clipper.Execute(ClipperLib::ctXor, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    clipper.Execute(how, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return std::fabs(Area(result, frame));
+}
+
+double XorArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
+    return CombinedArea(a, b, ClipperLib::ctXor, frame);
 }
 
 // The winding number about (x, y) of the polygon of a closed polyline's vertices (its arcs taken as
@@ -134,12 +140,7 @@ int ChordWinding(const Vertices& vertices, double x, double y) {
 
 // The area of a less b.
 double DifferenceArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
-    ClipperLib::Clipper clipper;
-    clipper.AddPaths(a, ClipperLib::ptSubject, true);
-    clipper.AddPaths(b, ClipperLib::ptClip, true);
-    ClipperLib::Paths result;
-    clipper.Execute(ClipperLib::ctDifference, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return std::fabs(Area(result, frame));
+    return CombinedArea(a, b, ClipperLib::ctDifference, frame);
 }
 
 std::string Text(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
