@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 using edit_test::EditDrawing;
-using edit_test::Text;
 
 namespace {
 
@@ -58,9 +57,10 @@ TEST(ModifyDelete, RemovesTheEntityAndRecordsItsCopy) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(ThreeEntities()), 0);
     EXPECT_EQ(drawing.ModifyDelete(2, true), 0);
-    EXPECT_EQ(drawing.Find(drawing.m_listEntities, 2), nullptr);
+    for (const edit_test::Values& values : edit_test::QueryEntities(drawing))
+        EXPECT_NE(values.id, 2u);
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{2});
-    EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "CIRCLE");
+    EXPECT_EQ(drawing.HistoryOldTypes().at(0), kw::kTypeCircle);
 }
 
 TEST(ModifyDelete, UnknownIdentifierEmptiesTheHistoryOnly) {

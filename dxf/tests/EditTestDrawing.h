@@ -114,33 +114,41 @@ public:
         return all;
     }
 
-    // The identifiers of a history walk.
-    std::vector<unsigned long> HistoryOldIds() {
-        std::vector<unsigned long> ids;
-        if (SetHistoryOldHeadPosition() != 0)
-            return ids;
-        while (SetHistoryOldNextPosition() == 0) {
+    // The identifiers and types of a history list, walked through the history interface.
+    struct HistoryEntry {
+        unsigned long id;
+        unsigned int type;
+    };
+    std::vector<HistoryEntry> History(bool old) {
+        std::vector<HistoryEntry> entries;
+        if ((old ? SetHistoryOldHeadPosition() : SetHistoryNewHeadPosition()) != 0)
+            return entries;
+        while ((old ? SetHistoryOldNextPosition() : SetHistoryNewNextPosition()) == 0) {
             char layer[256];
             unsigned int type, count;
             unsigned long id;
             bool selected;
-            GetHistoryOldParams(*layer, type, id, count, selected);
-            ids.push_back(id);
+            if (old)
+                GetHistoryOldParams(*layer, type, id, count, selected);
+            else
+                GetHistoryNewParams(*layer, type, id, count, selected);
+            entries.push_back({id, type});
         }
-        return ids;
+        return entries;
     }
-    std::vector<unsigned long> HistoryNewIds() {
+    std::vector<unsigned long> HistoryOldIds() { return Ids(History(true)); }
+    std::vector<unsigned long> HistoryNewIds() { return Ids(History(false)); }
+    std::vector<unsigned int> HistoryOldTypes() {
+        std::vector<unsigned int> types;
+        for (const HistoryEntry& entry : History(true))
+            types.push_back(entry.type);
+        return types;
+    }
+
+    static std::vector<unsigned long> Ids(const std::vector<HistoryEntry>& entries) {
         std::vector<unsigned long> ids;
-        if (SetHistoryNewHeadPosition() != 0)
-            return ids;
-        while (SetHistoryNewNextPosition() == 0) {
-            char layer[256];
-            unsigned int type, count;
-            unsigned long id;
-            bool selected;
-            GetHistoryNewParams(*layer, type, id, count, selected);
-            ids.push_back(id);
-        }
+        for (const HistoryEntry& entry : entries)
+            ids.push_back(entry.id);
         return ids;
     }
 

@@ -34,7 +34,7 @@ TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
     EXPECT_DOUBLE_EQ(lines[3].a[4][0], 0); // the closing segment back to the first vertex
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
     EXPECT_EQ(drawing.HistoryNewIds(), (std::vector<unsigned long>{2, 3, 4, 5}));
-    EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "LWPOLYLINE");
+    EXPECT_EQ(drawing.HistoryOldTypes().at(0), kw::kTypeLWPolyLine);
 }
 
 TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
@@ -78,8 +78,8 @@ TEST(ModifyExplode, UnselectedEntitiesStay) {
     drawing.SetDataSelected(2);
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_EQ(edit_test::QueryEntities(drawing).size(), 2u);
-    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "LWPOLYLINE");
-    EXPECT_EQ(drawing.m_listEntities.GetTail()->m_id, 3u);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).front().type, kw::kTypeLWPolyLine);
+    EXPECT_EQ(edit_test::QueryEntities(drawing).back().id, 3u);
 }
 
 TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
@@ -125,7 +125,7 @@ TEST(ModifyExplode, SelfReferringBlocksStopAtABlockBeingExpanded) {
     direct.SelectAll();
     direct.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_EQ(edit_test::QueryEntities(direct).size(), 1u);
-    EXPECT_EQ(Text(direct.m_listEntities.GetHead()->m_common, 0), "LINE");
+    EXPECT_EQ(edit_test::QueryEntities(direct).front().type, kw::kTypeLine);
 
     EditDrawing mutual;
     std::string blocks = dxf_text::Block("A", dxf_text::Point(1, 0) + dxf_text::Insert("B", 0, 10)) +
@@ -157,7 +157,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_EQ(edit_test::QueryEntities(drawing).size(), 11u);
-    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_common, 0), "INSERT");
+    EXPECT_EQ(edit_test::QueryEntities(drawing).front().type, kw::kTypeInsert);
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{2});
     EXPECT_EQ(drawing.HistoryNewIds().size(), 10u);
 
@@ -263,7 +263,7 @@ TEST(ModifyExplode, PolylineVerticesAtTheirZ) {
     EXPECT_EQ(lines[0].layer, "P");
     EXPECT_DOUBLE_EQ(lines[0].a[2][0], 2);
     EXPECT_DOUBLE_EQ(lines[0].a[4][0], 4);
-    EXPECT_EQ(Text(drawing.m_listHistoryOld.GetHead()->m_common, 0), "POLYLINE");
+    EXPECT_EQ(drawing.HistoryOldTypes().at(0), kw::kTypePolyLine);
 }
 
 } // namespace
