@@ -56,7 +56,8 @@ std::size_t LongestSegment(const Path& path) {
 }
 
 // The tool paths of a closed contour offset by the radius to one side (+1 outside, -1 inside).
-std::vector<Path> Compensated(const Contour& contour, double signedArea, int side, double radius) {
+std::vector<Path> Compensated(const Contour& contour, double signedArea, const Box& box, int side,
+                              double radius) {
     const Path& path = contour.path;
     const std::size_t segment = LongestSegment(path);
     const Point mid = SegmentMidpoint(path, segment);
@@ -75,7 +76,6 @@ std::vector<Path> Compensated(const Contour& contour, double signedArea, int sid
     const Point pick{mid.x + tangent.y * away, mid.y - tangent.x * away};
     std::vector<kw::offset::OffsetPolyline> loops;
     kw::offset::ModifyOffset_LWPOLYLINE2(path.vertices, true, radius, pick.x, pick.y, loops);
-    const Box box = PathBox(path);
     const double closing = kClosingFraction * std::max(box.x1 - box.x0, box.y1 - box.y0);
     std::vector<Path> kept;
     for (auto& loop : loops) {
@@ -345,7 +345,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
         if (side == 0)
             paths.push_back(contour.path);
         else
-            paths = Compensated(contour, nesting.signedArea[i], side, options.toolRadius);
+            paths = Compensated(contour, nesting.signedArea[i], nesting.boxes[i], side, options.toolRadius);
         if (paths.empty()) {
             ++summary.skipped;
             summary.skippedReasons.push_back(ContourName(contour, i) +

@@ -63,37 +63,43 @@ private:
 
 Nesting FindNesting(const std::vector<Contour>& contours) {
     const std::size_t count = contours.size();
-    Nesting nesting{std::vector<int>(count, 0), std::vector<int>(count, -1), std::vector<double>(count, 0.0)};
-    std::vector<Box> boxes(count);
+    Nesting nesting{std::vector<int>(count, 0), std::vector<int>(count, -1), std::vector<double>(count, 0.0),
+                    std::vector<Box>(count)};
     std::vector<double> areas(count, 0.0);
     std::vector<int> closed;
     for (std::size_t i = 0; i < count; ++i) {
-        boxes[i] = PathBox(contours[i].path);
+        nesting.boxes[i] = PathBox(contours[i].path);
         if (contours[i].path.closed) {
             nesting.signedArea[i] = SignedArea(contours[i].path);
             areas[i] = std::fabs(nesting.signedArea[i]);
             closed.push_back(static_cast<int>(i));
         }
     }
-    const BoxGrid grid(boxes, closed);
-    std::vector<std::vector<int>> holdersOf(count);
+    const BoxGrid grid(nesting.boxes, closed);
+    // The holders of contour i: holders[firstHolder[i] .. firstHolder[i + 1]).
+    std::vector<int> holders;
+    std::vector<std::size_t> firstHolder(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
+        firstHolder[i] = holders.size();
         // A point of the contour's own line: a contour that holds it holds this point too, unless
         // the two touch there.
         const Point probe = SegmentMidpoint(contours[i].path, 0);
         grid.ForEachHolding(probe, [&](int holder) {
             const auto at = static_cast<std::size_t>(holder);
             if (at != i && areas[at] > areas[i] && Contains(contours[at].path, probe))
-                holdersOf[i].push_back(holder);
+                holders.push_back(holder);
         });
-        nesting.holders[i] = static_cast<int>(holdersOf[i].size());
+        nesting.holders[i] = static_cast<int>(holders.size() - firstHolder[i]);
     }
+    firstHolder[count] = holders.size();
     // The innermost holder is the holder that is itself held most.
     for (std::size_t i = 0; i < count; ++i)
-        for (int holder : holdersOf[i])
+        for (std::size_t h = firstHolder[i]; h < firstHolder[i + 1]; ++h) {
+            const int holder = holders[h];
             if (nesting.parent[i] < 0 || nesting.holders[static_cast<std::size_t>(holder)] >
                                              nesting.holders[static_cast<std::size_t>(nesting.parent[i])])
                 nesting.parent[i] = holder;
+        }
     return nesting;
 }
 

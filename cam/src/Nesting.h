@@ -2,6 +2,8 @@
 // contour is tested only against the contours whose box holds a point of it.
 #pragma once
 
+#include "PathGeometry.h"
+
 #include <kw/Cam.h>
 
 #include <vector>
@@ -15,6 +17,8 @@ struct Nesting {
     std::vector<int> parent;
     // The area contour i encloses, positive when it runs counter-clockwise; 0 for an open path.
     std::vector<double> signedArea;
+    // The box around contour i, arcs included.
+    std::vector<Box> boxes;
 };
 
 Nesting FindNesting(const std::vector<Contour>& contours);
