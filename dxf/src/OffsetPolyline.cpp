@@ -432,12 +432,37 @@ void AddCornerRegion(const PathSegment& firstBefore, const PathSegment& secondBe
         regions.push_back(region);
 }
 
+// A reflected arc matters where a corner beside it is convex: the rounding arcs there meet it. Between
+// two corners that are not (a fillet that meets its sides tangentially), the sides' offsets meet each
+// other directly, and the arc is left out as an arc that vanished.
+void DropReflectedBetweenConcaveCorners(std::vector<PathSegment>& shifted, bool closed, double d) {
+    const std::size_t count = shifted.size();
+    if (count < 3)
+        return;
+    std::vector<char> drop(count, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!shifted[k].reflected || (!closed && (k == 0 || k + 1 == count)))
+            continue;
+        const PathSegment& before = shifted[(k + count - 1) % count];
+        const PathSegment& after = shifted[(k + 1) % count];
+        if (!before.reflected && !after.reflected && !IsConvexCorner(before, shifted[k], d) &&
+            !IsConvexCorner(shifted[k], after, d))
+            drop[k] = 1;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count; ++k)
+        if (drop[k] == 0)
+            shifted[kept++] = shifted[k];
+    shifted.resize(kept);
+}
+
 // Shifts every segment by the signed distance d and joins neighbours in travel order (a join moves
 // the end of one and the start of the next). The path with the bridges put between segments that do
 // not meet goes to path, the corner regions of the joins that ran segments on to go to regions.
 void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, SegmentPath* path,
                      std::vector<CornerRegion>* regions) {
     std::vector<PathSegment> shifted = GetShiftedSegments(source, d);
+    DropReflectedBetweenConcaveCorners(shifted, pathClosed, d);
     const std::size_t count = shifted.size();
     std::vector<NORMAL_PARAM> bridges(count);
     std::vector<char> bridged(count, 0);

@@ -83,11 +83,10 @@ TEST(OffsetPolyline, CircleLikePolylineOutwardKeepsQuarterSweepBulges) {
     EXPECT_NEAR(SignedArea(result[0].vertices), std::numbers::pi * 11.5 * 11.5, 1e-6);
 }
 
-TEST(OffsetPolyline, ArcThatShrinksThroughItsCentreIsKeptReflected) {
+TEST(OffsetPolyline, ArcThatShrinksAwayBetweenTangentSidesLetsThemJoin) {
     // A slot: a straight side, a half circle of radius 2 (bulge 1), a straight side back, and the
-    // closing side. Inward by 2.5 the half circle shrinks through its centre: the points 2.5 from it
-    // on the far side of the centre, an arc of radius 0.5 about (10, 2), stay in the path. Nothing
-    // of the 4 wide slot is left.
+    // closing side. Inward by 2.5 the half circle vanishes and the sides, which it meets tangentially,
+    // are joined directly. Nothing of the 4 wide slot is left.
     const Vertices slot = {{0, 0, 0}, {10, 0, 1.0}, {10, 4, 0}, {0, 4, 0}};
     bool closed = false;
     const SegmentPath source = GetPolylineSegments(slot, true, closed);
@@ -96,16 +95,36 @@ TEST(OffsetPolyline, ArcThatShrinksThroughItsCentreIsKeptReflected) {
     SegmentPath path;
     GetOffsetPath(source, closed, 2.5, 5.0, 2.0, d, path);
     EXPECT_EQ(d, -2.5);
-    int arcs = 0;
     for (const NORMAL_PARAM& segment : path)
-        if (segment.radius > 0.0) {
-            ++arcs;
-            EXPECT_NEAR(segment.radius, 0.5, 1e-12);
-            EXPECT_NEAR(segment.f1, 10.0, 1e-12);
-            EXPECT_NEAR(segment.f2, 2.0, 1e-12);
-        }
-    EXPECT_EQ(arcs, 1);
+        EXPECT_EQ(segment.radius, 0.0);
     EXPECT_TRUE(Offset(slot, true, 2.5, 5.0, 2.0).empty());
+}
+
+TEST(OffsetPolyline, NotchThatShrinksThroughItsCentreKeepsTheDistanceAtItsCorners) {
+    // A square with a notch 2 wide in its bottom side (an arc of radius 1.82 bulging in, meeting the
+    // side at corners). Outward by 2 the notch shrinks through its centre and stays reflected, with
+    // rounding arcs about the corners (4, 0) and (6, 0): below the notch the offset meets itself where
+    // they cross, at (5, -sqrt(3)), and no vertex comes nearer the corners.
+    const Vertices notched = {{0, 0, 0}, {4, 0, -0.3}, {6, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    bool closed = false;
+    const SegmentPath source = GetPolylineSegments(notched, true, closed);
+    double d = 0.0;
+    SegmentPath path;
+    GetOffsetPath(source, closed, 2.0, -1.0, 5.0, d, path);
+    int reflected = 0;
+    for (const NORMAL_PARAM& segment : path)
+        reflected += segment.radius > 0.0 && segment.radius < 0.5;
+    EXPECT_EQ(reflected, 1);
+    const auto result = Offset(notched, true, 2.0, -1.0, 5.0);
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_TRUE(result[0].closed);
+    bool meeting = false;
+    for (const PolylineVertex& v : result[0].vertices) {
+        EXPECT_GE(std::min(std::hypot(v.x - 4, v.y), std::hypot(v.x - 6, v.y)), 2.0 - 1e-9)
+            << "(" << v.x << ", " << v.y << ")";
+        meeting = meeting || (std::fabs(v.x - 5) < 1e-9 && std::fabs(v.y + std::sqrt(3.0)) < 1e-9);
+    }
+    EXPECT_TRUE(meeting);
 }
 
 TEST(OffsetPolyline, ConvexCornerNextToAnArcIsRounded) {
