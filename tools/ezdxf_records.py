@@ -21,6 +21,8 @@ class Inventory:
 
     def __init__(self, path):
         self.handles = collections.defaultdict(set)  # handle: kinds of the records that define it
+        self.pointers = collections.defaultdict(set)  # handle: (record kind, code) of the groups naming it
+        self.records = {}  # handle: the kind of the record whose own handle it is (its first 5, or 105)
         self.header = {}  # name: the first value given, as written
         self.tables = collections.defaultdict(list)
         with open(path, "rb") as stream:  # lines end at LF only (a text's bytes may hold other breaks)
@@ -29,6 +31,7 @@ class Inventory:
         expect = None  # the group whose next 2 names the section, table or entry
         variable = None  # the header variable whose first value is still to come
         record = None  # the kind of the record being read
+        own_handle_seen = False
         for index in range(0, len(lines) - 1, 2):
             try:
                 code = int(lines[index])
@@ -37,6 +40,7 @@ class Inventory:
             value = lines[index + 1].strip()
             if code == 0:
                 record = value
+                own_handle_seen = False
                 expect = {"SECTION": "section", "TABLE": "table"}.get(value, "entry" if table else None)
                 if value in ("ENDSEC", "EOF"):
                     section = table = None
@@ -58,6 +62,11 @@ class Inventory:
                 variable = None
             if code in (5, 105):
                 self.handles[value.upper()].add(record)
+                if code == 105 or not own_handle_seen:
+                    self.records[value.upper()] = record
+                own_handle_seen = True
+            elif is_handle_code(code) and code < 1000:
+                self.pointers[value.upper()].add((record, code))
 
 
 # --- what ezdxf sees ---------------------------------------------------------------------------------
@@ -84,7 +93,7 @@ class Description:
     attributes do not cover (points, knots, text, ...), the entities that belong to it (vertices,
     attributes, SEQEND) and every group ezdxf would write for it, by group code."""
 
-    __slots__ = ("kind", "attributes", "codes", "lists", "subs", "groups")
+    __slots__ = ("kind", "attributes", "codes", "lists", "subs", "groups", "tags")
 
     def __init__(self, entity, handles, dxfversion):
         from ezdxf.lldxf.tagwriter import TagCollector
@@ -132,8 +141,16 @@ class Description:
             entity.export_xdata(collector)
         except Exception as error:  # ezdxf cannot write what it read
             groups[-1].append("%s: %s" % (type(error).__name__, error))
-        for tag in collector.tags:
-            groups[tag.code].append(masked(tag.code, tag.value))
+        self.tags = [(tag.code, masked(tag.code, tag.value)) for tag in collector.tags]
+        for code, value in self.tags:
+            groups[code].append(value)
+        self.groups = {code: tuple(values) for code, values in groups.items()}
+
+    def regroup(self):
+        """groups again from tags, after tags were changed."""
+        groups = collections.defaultdict(list)
+        for code, value in self.tags:
+            groups[code].append(value)
         self.groups = {code: tuple(values) for code, values in groups.items()}
 
     def same(self, other):

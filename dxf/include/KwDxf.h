@@ -23,6 +23,13 @@ namespace kw::dxf {
 using kw::EntityType;
 using enum kw::EntityType;
 
+// What an erase changed besides removing the entities (EraseReferences.cpp), kept for undo and redo.
+class ReferenceChanges;
+struct ReferenceChangesDeleter {
+    void operator()(ReferenceChanges* changes) const;
+};
+using ReferenceChangesPtr = std::unique_ptr<ReferenceChanges, ReferenceChangesDeleter>;
+
 // Why a file is not read as a drawing.
 enum class OpenFailure {
     kNone,
@@ -489,6 +496,15 @@ public:
     int ModifyDeleteSelected(bool history);
     // Selects every top-level entity in one pass (SetDataSelected per identifier is a search each).
     int SetDataSelectedAll();
+    // Erasing takes with the entities what only they owned (their extension dictionaries and what
+    // those hold, groups left without members) and the references other records held to any of it:
+    // group members, sort-table entries, hatch boundary sources (with their counts), reactors and
+    // other application groups, dictionary entries; any other pointer to it becomes the null
+    // handle 0. What that changed, for the caller's undo step; null when it changed nothing else.
+    kw::dxf::ReferenceChangesPtr TakeReferenceChanges() { return std::move(m_referenceChanges); }
+    // Puts those records back as they were before the erase (forward false: the drawing as the erase
+    // left it) or as the erase left them (forward true: the drawing as it was before the erase).
+    int ApplyReferenceChanges(const kw::dxf::ReferenceChanges& changes, bool forward);
     int ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method);
 
 protected:
@@ -513,6 +529,10 @@ protected:
     void SetExplodeOffset(double x, double y, double z);
     // Removes an entity; a data cursor on it moves on instead of pointing at a freed record.
     int RemoveDrawingEntityAt(EntityList& list, EntityPosition position);
+    // After the entities with these handles were erased: removes what only they owned and the
+    // references to them, noting every change in m_referenceChanges.
+    void RemoveReferencesTo(std::vector<std::uint64_t> handles);
+    kw::dxf::ReferenceChangesPtr m_referenceChanges;
     // The blocks whose expansion is under way, so that a block referring to itself stops.
     std::vector<const kw::dxf::BlockRecord*> m_blocksBeingExploded;
     // Blocks whose references nest many levels deep multiply into more entities than memory holds: a
@@ -680,7 +700,8 @@ protected:
     // An entity of a kind without queries: every group after its common part.
     int ReadEntities_Other(Entity& entity, kw::dxf::LineReader& file);
     // Up to stated sub-records of the template into list, each from startCode to one of stopCodes;
-    // ends early at a code-0 pair or a record that took no group.
+    // ends early at a code-0 pair or a record that took no group. A negative stated reads records
+    // while the current group is startCode.
     int ReadList(std::vector<GroupRecord>& list, const kw::dxf::GroupTemplate& kind, int stated,
                  kw::dxf::LineReader& file, int startCode, std::initializer_list<int> stopCodes);
     // The start code of kinds that begin with group 10 (below version 5) or a subclass marker.

@@ -11,6 +11,7 @@ int CKwDxf::EmptyHistoryLists() {
     m_historyNewPosition = EntityPosition();
     m_historyOldEntity = nullptr;
     m_historyNewEntity = nullptr;
+    m_referenceChanges.reset();
     return 0;
 }
 

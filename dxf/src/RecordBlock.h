@@ -68,6 +68,12 @@ inline void WriteBlockCount(unsigned char* block, bool compact, int present, boo
     std::memcpy(block, &count, sizeof count);
 }
 
+// A block of the texts (ascending unique slots of kind, so that a compact block never holds more than
+// kCompactSlots) in storage, keeping layout when there is one: a record without present slots but
+// with a layout has a block. Null for no slot and no layout.
+const unsigned char* BuildBlock(TextStorage& storage, const GroupTemplate* kind, const SlotText* texts,
+                                int count, const unsigned char* layout = nullptr);
+
 // The number a compact form keeps in place of its text.
 struct CompactNumber {
     double value;

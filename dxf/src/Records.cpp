@@ -352,17 +352,15 @@ const unsigned char* BuildWideBlock(TextStorage& storage, const SlotText* texts,
     return block;
 }
 
-// texts: ascending unique slots of kind, so a compact block never holds more than kCompactSlots.
-// A layout is kept by the new block (a record without present slots but with a layout has a block).
-const unsigned char* BuildBlock(TextStorage& storage, const GroupTemplate* kind, const SlotText* texts,
-                                int count, const unsigned char* layout = nullptr) {
+} // namespace
+
+const unsigned char* record::BuildBlock(TextStorage& storage, const GroupTemplate* kind,
+                                        const SlotText* texts, int count, const unsigned char* layout) {
     if (count == 0 && !layout)
         return nullptr;
     return IsCompact(kind) ? BuildCompactBlock(storage, texts, count, layout)
                            : BuildWideBlock(storage, texts, count, layout);
 }
-
-} // namespace
 
 GroupRecord GroupRecord::Clone() const {
     GroupRecord copy;

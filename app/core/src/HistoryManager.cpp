@@ -179,6 +179,7 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
         }
     prepared_.clear();
     preparedOrder_.clear();
+    step->referenceChanges = drawing.TakeReferenceChanges();
     std::unordered_set<std::uint32_t> created;
     for (const HistoryRecord& record : step->newRecords)
         created.insert(record.identifier);
@@ -196,10 +197,14 @@ void CHistoryManager::Replay(CKwDxf& drawing, IHistoryView& view, const HistoryS
     kw::ValueBuffers buffers;
     if (forward) {
         Remove(drawing, step.removedEntities, step.oldRecords);
+        if (step.referenceChanges)
+            drawing.ApplyReferenceChanges(*step.referenceChanges, true);
         Recreate(drawing, step.createdEntities, {}, step.newRecords, buffers);
     } else {
         Remove(drawing, step.createdEntities, step.newRecords);
         Recreate(drawing, step.removedEntities, step.removedFollowers, step.oldRecords, buffers);
+        if (step.referenceChanges)
+            drawing.ApplyReferenceChanges(*step.referenceChanges, false);
     }
 }
 

@@ -1,9 +1,11 @@
 // The history on its own, with a view that records what is asked of it.
 #include "quadrel/HistoryManager.h"
 #include "TestDirectory.h"
+#include "kwtest/CorpusFiles.h"
 
 #include "KwDxf.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -109,6 +111,68 @@ TEST_F(History, RestoringAnIdentifierThatIsThereAddsNothing) {
     const auto& head = *drawing.EntityRecords().GetHead();
     EXPECT_EQ(drawing.RestoreEntityRecord(head), -1);
     EXPECT_EQ(Count(), 2u);
+}
+
+// An erase also takes what only the erased entities owned and the references to them out of other
+// records (groups, sort tables, hatch boundaries, reactors, dictionaries): undo puts all of it back and
+// redo takes it out again, so that the saved file is each time the one before or after the erase, on
+// every corpus drawing, for every third entity erased and for all of them.
+// Where two saved files part ("" when they are the same): a whole file in a failure message would be
+// megabytes.
+std::string Parting(const std::string& got, const std::string& wanted) {
+    if (got == wanted)
+        return {};
+    std::size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "byte " + std::to_string(at) + ": ..." + got.substr(from, 80) + "... instead of ..." +
+           wanted.substr(from, 80) + "...";
+}
+
+TEST(HistoryOnTheCorpus, EraseUndoRedoGiveBackEveryGroupOfTheDrawing) {
+    namespace fs = std::filesystem;
+    const std::vector<fs::path> drawingFiles = kwtest::CorpusDrawings();
+    if (drawingFiles.empty())
+        GTEST_SKIP() << "corpus not present";
+    const fs::path directory = kwtest::FreshTestDirectory();
+    auto saved = [&](CKwDxf& drawing) {
+        const fs::path file = directory / "saved.dxf";
+        EXPECT_EQ(drawing.Save(file.c_str()), 0);
+        return kwtest::ReadFile(file);
+    };
+    int drawings = 0, changedOthers = 0;
+    for (const fs::path& path : drawingFiles) {
+        CKwDxf drawing;
+        if (drawing.Open(path.c_str()) != 0 || drawing.EntityCount() == 0)
+            continue;
+        ++drawings;
+        SCOPED_TRACE(path.string());
+        RecordingView view;
+        quadrel::CHistoryManager history;
+        const std::string before = saved(drawing);
+        for (int every : {3, 1}) {
+            drawing.SelectEntitiesWhere([every](std::uint32_t id) { return (id - 1) % every == 0; });
+            history.PrepareStep(drawing);
+            drawing.ModifyDeleteSelected(true);
+            history.RecordStep(drawing, view);
+            const std::string after = saved(drawing);
+            history.Undo(drawing, view);
+            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo after erasing every " << every;
+            history.Redo(drawing, view);
+            EXPECT_EQ(Parting(saved(drawing), after), "") << "redo after erasing every " << every;
+            history.Undo(drawing, view);
+            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo again after erasing every " << every;
+            drawing.SetDataUnSelectedAll();
+        }
+        // Whether the erase changed other records too: the test means something only if some did.
+        drawing.SetDataSelectedAll();
+        drawing.ModifyDeleteSelected(false);
+        if (drawing.TakeReferenceChanges())
+            ++changedOthers;
+    }
+    EXPECT_GT(drawings, 90);
+    EXPECT_GT(changedOthers, 10);
 }
 
 } // namespace

@@ -56,6 +56,8 @@ struct HistoryStep {
     // For each removed entity, the entity it stood before (0 for the end), so that it goes back to
     // its place in the drawing's order.
     std::vector<std::uint32_t> removedFollowers;
+    // What an erase changed in the records that referred to the removed entities (null for none).
+    std::shared_ptr<const kw::dxf::ReferenceChanges> referenceChanges;
 };
 
 class CHistoryManager {
