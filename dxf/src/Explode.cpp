@@ -62,15 +62,24 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
         if (!entity->m_selected || !entity->m_common.IsPresent(kCommonName))
             continue;
         std::string_view name = entity->Name();
+        // A spline or polyline that gives no pieces (values it cannot be converted from) stays as it
+        // is: removing it would lose it from the drawing.
+        const std::uint64_t before = entities.GetCount();
         if (name == "SPLINE") {
             ModifyExplode_NURBS(entities, historyNew, entity, splineTolerance, lineTolerance, radiusTolerance,
                                 method, false);
+            if (entities.GetCount() == before)
+                continue;
             ModifyCopy_SPLINE(historyOld, entity, 0, 0, 0, false);
         } else if (name == "LWPOLYLINE") {
             ModifyExplode_LWPOLYLINE(entities, historyNew, entity);
+            if (entities.GetCount() == before)
+                continue;
             ModifyCopy_LWPOLYLINE(historyOld, entity, 0, 0, 0, false);
         } else if (name == "POLYLINE") {
             ModifyExplode_POLYLINE(entities, historyNew, entity);
+            if (entities.GetCount() == before)
+                continue;
             ModifyCopy_POLYLINE(historyOld, entity, 0, 0, 0, false);
         } else if (name == "INSERT") {
             if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget)

@@ -1,4 +1,5 @@
-// Every drawing of the corpus exploded whole: it saves, reopens, and holds only kinds explode leaves,
+// Every drawing of the corpus exploded whole: it saves, reopens, and holds only kinds explode leaves
+// (or entities that give no pieces and stay),
 // and the fingerprint of what it holds then (pieces, |area|, length, extents) is the one recorded in
 // data/explode_corpus_fingerprints.tsv. Each drawing is exploded again with its lines and polylines
 // reversed, which must give the same fingerprint. helpers/Fingerprint.h says how to record the
@@ -22,11 +23,19 @@ const std::string kFingerprints = std::string(KW_TEST_DATA_DIR) + "/explode_corp
 const std::set<unsigned int> kExploded = {kw::kTypeSpline, kw::kTypeLWPolyLine, kw::kTypePolyLine,
                                           kw::kTypeInsert};
 
-// No entity of the drawing is of a kind explode takes apart.
+// No entity of the drawing is of a kind explode takes apart, but those that give no pieces and so
+// stay: exploding the drawing again changes nothing.
 void ExpectNoneExploded(CKwDxf& drawing, const std::filesystem::path& path) {
+    bool left = false;
     for (const edit_test::Values& values : edit_test::QueryEntities(drawing))
-        EXPECT_EQ(kExploded.count(values.type), 0u)
-            << path << " entity " << values.id << " type " << values.type;
+        left = left || kExploded.count(values.type) != 0;
+    if (!left)
+        return;
+    const std::size_t count = edit_test::QueryEntities(drawing).size();
+    EXPECT_EQ(drawing.SetDataSelectedAll(), 0);
+    EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0) << path;
+    EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1) << path << " explodes again";
+    EXPECT_EQ(edit_test::QueryEntities(drawing).size(), count) << path;
 }
 
 // Explodes the whole drawing; the fingerprint of every entity it holds then.

@@ -70,6 +70,24 @@ TEST(ModifyExplode, APointAloneChangesNothing) {
     EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
 }
 
+// A spline whose knots do not fit its degree and control points, and a polyline of one vertex, give
+// no pieces: they stay in the drawing instead of being removed with nothing in their place.
+TEST(ModifyExplode, EntitiesThatGiveNoPiecesStay) {
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(
+                  dxf_text::Spline(3, {0, 1, 2, 3, 4}, {{0, 0}, {1250, 1560}, {3130, 610}, {2250, 1250}}) +
+                  dxf_text::LWPolyLine({{5, 5, 0}}, 0))),
+              0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    std::vector<Values> kept = edit_test::QueryEntities(drawing);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].type, kw::kTypeSpline);
+    EXPECT_EQ(kept[1].type, kw::kTypeLWPolyLine);
+    EXPECT_EQ(drawing.SetHistoryOldHeadPosition(), -1);
+    EXPECT_EQ(drawing.SetHistoryNewHeadPosition(), -1);
+}
+
 TEST(ModifyExplode, UnselectedEntitiesStay) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(dxf_text::LWPolyLine({{0, 0, 0}, {1, 0, 0}}, 0) +
