@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Explodes every drawing of a corpus whole with `quadrel-cli explode --all` and checks the result with
 ezdxf, an independent DXF implementation: ezdxf must read the file (strictly, not in recover mode)
-whenever it reads the source, and its model space may hold none of the kinds that explode replaces.
+whenever it reads the source, and its model space may hold none of the kinds that explode replaces,
+but the splines of the drawings in KEPT_SPLINES: there our reading of a SPLINE gives no values it can
+be converted from, so explode keeps it as it is. That list must stay exact, so that a mended reading
+shows here.
 
 usage: ezdxf_reads_exploded.py QUADREL_CLI CORPUS_DIR WORK_DIR
 Exit status 0 when every drawing passes, 1 when one fails, 77 (skipped) without ezdxf or corpus.
@@ -13,6 +16,18 @@ import sys
 
 SKIPPED = 77
 EXPLODED_KINDS = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"}
+# A periodic spline with fewer knots than its degree and control points need, and netDxf's splines,
+# written without knot and control-point counts and with a weight before each control point, are read
+# without values explode can take apart.
+KEPT_SPLINES = {
+    "cadquery/rational_spline.dxf",
+    "netdxf/sample_2000.dxf",
+    "netdxf/sample_2004.dxf",
+    "netdxf/sample_2007.dxf",
+    "netdxf/sample_2010.dxf",
+    "netdxf/sample_2013.dxf",
+    "netdxf/sample_2018.dxf",
+}
 
 
 def readable(ezdxf, path):
@@ -60,6 +75,12 @@ def main():
                 failures += 1
                 continue
             left = sorted({entity.dxftype() for entity in drawing.modelspace()} & EXPLODED_KINDS)
+            listed = os.path.relpath(source, corpus) in KEPT_SPLINES
+            if listed and left == ["SPLINE"]:
+                left = []
+            elif listed:
+                print(f"FAIL {source}: listed in KEPT_SPLINES but keeps {left or 'no spline'}")
+                failures += 1
             if left:
                 print(f"FAIL {source}: still holds {', '.join(left)}")
                 failures += 1
