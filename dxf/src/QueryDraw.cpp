@@ -4,21 +4,23 @@
 #include "RecordValues.h"
 #include "Records.h"
 
+#include <algorithm>
+
 using namespace kw::dxf;
 
 namespace {
 
-// One row of values: values[i] becomes the number of the group with codes[i], 0 when it is absent.
-template <int Count>
-void Row(const GroupRecord& record, const int (&codes)[Count], double* const* arrays,
-         const int (&into)[Count]) {
-    int slots[Count];
-    double row[Count] = {};
-    for (int i = 0; i < Count; ++i)
-        slots[i] = FirstSlot(record, codes[i]);
-    record.RealValues(slots, Count, row);
-    for (int i = 0; i < Count; ++i)
-        arrays[into[i]][0] = row[i];
+// One row of values: each group's number into the first element of its array, 0 when it is absent.
+void Row(const GroupRecord& record, std::span<const ValueCode> codes, double* const* arrays) {
+    constexpr std::size_t kMostRow = 9;
+    int slots[kMostRow];
+    double row[kMostRow] = {};
+    const std::size_t count = std::min(codes.size(), kMostRow);
+    for (std::size_t i = 0; i < count; ++i)
+        slots[i] = FirstSlot(record, codes[i].code);
+    record.RealValues(slots, static_cast<int>(count), row);
+    for (std::size_t i = 0; i < count; ++i)
+        arrays[codes[i].array][0] = row[i];
 }
 
 } // namespace
@@ -45,26 +47,23 @@ int CKwDxf::GetDataDrawValues(unsigned int type, unsigned int count, double* con
     case kTypeArc:
     case kTypeCircle:
         // The kinds most drawings are made of, read as the general query reads them; their values
-        // lie in the first seven arrays.
-        if (double row[13]; OneRowValues(*entity, type, row))
-            for (int index = 0; index < 7; ++index)
+        // lie in the arrays up to an ARC's radius.
+        if (double row[kw::kValueArrays]; OneRowValues(*entity, type, row))
+            for (int index = 0; index <= kw::ArcValues::kRadius; ++index)
                 arrays[index][0] = row[index];
         break;
     case kTypeRay:
-        Row(kind, {10, 20, 30, 11, 21, 31}, arrays, {0, 1, 2, 3, 4, 5});
-        break;
     case kTypePoint:
-        Row(kind, {10, 20, 30}, arrays, {0, 1, 2});
-        break;
     case kTypeEllipse:
-        Row(kind, {10, 20, 30, 11, 21, 31, 40, 41, 42}, arrays, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+        Row(kind, OneRowCodes(type), arrays);
         break;
     case kTypeLWPolyLine:
     case kTypePolyLine: {
-        arrays[5][0] = static_cast<double>(
-            PolylineVertexValues(kind, type == kTypeLWPolyLine, arrays[0], arrays[1], arrays[2], arrays[3]));
+        using V = kw::PolylineValues;
+        arrays[V::kVertexCount][0] = static_cast<double>(PolylineVertexValues(
+            kind, type == kTypeLWPolyLine, arrays[V::kX], arrays[V::kY], arrays[V::kZ], arrays[V::kBulge]));
         const int flags = FirstSlot(kind, 70);
-        arrays[4][0] = flags >= 0 ? kind.RealValue(flags) : 0.0;
+        arrays[V::kFlags][0] = flags >= 0 ? kind.RealValue(flags) : 0.0;
         break;
     }
     case kTypeSpline:

@@ -31,6 +31,39 @@ double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
 
 } // namespace
 
+std::span<const ValueCode> kw::dxf::OneRowCodes(unsigned int type) {
+    using Line = kw::LineValues;
+    using Arc = kw::ArcValues;
+    using Point = kw::PointValues;
+    using Ellipse = kw::EllipseValues;
+    static constexpr ValueCode kLineCodes[] = {{Line::kStartX, 10}, {Line::kStartY, 20}, {Line::kStartZ, 30},
+                                               {Line::kEndX, 11},   {Line::kEndY, 21},   {Line::kEndZ, 31}};
+    // A CIRCLE is the first four of an ARC's.
+    static constexpr ValueCode kArcCodes[] = {{Arc::kCentreX, 10},    {Arc::kCentreY, 20},
+                                              {Arc::kCentreZ, 30},    {Arc::kRadius, 40},
+                                              {Arc::kStartAngle, 50}, {Arc::kEndAngle, 51}};
+    static constexpr ValueCode kPointCodes[] = {{Point::kX, 10}, {Point::kY, 20}, {Point::kZ, 30}};
+    static constexpr ValueCode kEllipseCodes[] = {
+        {Ellipse::kCentreX, 10}, {Ellipse::kCentreY, 20},        {Ellipse::kCentreZ, 30},
+        {Ellipse::kMajorX, 11},  {Ellipse::kMajorY, 21},         {Ellipse::kMajorZ, 31},
+        {Ellipse::kRatio, 40},   {Ellipse::kStartParameter, 41}, {Ellipse::kEndParameter, 42}};
+    switch (type) {
+    case kTypeLine:
+    case kTypeRay:
+        return kLineCodes;
+    case kTypeArc:
+        return kArcCodes;
+    case kTypeCircle:
+        return std::span<const ValueCode>(kArcCodes).first(4);
+    case kTypePoint:
+        return kPointCodes;
+    case kTypeEllipse:
+        return kEllipseCodes;
+    default:
+        return {};
+    }
+}
+
 unsigned int CKwDxf::GetEntitiesTypeOf(const Entity& entity) {
     if (entity.m_type != Entity::kTypeUnknown)
         return entity.m_type;
@@ -81,47 +114,23 @@ int CKwDxf::GetCommonEntitiesCount(const Entity* entity) {
 
 ValueLayout CKwDxf::GetValueLayout(const Entity& entity, unsigned int type) {
     ValueLayout layout;
-    std::uint32_t rows = static_cast<std::uint32_t>(GetCommonEntitiesCount(&entity));
-    auto set = [&layout](std::initializer_list<int> arrays, std::uint32_t length) {
-        for (int array : arrays)
-            layout.length[array] = length;
-    };
-    switch (type) {
-    case kTypeLine:
-    case kTypeRay:
-        set({0, 1, 2, 3, 4, 5}, rows);
-        break;
-    case kTypeArc:
-    case kTypeCircle:
-        set({0, 1, 2, 3, 4, 6}, rows);
-        break;
-    case kTypePoint:
-        set({0, 1, 2}, rows);
-        break;
-    case kTypeEllipse:
-        set({0, 1, 2, 3, 4, 5, 6, 7, 8}, rows);
-        break;
-    case kTypeLWPolyLine:
-        // A lightweight polyline has no Z: its a2 is all zeros and needs no room.
-        set({0, 1, 3}, rows);
-        set({4, 5}, 1);
-        break;
-    case kTypePolyLine:
-        set({0, 1, 2, 3}, rows);
-        set({4, 5}, 1);
-        break;
-    case kTypeSpline: {
-        // Each list by its own length, so control or fit points that outnumber the knots still fit.
-        const GroupRecord& spline = entity.m_kind;
-        set({0, 1, 2, 5, 9}, 1);
-        set({3, 4}, static_cast<std::uint32_t>(spline.Children(kKnotList).size()));
-        set({6, 7, 8}, static_cast<std::uint32_t>(spline.Children(kControlList).size()));
-        set({10, 11, 12}, static_cast<std::uint32_t>(spline.Children(kFitList).size()));
-        break;
+    const auto rows = static_cast<std::uint32_t>(GetCommonEntitiesCount(&entity));
+    // Each list of a spline by its own length, so control or fit points that outnumber the knots still
+    // fit; the INSERT's point is read by GetEntitiesInsert, not from here.
+    kw::SplineCounts spline;
+    if (type == kTypeSpline) {
+        const GroupRecord& kind = entity.m_kind;
+        spline = {static_cast<std::uint32_t>(kind.Children(kKnotList).size()),
+                  static_cast<std::uint32_t>(kind.Children(kControlList).size()),
+                  static_cast<std::uint32_t>(kind.Children(kFitList).size())};
     }
-    default:
-        break;
+    if (type != kTypeInsert) {
+        const kw::ValueLengths lengths = kw::FilledLengths(type, rows, spline);
+        std::copy(lengths.of.begin(), lengths.of.end(), layout.length);
     }
+    // A lightweight polyline has no Z: its Z is all zeros and needs no room.
+    if (type == kTypeLWPolyLine)
+        layout.length[kw::PolylineValues::kZ] = 0;
     for (int array = 0; array < 13; ++array) {
         layout.offset[array] = layout.total;
         layout.total += layout.length[array];
@@ -137,7 +146,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
                   bool report) {
     auto array = [&](int index) { return values + layout.offset[index]; };
     const GroupRecord& kind = entity.m_kind;
-    auto simpleRow = [&](std::initializer_list<std::pair<int, int>> arraysAndCodes) {
+    auto simpleRow = [&](std::span<const ValueCode> codes) {
         if (!entity.HasKind())
             return;
         // Asked in the template's slot order, so the record is walked once.
@@ -145,49 +154,46 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
         int slots[kMostRow];
         double row[kMostRow] = {};
         int count = 0;
-        for (auto [index, code] : arraysAndCodes)
-            slots[count++] = FirstSlot(kind, code);
+        for (const ValueCode& value : codes)
+            slots[count++] = FirstSlot(kind, value.code);
         kind.RealValues(slots, count, row);
         count = 0;
-        for (auto [index, code] : arraysAndCodes)
-            array(index)[0] = row[count++];
+        for (const ValueCode& value : codes)
+            array(value.array)[0] = row[count++];
     };
     switch (type) {
     case kTypeLine:
     case kTypeRay:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 11}, {4, 21}, {5, 31}});
-        break;
     case kTypeArc:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}, {6, 40}, {3, 50}, {4, 51}});
+    case kTypePoint:
+    case kTypeEllipse:
+        simpleRow(OneRowCodes(type));
         break;
     case kTypeCircle:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}, {6, 40}});
+        simpleRow(OneRowCodes(type));
         if (entity.HasKind())
-            array(4)[0] = 360.0;
-        break;
-    case kTypePoint:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}});
-        break;
-    case kTypeEllipse:
-        simpleRow({{0, 10}, {1, 20}, {2, 30}, {3, 11}, {4, 21}, {5, 31}, {6, 40}, {7, 41}, {8, 42}});
+            array(kw::ArcValues::kEndAngle)[0] = 360.0;
         break;
     case kTypeLWPolyLine:
     case kTypePolyLine: {
+        using V = kw::PolylineValues;
         const bool lightweight = type == kTypeLWPolyLine;
-        // A lightweight polyline's a2 has no room: its Z is all zeros.
-        const std::size_t vertices = PolylineVertexValues(kind, lightweight, array(0), array(1),
-                                                          lightweight ? nullptr : array(2), array(3));
-        array(4)[0] = RealOfCode(kind, 70);
-        array(5)[0] = static_cast<double>(vertices);
+        // A lightweight polyline's Z has no room: it is all zeros.
+        const std::size_t vertices =
+            PolylineVertexValues(kind, lightweight, array(V::kX), array(V::kY),
+                                 lightweight ? nullptr : array(V::kZ), array(V::kBulge));
+        array(V::kFlags)[0] = RealOfCode(kind, 70);
+        array(V::kVertexCount)[0] = static_cast<double>(vertices);
         break;
     }
     case kTypeSpline: {
+        using V = kw::SplineValues;
         int knots = StatedCount(kind, 72), controls = StatedCount(kind, 73), fits = StatedCount(kind, 74);
-        array(0)[0] = RealOfCode(kind, 70);
-        array(1)[0] = RealOfCode(kind, 71);
-        array(2)[0] = knots;
-        array(5)[0] = controls;
-        array(9)[0] = fits;
+        array(V::kFlags)[0] = RealOfCode(kind, 70);
+        array(V::kDegree)[0] = RealOfCode(kind, 71);
+        array(V::kKnotCount)[0] = knots;
+        array(V::kControlCount)[0] = controls;
+        array(V::kFitCount)[0] = fits;
         const auto& knotRecords = kind.Children(kKnotList);
         if (static_cast<int>(knotRecords.size()) != knots) {
             if (report)
@@ -199,8 +205,8 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
         for (std::size_t i = 0; i < knotRecords.size(); ++i) {
             double knot[2] = {0.0, 1.0};
             knotRecords[i].RealValues(kKnotSlots, 2, knot);
-            array(3)[i] = knot[0];
-            array(4)[i] = knot[1];
+            array(V::kKnots)[i] = knot[0];
+            array(V::kWeights)[i] = knot[1];
         }
         const auto& controlRecords = kind.Children(kControlList);
         if (static_cast<int>(controlRecords.size()) != controls) {
@@ -213,7 +219,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
             double point[3] = {};
             controlRecords[i].RealValues(kPointSlots, 3, point);
             for (int axis = 0; axis < 3; ++axis)
-                array(6 + axis)[i] = point[axis];
+                array(V::kControlX + axis)[i] = point[axis];
         }
         const auto& fitRecords = kind.Children(kFitList);
         if (static_cast<int>(fitRecords.size()) != fits) {
@@ -225,7 +231,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
             double point[3] = {};
             fitRecords[i].RealValues(kPointSlots, 3, point);
             for (int axis = 0; axis < 3; ++axis)
-                array(10 + axis)[i] = point[axis];
+                array(V::kFitX + axis)[i] = point[axis];
         }
         break;
     }
@@ -238,47 +244,39 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
 } // namespace
 
 bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&values)[13]) {
-    // Per kind: its template, and the array and code of each value, in the template's slot order.
+    // Per kind: its template and the slots of its values in the template, found once.
     struct Row {
         const GroupTemplate* kind;
-        int count;
-        std::array<int, 6> arrays;
-        std::array<int, 6> codes;
+        unsigned int type;
+        std::span<const ValueCode> codes;
+        std::array<int, 6> slots{};
     };
-    static const Row kRows[] = {
-        {&kLine, 6, {0, 1, 2, 3, 4, 5}, {10, 20, 30, 11, 21, 31}},
-        {&kArc, 6, {0, 1, 2, 6, 3, 4}, {10, 20, 30, 40, 50, 51}},
-        {&kCircle, 4, {0, 1, 2, 6}, {10, 20, 30, 40}},
-    };
-    struct Slots {
-        std::array<int, 6> of[std::size(kRows)];
-        Slots() {
-            for (std::size_t row = 0; row < std::size(kRows); ++row)
-                for (int i = 0; i < kRows[row].count; ++i)
-                    of[row][static_cast<std::size_t>(i)] =
-                        kRows[row].kind->FindSlotFrom(kRows[row].codes[static_cast<std::size_t>(i)], 0);
+    struct Rows {
+        Row of[3] = {{&kLine, kTypeLine, OneRowCodes(kTypeLine)},
+                     {&kArc, kTypeArc, OneRowCodes(kTypeArc)},
+                     {&kCircle, kTypeCircle, OneRowCodes(kTypeCircle)}};
+        Rows() {
+            for (Row& row : of)
+                for (std::size_t i = 0; i < row.codes.size(); ++i)
+                    row.slots[i] = row.kind->FindSlotFrom(row.codes[i].code, 0);
         }
     };
-    std::size_t row;
-    if (type == kTypeLine)
-        row = 0;
-    else if (type == kTypeArc)
-        row = 1;
-    else if (type == kTypeCircle)
-        row = 2;
-    else
+    static const Rows rows;
+    const Row* row = std::find_if(std::begin(rows.of), std::end(rows.of),
+                                  [type](const Row& candidate) { return candidate.type == type; });
+    if (row == std::end(rows.of))
         return false;
     const GroupRecord& kind = entity.m_kind;
-    if (kind.Template() != kRows[row].kind)
+    if (kind.Template() != row->kind)
         return false;
-    static const Slots slots;
+    const int count = static_cast<int>(row->codes.size());
     double read[6] = {};
-    kind.RealValues(slots.of[row].data(), kRows[row].count, read);
+    kind.RealValues(row->slots.data(), count, read);
     std::fill(std::begin(values), std::end(values), 0.0);
-    for (int i = 0; i < kRows[row].count; ++i)
-        values[kRows[row].arrays[static_cast<std::size_t>(i)]] = read[i];
+    for (int i = 0; i < count; ++i)
+        values[row->codes[static_cast<std::size_t>(i)].array] = read[i];
     if (type == kTypeCircle)
-        values[4] = 360.0;
+        values[kw::ArcValues::kEndAngle] = 360.0;
     return true;
 }
 

@@ -5,7 +5,19 @@
 #include "KwDxf.h"
 #include "Records.h"
 
+#include <span>
+
 namespace kw::dxf {
+
+// A group of an entity's kind record and the value array its number goes into (kw/EntityValues.h).
+struct ValueCode {
+    int array;
+    int code;
+};
+
+// The groups of a LINE, RAY, ARC, CIRCLE, POINT or ELLIPSE, each into the first element of its array,
+// in their template's slot order (so that reading them walks the record once); empty for other types.
+std::span<const ValueCode> OneRowCodes(unsigned int type);
 
 // The first slot with the code in the record's template, or -1.
 inline int FirstSlot(const GroupRecord& record, int code) {
