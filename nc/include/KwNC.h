@@ -4,6 +4,7 @@
 // call either class the same way; they do nothing.
 #pragma once
 
+#include "kw/EntityValues.h"
 #include "kw/PtrList.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct KwNcEntity {
     std::uint32_t identifier = 0; // entity sequence number in the program, from 0
     unsigned char selected = 0;
     unsigned char clockwise = 0; // 1 for an arc the program runs clockwise (G02, or a right-turning G05)
-    unsigned char type = 0;      // 1 LINE, 2 ARC
+    unsigned char type = 0;      // kw::kTypeLine or kw::kTypeArc
     double extents[4];           // min x, min y, max x, max y
     // LINE: start x, y, 0, end x, y, 0. ARC: centre x, y, 0, radius, start and end angle in degrees,
     // running counter-clockwise from start to end.
@@ -131,8 +132,8 @@ protected:
     void SetMinMax_Arc(KwNcEntity& entity);
     void ClearData();
     // outputs[i] receives the value of array ai; a null output is left alone.
-    void GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[13]);
-    void GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[13]);
+    void GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]);
+    void GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]);
 
 private:
     kw::PtrList<KwNcEntity> m_listEntities;

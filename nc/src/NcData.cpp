@@ -59,13 +59,13 @@ void CKwNC::ClearData() {
 
 void CKwNC::AddData_LINE(double x0, double y0, double x1, double y1, ReaderState& state) {
     const double geometry[6] = {x0, y0, 0.0, x1, y1, 0.0};
-    AddData(1, geometry, false, state);
+    AddData(kw::kTypeLine, geometry, false, state);
 }
 
 void CKwNC::AddData_ARC(double centreX, double centreY, double radius, double startAngle, double endAngle,
                         bool clockwise, ReaderState& state) {
     const double geometry[6] = {centreX, centreY, 0.0, radius, startAngle, endAngle};
-    AddData(2, geometry, clockwise, state);
+    AddData(kw::kTypeArc, geometry, clockwise, state);
 }
 
 void CKwNC::AddData(std::uint32_t type, const double geometry[6], bool clockwise, ReaderState& state) {
@@ -83,9 +83,9 @@ void CKwNC::AddData(std::uint32_t type, const double geometry[6], bool clockwise
 }
 
 void CKwNC::SetMinMax(KwNcEntity& entity) {
-    if (entity.type == 1)
+    if (entity.type == kw::kTypeLine)
         SetMinMax_Line(entity);
-    else if (entity.type == 2)
+    else if (entity.type == kw::kTypeArc)
         SetMinMax_Arc(entity);
 }
 

@@ -1,9 +1,11 @@
 // The walk, the value queries and the selection: the drawing's interface for an NC program.
 #include "KwNC.h"
 
+#include "kw/EntityValues.h"
 #include "kw/Text.h"
 
 #include <cfloat>
+#include <initializer_list>
 
 namespace {
 
@@ -55,29 +57,53 @@ int CKwNC::GetDataLineParams(unsigned int& first, unsigned int& second, unsigned
     return 0;
 }
 
-void CKwNC::GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[13]) {
-    for (int i = 0; i < 6; ++i)
-        if (outputs[i] != nullptr)
-            *outputs[i] = entity.geometry[i];
+namespace {
+
+struct PackedValue {
+    int array;
+    double value;
+};
+
+void Pack(double* const outputs[kw::kValueArrays], std::initializer_list<PackedValue> values) {
+    for (const PackedValue& packed : values)
+        if (outputs[packed.array] != nullptr)
+            *outputs[packed.array] = packed.value;
 }
 
-void CKwNC::GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[13]) {
-    const double values[7] = {entity.geometry[0], entity.geometry[1], 0.0,
-                              entity.geometry[4], entity.geometry[5], 0.0,
-                              entity.geometry[3]};
-    for (int i = 0; i < 7; ++i)
-        if (i != 5 && outputs[i] != nullptr)
-            *outputs[i] = values[i];
+} // namespace
+
+// A line's geometry is its start and end point.
+void CKwNC::GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
+    using V = kw::LineValues;
+    const double* g = entity.geometry;
+    Pack(outputs, {{V::kStartX, g[0]},
+                   {V::kStartY, g[1]},
+                   {V::kStartZ, g[2]},
+                   {V::kEndX, g[3]},
+                   {V::kEndY, g[4]},
+                   {V::kEndZ, g[5]}});
+}
+
+// An arc's geometry is its centre, radius and start and end angle; it lies in the plane z = 0.
+void CKwNC::GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
+    using V = kw::ArcValues;
+    const double* g = entity.geometry;
+    Pack(outputs, {{V::kCentreX, g[0]},
+                   {V::kCentreY, g[1]},
+                   {V::kCentreZ, 0.0},
+                   {V::kStartAngle, g[4]},
+                   {V::kEndAngle, g[5]},
+                   {V::kRadius, g[3]}});
 }
 
 int CKwNC::GetDataValue(unsigned int, double& a0, double& a1, double& a2, double& a3, double& a4, double& a5,
                         double& a6, double&, double&, double*, double*, double*, double*, char**) {
-    double* const outputs[13] = {&a0, &a1, &a2, &a3, &a4, &a5, &a6};
+    double* const outputs[kw::kValueArrays] = {&a0, &a1, &a2, &a3, &a4, &a5, &a6};
     if (m_currentEntity == nullptr)
         return 0;
-    if (m_currentEntity->type == 1)
+    if (m_currentEntity->type == kw::kTypeLine)
         GetDataValue_LINE(*m_currentEntity, outputs);
-    else if (m_currentEntity->type == 2)
+    else if (m_currentEntity->type == kw::kTypeArc)
         GetDataValue_ARC(*m_currentEntity, outputs);
     return 0;
 }
@@ -85,14 +111,14 @@ int CKwNC::GetDataValue(unsigned int, double& a0, double& a1, double& a2, double
 int CKwNC::GetDataValue(unsigned int, unsigned int* colourNumber, double* a0, double* a1, double* a2,
                         double* a3, double* a4, double* a5, double* a6, double*, double*, double*, double*,
                         double*, double*, char**) {
-    double* const outputs[13] = {a0, a1, a2, a3, a4, a5, a6};
+    double* const outputs[kw::kValueArrays] = {a0, a1, a2, a3, a4, a5, a6};
     if (colourNumber != nullptr)
         *colourNumber = 0;
     if (m_currentEntity == nullptr)
         return 0;
-    if (m_currentEntity->type == 1)
+    if (m_currentEntity->type == kw::kTypeLine)
         GetDataValue_LINE(*m_currentEntity, outputs);
-    else if (m_currentEntity->type == 2)
+    else if (m_currentEntity->type == kw::kTypeArc)
         GetDataValue_ARC(*m_currentEntity, outputs);
     return 0;
 }
