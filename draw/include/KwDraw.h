@@ -112,6 +112,10 @@ public:
     // (and no frame begun) when no picture of the window's current size is kept.
     virtual HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
                                 std::int32_t lY1) = 0;
+    // Within a region frame, moves on to another rectangle of the window: it is cleared, what is drawn
+    // from here is clipped to it, and End keeps it in the picture with the earlier ones. The frame's
+    // state is that of a frame just begun. S_FALSE (and nothing changed) outside a region frame.
+    virtual HRESULT NextRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) = 0;
     // Records what is drawn from here to EndRecording, as it is drawn, for drawing it again in a later
     // frame (a pan changes no vertex, only where the window lies). Replaces any earlier recording.
     virtual HRESULT BeginRecording() = 0;

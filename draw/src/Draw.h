@@ -116,6 +116,7 @@ public:
     HRESULT KeepPicture(std::int32_t bKeep) override;
     HRESULT BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::int32_t lX1,
                         std::int32_t lY1) override;
+    HRESULT NextRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) override;
     HRESULT BeginRecording() override;
     HRESULT EndRecording() override;
     HRESULT Replay() override;
@@ -193,6 +194,7 @@ private:
     void BeginFrame(long lDC);
     void StorePicture();
     void RestorePicture();
+    void ClearRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1);
     void ForgetPicture();
     // Ends a recording that grew past its bound; the frame goes on drawing.
     void DropRecording();
@@ -291,9 +293,10 @@ private:
     bool m_recording = false;
     bool m_recordingKept = false;
     std::size_t m_recordedVertices = 0;
-    // The window rectangle a region frame redraws (x, y from the bottom, width, height), while one runs.
+    // The window rectangles a region frame redraws (x, y from the bottom, width, height), while one
+    // runs; the last is the one drawn into.
     bool m_regionFrame = false;
-    int m_region[4] = {0, 0, 0, 0};
+    std::vector<std::array<int, 4>> m_regions;
     Rgb m_topColour = {0, 0, 50};
     Rgb m_bottomColour = {0, 75, 25};
 };

@@ -94,20 +94,37 @@ HRESULT CDraw::BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::in
     if (!m_created || !m_keepPicture || m_pictureWidth == 0 || m_pictureWidth != width ||
         m_pictureHeight != height)
         return S_FALSE;
-    const int x0 = std::clamp(std::min(lX0, lX1), 0, width), x1 = std::clamp(std::max(lX0, lX1), 0, width);
-    const int y0 = std::clamp(std::min(lY0, lY1), 0, height), y1 = std::clamp(std::max(lY0, lY1), 0, height);
     BeginFrame(lDC);
     RestorePicture();
-    // Window rows count from the top, the renderer's from the bottom.
-    m_region[0] = x0;
-    m_region[1] = height - y1;
-    m_region[2] = x1 - x0;
-    m_region[3] = y1 - y0;
+    m_regions.clear();
     m_regionFrame = true;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(m_region[0], m_region[1], m_region[2], m_region[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearRegion(lX0, lY0, lX1, lY1);
     return S_OK;
+}
+
+HRESULT CDraw::NextRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) {
+    if (!m_created || !m_regionFrame)
+        return S_FALSE;
+    FlushSegments();
+    ForgetAppliedSizes();
+    m_colourSent = false;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    ClearRegion(lX0, lY0, lX1, lY1);
+    return S_OK;
+}
+
+// Clips to the window rectangle (client pixels from the top-left corner) and clears it.
+void CDraw::ClearRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1) {
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    const int x0 = std::clamp(std::min(lX0, lX1), 0, width), x1 = std::clamp(std::max(lX0, lX1), 0, width);
+    const int y0 = std::clamp(std::min(lY0, lY1), 0, height), y1 = std::clamp(std::max(lY0, lY1), 0, height);
+    // Window rows count from the top, the renderer's from the bottom.
+    const std::array<int, 4> region{x0, height - y1, x1 - x0, y1 - y0};
+    m_regions.push_back(region);
+    glScissor(region[0], region[1], region[2], region[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 // The kept picture over the whole window, pixel for pixel: the texture replaces the colour (no blending,
@@ -146,18 +163,19 @@ void CDraw::RestorePicture() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// At End: a region frame copies its rectangle into the kept picture, any other frame the whole window
+// At End: a region frame copies its rectangles into the kept picture, any other frame the whole window
 // (when pictures are kept).
 void CDraw::StorePicture() {
     if (m_regionFrame) {
         m_regionFrame = false;
         glDisable(GL_SCISSOR_TEST);
-        if (m_region[2] > 0 && m_region[3] > 0) {
-            glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
-            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, m_region[0], m_region[1], m_region[0], m_region[1],
-                                m_region[2], m_region[3]);
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
+        glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
+        for (const auto& region : m_regions)
+            if (region[2] > 0 && region[3] > 0)
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, region[0], region[1], region[0], region[1], region[2],
+                                    region[3]);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_regions.clear();
         return;
     }
     if (!m_keepPicture)

@@ -36,13 +36,15 @@ int PickIndex::CellY(double y) const {
     return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(rows_ - 1)));
 }
 
-bool PickIndex::BoxOf(unsigned long id, PickBox& box) const {
+bool PickIndex::BoxOf(unsigned long id, PickBox& box, std::uint32_t* position) const {
     const auto found =
         std::lower_bound(identified_.begin(), identified_.end(), id,
                          [](const Identified& entry, unsigned long key) { return entry.id < key; });
     if (found == identified_.end() || found->id != id)
         return false;
     box = found->box;
+    if (position)
+        *position = found->position;
     return true;
 }
 

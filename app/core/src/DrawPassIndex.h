@@ -20,11 +20,14 @@ public:
     void Add(std::uint32_t position, const PickBox& box);
     // The box of an entity by its identifier, for finding what a hover change touches; entities without
     // a box have none here.
-    void AddIdentified(unsigned long id, const PickBox& box) { identified_.push_back({id, box}); }
+    void AddIdentified(unsigned long id, const PickBox& box, std::uint32_t position) {
+        identified_.push_back({id, box, position});
+    }
     // Lays out the grid once every entity was added.
     void Build();
-    // The box of the entity with this identifier; false when it has none or is not known.
-    bool BoxOf(unsigned long id, PickBox& box) const;
+    // The box of the entity with this identifier, and its walk position when asked; false when it has
+    // none or is not known.
+    bool BoxOf(unsigned long id, PickBox& box, std::uint32_t* position = nullptr) const;
 
     // The walk positions of the entities whose box meets the region, and those without a box, in
     // walk order.
@@ -48,6 +51,7 @@ private:
     struct Identified {
         unsigned long id;
         PickBox box;
+        std::uint32_t position;
     };
     std::vector<Identified> identified_; // sorted by identifier once built
     // Boxes spanning many cells are tested one by one instead of filling the grid.

@@ -113,7 +113,7 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
                 index->AddAlways(here);
             } else if (builder.any) {
                 index->Add(here, builder.box);
-                index->AddIdentified(id, builder.box);
+                index->AddIdentified(id, builder.box, here);
             }
             continue;
         }
@@ -136,7 +136,7 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
                        std::max(box.y1, drawn.y1)};
         }
         index->Add(here, box);
-        index->AddIdentified(id, box);
+        index->AddIdentified(id, box, here);
     }
     index->Build();
     return index;

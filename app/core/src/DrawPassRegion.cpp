@@ -1,11 +1,14 @@
 // Passes over part of the window: with the picture kept by the control, a pass after nothing but hover
 // changes redraws the window rectangle those changes touch, with every entity whose drawing can reach
 // it (found through the pick index), in walk order, over the kept picture.
+#include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
 #include "KwDraw.h"
+#include "KwDxf.h"
+#include "kw/EntityValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,14 @@ constexpr double kEntityMarginPixels = 8.0;
 constexpr double kCandidateMarginPixels = 8.0;
 // A damaged part larger than this share of the window is drawn by a whole pass.
 constexpr double kLargestRegionShare = 0.5;
+// A straight stroke is damaged in pieces no larger than this many pixels both ways, so that a diagonal
+// or a large outline redraws only the pixels near it.
+constexpr double kPiecePixels = 32.0;
+// An entity with more stroke pieces than this in the window is damaged by its box.
+constexpr std::size_t kMostPieces = 1024;
+// Damage in more rectangles than this is drawn by a whole pass (each rectangle walks its candidates).
+constexpr std::size_t kMostRegions = 2048;
+constexpr std::size_t kNameSize = 260;
 // A recording pass draws what lies within this share of the window's size around it as well, so that
 // pans up to it draw the recording again.
 constexpr double kRecordedMargin = 0.5;
@@ -92,37 +103,86 @@ void DrawingView::AddEntityDamage(unsigned long id) {
     if (id == 0)
         return;
     PickBox box{};
+    std::uint32_t position = 0;
     double v[6] = {};
     if (control_)
         control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
     const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
-    if (!control_ || !pickIndex_ || !pickIndex_->BoxOf(id, box) || !(unitX > 0) || !(unitY > 0)) {
+    if (!control_ || !pickIndex_ || !pickIndex_->BoxOf(id, box, &position) || !(unitX > 0) || !(unitY > 0)) {
         damageUnbounded_ = true;
         return;
     }
+    std::vector<PickBox> boxes;
+    if (!StrokeDamage(id, position, kPiecePixels * std::min(unitX, unitY), v, boxes))
+        boxes.assign(1, box);
+    for (const PickBox& piece : boxes)
+        if (!AddDamageBox(piece, v)) {
+            damageUnbounded_ = true;
+            return;
+        }
+}
+
+bool DrawingView::StrokeDamage(unsigned long id, std::uint32_t position, double pieceLength,
+                               const double (&v)[6], std::vector<PickBox>& boxes) {
+    if (!document_ || document_->Kind() != kDocumentDxf || position >= pickIndex_->cursors.size())
+        return false;
+    CKwDxf& drawing = document_->Drawing();
+    drawing.SetDataPosition(pickIndex_->cursors[position]);
+    drawing.SetDataNextPosition();
+    char layer[kNameSize] = {};
+    unsigned type = 0, count = 0;
+    unsigned long current = 0;
+    bool selected = false;
+    if (drawing.GetDataParams(layer[0], type, current, count, selected) != 0 || current != id || selected ||
+        (type != kw::kTypeLine && type != kw::kTypeLWPolyLine && type != kw::kTypePolyLine))
+        return false;
+    buffers_->Clear(count);
+    unsigned colour = 0;
+    kw::QueryValues(drawing, &CKwDxf::GetDataValue, type, &colour, *buffers_);
+    // What lies within the margin outside the window can still reach into it.
+    const double marginX = (kEntityMarginPixels + 1) * std::fabs(v[2]);
+    const double marginY = (kEntityMarginPixels + 1) * std::fabs(v[5]);
+    const PickBox window{v[0] - marginX, v[1] - marginY, v[3] + marginX, v[4] + marginY};
+    return StrokeBoxes(type, count, *buffers_, pieceLength, window, kMostPieces, boxes);
+}
+
+bool DrawingView::AddDamageBox(const PickBox& box, const double (&v)[6]) {
+    const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
     // Window pixels from the top-left corner, as GetDrawPosition counts them.
     const double left = (box.x0 - v[0]) / unitX - kEntityMarginPixels;
     const double right = (box.x1 - v[0]) / unitX + kEntityMarginPixels;
     const double top = (v[4] - box.y1) / unitY - kEntityMarginPixels;
     const double bottom = (v[4] - box.y0) / unitY + kEntityMarginPixels;
-    if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom))) {
-        damageUnbounded_ = true;
-        return;
-    }
+    if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)))
+        return false;
     const auto clampToWindow = [](double pixel, int size) {
         return static_cast<int>(std::clamp(pixel, -1.0, static_cast<double>(size) + 1.0));
     };
-    const int rectangle[4] = {
+    const std::array<int, 4> rectangle{
         clampToWindow(std::floor(left), appliedWidth_), clampToWindow(std::floor(top), appliedHeight_),
         clampToWindow(std::ceil(right), appliedWidth_), clampToWindow(std::ceil(bottom), appliedHeight_)};
-    if (damage_[0] >= damage_[2] || damage_[1] >= damage_[3]) {
-        std::copy(std::begin(rectangle), std::end(rectangle), damage_);
-        return;
+    const auto inWindow = [this](const std::array<int, 4>& r) {
+        return std::array<int, 4>{std::max(r[0], 0), std::max(r[1], 0), std::min(r[2], appliedWidth_),
+                                  std::min(r[3], appliedHeight_)};
+    };
+    const auto area = [&inWindow](const std::array<int, 4>& r) {
+        const auto w = inWindow(r);
+        return w[0] < w[2] && w[1] < w[3] ? static_cast<double>(w[2] - w[0]) * (w[3] - w[1]) : 0.0;
+    };
+    if (area(rectangle) <= 0)
+        return true;
+    // Pieces in a row along a segment join into one rectangle where that covers no more than both.
+    if (!damage_.empty()) {
+        auto& last = damage_.back();
+        const std::array<int, 4> joined{std::min(last[0], rectangle[0]), std::min(last[1], rectangle[1]),
+                                        std::max(last[2], rectangle[2]), std::max(last[3], rectangle[3])};
+        if (area(joined) <= area(last) + area(rectangle)) {
+            last = joined;
+            return true;
+        }
     }
-    damage_[0] = std::min(damage_[0], rectangle[0]);
-    damage_[1] = std::min(damage_[1], rectangle[1]);
-    damage_[2] = std::max(damage_[2], rectangle[2]);
-    damage_[3] = std::max(damage_[3], rectangle[3]);
+    damage_.push_back(rectangle);
+    return true;
 }
 
 void DrawingView::WalkArea(double (&area)[4]) const {
@@ -168,36 +228,63 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
     if (!keepPicture_ || !pictureCurrent_ || damageUnbounded_ || !(state == keptState_) || !pickIndex_ ||
         pickIndex_->builtForCount != document_->EntityCount())
         return false;
-    const int x0 = std::max(damage_[0], 0), y0 = std::max(damage_[1], 0);
-    const int x1 = std::min(damage_[2], appliedWidth_), y1 = std::min(damage_[3], appliedHeight_);
-    const bool empty = x0 >= x1 || y0 >= y1;
-    if (!empty && static_cast<double>(x1 - x0) * (y1 - y0) >
-                      kLargestRegionShare * static_cast<double>(appliedWidth_) * appliedHeight_)
+    std::vector<std::array<int, 4>> regions;
+    double damaged = 0;
+    for (const auto& r : damage_) {
+        const std::array<int, 4> region{std::max(r[0], 0), std::max(r[1], 0), std::min(r[2], appliedWidth_),
+                                        std::min(r[3], appliedHeight_)};
+        if (region[0] >= region[2] || region[1] >= region[3])
+            continue;
+        damaged += static_cast<double>(region[2] - region[0]) * (region[3] - region[1]);
+        regions.push_back(region);
+    }
+    if (damaged > kLargestRegionShare * static_cast<double>(appliedWidth_) * appliedHeight_ ||
+        regions.size() > kMostRegions)
         return false;
-    std::vector<std::uint32_t> candidates;
-    if (!empty) {
-        double v[6] = {};
-        control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-        const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
-        // A spline's drawn approximation may leave its curve by up to the tolerance.
-        const double reach = std::fabs(spline_.tolerance);
+    if (regions.empty()) {
+        // Nothing to redraw: the kept picture is shown again.
+        if (picture_->BeginRegion(dc_, 0, 0, 0, 0) != kw::S_OK)
+            return false;
+        control_->BackGround(0);
+        control_->BeginEntities(axisIconShown_ ? 0 : 1);
+        if (rubberBand_)
+            control_->SelectRect(rubberBandPoints_[0], rubberBandPoints_[1], rubberBandPoints_[2],
+                                 rubberBandPoints_[3]);
+        control_->EndEntities(0);
+        ok = control_->End(dc_) == kw::S_OK && ok;
+        return true;
+    }
+    double v[6] = {};
+    control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
+    // A spline's drawn approximation may leave its curve by up to the tolerance.
+    const double reach = std::fabs(spline_.tolerance);
+    unsigned long shown = 0;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const auto& [x0, y0, x1, y1] = regions[i];
         const PickBox region{v[0] + (x0 - kCandidateMarginPixels) * unitX - reach,
                              v[4] - (y1 + kCandidateMarginPixels) * unitY - reach,
                              v[0] + (x1 + kCandidateMarginPixels) * unitX + reach,
                              v[4] - (y0 - kCandidateMarginPixels) * unitY + reach};
-        candidates = pickIndex_->Candidates(region);
-    }
-    if (picture_->BeginRegion(dc_, empty ? 0 : x0, empty ? 0 : y0, empty ? 0 : x1, empty ? 0 : y1) !=
-        kw::S_OK)
-        return false;
-    control_->BackGround(0);
-    control_->BeginEntities(axisIconShown_ ? 0 : 1);
-    if (!empty)
+        const std::vector<std::uint32_t> candidates = pickIndex_->Candidates(region);
+        if (i == 0) {
+            if (picture_->BeginRegion(dc_, x0, y0, x1, y1) != kw::S_OK)
+                return false;
+        } else if (picture_->NextRegion(x0, y0, x1, y1) != kw::S_OK) {
+            ok = false;
+        }
+        control_->BackGround(0);
+        control_->BeginEntities(axisIconShown_ ? 0 : 1);
         ok = DrawEntitiesWalk(&candidates, true) && ok;
-    if (rubberBand_)
-        control_->SelectRect(rubberBandPoints_[0], rubberBandPoints_[1], rubberBandPoints_[2],
-                             rubberBandPoints_[3]);
-    control_->EndEntities(0);
+        // The entity the side bar shows is found in whichever rectangle draws it.
+        if (shown == 0)
+            shown = shown_;
+        if (rubberBand_)
+            control_->SelectRect(rubberBandPoints_[0], rubberBandPoints_[1], rubberBandPoints_[2],
+                                 rubberBandPoints_[3]);
+        control_->EndEntities(0);
+    }
+    shown_ = shown;
     ok = control_->End(dc_) == kw::S_OK && ok;
     return true;
 }

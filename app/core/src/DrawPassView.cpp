@@ -218,7 +218,7 @@ bool DrawingView::DrawPass() {
     const FrameState state = CurrentFrameState();
     lastPassRegion_ = TryRegionPass(state, ok);
     lastPassReplay_ = !lastPassRegion_ && TryReplayPass(state, ok);
-    damage_[0] = damage_[1] = damage_[2] = damage_[3] = 0;
+    damage_.clear();
     damageUnbounded_ = false;
     if (lastPassRegion_ || lastPassReplay_) {
         panned_ = false;

@@ -12,6 +12,8 @@
 #include "kw/OffscreenSurface.h"
 #include "kw/RendererLeaks.h"
 #include "kwtest/CorpusFiles.h"
+#include "kwtest/DxfText.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,92 +75,196 @@ void SetSelected(quadrel::CQuadrelDoc& document, unsigned long id, bool selected
         selected ? document.Program().SetDataSelected(id) : document.Program().SetDataUnSelected(id);
 }
 
+// Counts of what the kept view's passes were.
+struct PassCounts {
+    int steps = 0, regionPasses = 0, replayPasses = 0;
+};
+
+// A view keeping its picture and one drawing whole, on one document, taking the same steps and
+// comparing their windows after each.
+struct ViewPair {
+    quadrel::CQuadrelDoc& document;
+    std::string name;
+    PassCounts& counts;
+    ViewOnSurface kept, whole;
+
+    void Step(const std::string& what, const std::function<void(quadrel::DrawingView&)>& change) {
+        change(kept.view);
+        change(whole.view);
+        whole.view.InvalidatePicture();
+        ASSERT_TRUE(kept.view.DrawPass());
+        ASSERT_TRUE(whole.view.DrawPass());
+        counts.regionPasses += kept.view.LastPassWasRegion();
+        counts.replayPasses += kept.view.LastPassWasReplay();
+        ++counts.steps;
+        ASSERT_EQ(DifferingPixels(kept.surface.ReadPixels(), whole.surface.ReadPixels()), 0)
+            << name << ": " << what
+            << (kept.view.LastPassWasRegion()   ? " (region pass)"
+                : kept.view.LastPassWasReplay() ? " (replayed)"
+                                                : "");
+        ASSERT_EQ(kept.view.ShownEntity(), whole.view.ShownEntity()) << name << ": " << what;
+    }
+
+    void Hover(const std::string& what, unsigned long id) {
+        Step(what + " hover " + std::to_string(id),
+             [id](quadrel::DrawingView& view) { view.SetHoveredEntity(id); });
+    }
+
+    void HoverSweep(const std::string& state) {
+        for (int y = kHeight / 6; y < kHeight; y += kHeight / 3)
+            for (int x = kWidth / 8; x < kWidth; x += kWidth / 4) {
+                // Both pick: a pick pass leaves the control as it found it, in either view.
+                const auto hits = kept.view.PickEntities(x, y, kPickBox);
+                ASSERT_EQ(hits, whole.view.PickEntities(x, y, kPickBox));
+                Hover(state + " at " + std::to_string(x) + "," + std::to_string(y),
+                      hits.empty() ? 0 : hits.front());
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        // A repaint with nothing changed, as after the window was uncovered.
+        Step(state + " repaint", [](quadrel::DrawingView&) {});
+    }
+
+    // Every entity the window shows, hovered in turn.
+    void HoverEach(const std::string& state) {
+        const auto hits = kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        ASSERT_EQ(hits, whole.view.PickEntities(kWidth / 2, kHeight / 2, kWidth));
+        for (unsigned long id : hits) {
+            Hover(state, id);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        Hover(state, 0);
+    }
+
+    void Zoom() {
+        Step("zoom", [](quadrel::DrawingView& view) {
+            view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
+            view.InvalidatePicture();
+        });
+    }
+};
+
 TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
     ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
     const auto files = CorpusFiles();
     if (files.empty())
         GTEST_SKIP() << "corpus missing";
-    int regionPasses = 0, replayPasses = 0, steps = 0;
+    PassCounts counts;
     for (const auto& path : files) {
         quadrel::CQuadrelDoc document;
         std::string message;
         if (!document.OnOpenDocument(path.string(), &message) || document.EntityCount() < 1)
             continue;
-        ViewOnSurface kept, whole;
-        ASSERT_TRUE(kept.Create(document, true) && whole.Create(document, false));
-        // Both views take each step; the kept view's pass may redraw a region only.
-        auto step = [&](const std::string& what, const std::function<void(quadrel::DrawingView&)>& change) {
-            change(kept.view);
-            change(whole.view);
-            whole.view.InvalidatePicture();
-            ASSERT_TRUE(kept.view.DrawPass());
-            ASSERT_TRUE(whole.view.DrawPass());
-            regionPasses += kept.view.LastPassWasRegion();
-            replayPasses += kept.view.LastPassWasReplay();
-            ++steps;
-            ASSERT_EQ(DifferingPixels(kept.surface.ReadPixels(), whole.surface.ReadPixels()), 0)
-                << path << ": " << what
-                << (kept.view.LastPassWasRegion()   ? " (region pass)"
-                    : kept.view.LastPassWasReplay() ? " (replayed)"
-                                                    : "");
-            ASSERT_EQ(kept.view.ShownEntity(), whole.view.ShownEntity()) << path << ": " << what;
-        };
-        auto hoverSweep = [&](const std::string& state) {
-            for (int y = kHeight / 6; y < kHeight; y += kHeight / 3)
-                for (int x = kWidth / 8; x < kWidth; x += kWidth / 4) {
-                    // Both pick: a pick pass leaves the control as it found it, in either view.
-                    const auto hits = kept.view.PickEntities(x, y, kPickBox);
-                    ASSERT_EQ(hits, whole.view.PickEntities(x, y, kPickBox));
-                    const unsigned long id = hits.empty() ? 0 : hits.front();
-                    step(state + " hover at " + std::to_string(x) + "," + std::to_string(y),
-                         [id](quadrel::DrawingView& view) { view.SetHoveredEntity(id); });
-                }
-            // A repaint with nothing changed, as after the window was uncovered.
-            step(state + " repaint", [](quadrel::DrawingView&) {});
-        };
-        step("first pass", [](quadrel::DrawingView&) {});
-        hoverSweep("fit");
+        ViewPair pair{document, path.string(), counts, {}, {}};
+        ASSERT_TRUE(pair.kept.Create(document, true) && pair.whole.Create(document, false));
+        pair.Step("first pass", [](quadrel::DrawingView&) {});
+        pair.HoverSweep("fit");
+        ASSERT_FALSE(HasFatalFailure());
         // Pans by a tenth of the window each way, and one beyond what a recording covers.
         auto panSteps = [&](const std::string& state) {
             const int pans[][2] = {
                 {kWidth / 10, 0}, {0, kHeight / 10}, {-kWidth / 10, -kHeight / 10}, {kWidth, 0}, {7, -3}};
             for (const auto& pan : pans)
-                step(state + " pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
-                     [&pan](quadrel::DrawingView& view) {
-                         view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
-                         view.ViewPanned();
-                     });
+                pair.Step(state + " pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
+                          [&pan](quadrel::DrawingView& view) {
+                              view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
+                              view.ViewPanned();
+                          });
         };
         panSteps("fit");
-        hoverSweep("panned");
-        step("zoom", [](quadrel::DrawingView& view) {
-            view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
-            view.InvalidatePicture();
-        });
-        hoverSweep("zoomed");
+        pair.HoverSweep("panned");
+        ASSERT_FALSE(HasFatalFailure());
+        pair.Zoom();
+        pair.HoverSweep("zoomed");
+        ASSERT_FALSE(HasFatalFailure());
         // Clicks that select (and one that deselects) entities, which then draw grips and guides at
         // their centres and control points.
-        const auto hits = kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
-        whole.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        const auto hits = pair.kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        pair.whole.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
         for (std::size_t i = 0; i < hits.size() && i < 12; i += 3) {
             const unsigned long id = hits[i];
             SetSelected(document, id, true);
-            step("select " + std::to_string(id),
-                 [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
+            pair.Step("select " + std::to_string(id),
+                      [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
         }
-        hoverSweep("with a selection");
+        pair.HoverSweep("with a selection");
+        ASSERT_FALSE(HasFatalFailure());
         panSteps("with a selection");
         if (!hits.empty()) {
             const unsigned long id = hits.front();
             SetSelected(document, id, false);
-            step("deselect " + std::to_string(id),
-                 [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
+            pair.Step("deselect " + std::to_string(id),
+                      [id](quadrel::DrawingView& view) { view.EntityRestyled(id); });
         }
+        ASSERT_FALSE(HasFatalFailure());
     }
-    std::printf("%d steps, %d region passes, %d replayed pans\n", steps, regionPasses, replayPasses);
-    EXPECT_GT(steps, 1000);
-    EXPECT_GT(regionPasses, steps / 4) << "of " << steps;
-    EXPECT_GT(replayPasses, steps / 20) << "of " << steps;
+    std::printf("%d steps, %d region passes, %d replayed pans\n", counts.steps, counts.regionPasses,
+                counts.replayPasses);
+    EXPECT_GT(counts.steps, 1000);
+    EXPECT_GT(counts.regionPasses, counts.steps / 4) << "of " << counts.steps;
+    EXPECT_GT(counts.replayPasses, counts.steps / 20) << "of " << counts.steps;
+}
+
+// A sheet of the kind a cutting job holds, from a fixed seed: a large outline with rounded corners
+// round the drawing, a long diagonal line and polyline, a polyline with an arc past a half circle, and
+// many small parts inside.
+std::string SheetDrawing(unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(20.0, 980.0), size(2.0, 25.0), bulge(-1.5, 1.5);
+    std::string entities = dxf_text::LWPolyLine({{10, 0, 0},
+                                                 {990, 0, 0.41421356},
+                                                 {1000, 10, 0},
+                                                 {1000, 590, 0.41421356},
+                                                 {990, 600, 0},
+                                                 {10, 600, 0.41421356},
+                                                 {0, 590, 0},
+                                                 {0, 10, 0.41421356}},
+                                                1) +
+                           dxf_text::Line(5, 5, 995, 595) +
+                           dxf_text::LWPolyLine({{30, 570, 0}, {500, 40, 0}, {970, 570, 0}}, 0) +
+                           dxf_text::LWPolyLine({{600, 300, 2.0}, {700, 300, 0}}, 0);
+    for (int i = 0; i < 100; ++i) {
+        const double x = place(random), y = place(random) * 0.6, w = size(random), h = size(random);
+        if (i % 3 == 0)
+            entities += dxf_text::Line(x, y, x + w, y + h);
+        else
+            entities += dxf_text::LWPolyLine(
+                {{x, y, bulge(random)}, {x + w, y, 0}, {x + w, y + h, bulge(random)}}, i % 2);
+    }
+    return dxf_text::EntitiesSection(entities);
+}
+
+// Hovering large outlines and diagonals redraws the pixels near their strokes only, in many rectangles
+// over the kept picture: the windows still match whole passes, at fit, zoomed in past the outlines and
+// with the outline selected.
+TEST(DrawPassRegion, HoverOverLargeOutlinesGivesTheWholePassPixels) {
+    ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
+    PassCounts counts;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        quadrel::CQuadrelDoc document;
+        std::string message;
+        const auto path =
+            kwtest::WriteScratchFile(SheetDrawing(seed), "sheet" + std::to_string(seed) + ".dxf");
+        ASSERT_TRUE(document.OnOpenDocument(path.string(), &message)) << message;
+        ViewPair pair{document, "sheet " + std::to_string(seed), counts, {}, {}};
+        ASSERT_TRUE(pair.kept.Create(document, true) && pair.whole.Create(document, false));
+        pair.Step("first pass", [](quadrel::DrawingView&) {});
+        pair.HoverEach("fit");
+        ASSERT_FALSE(HasFatalFailure());
+        pair.Zoom();
+        pair.HoverEach("zoomed");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto outline = pair.kept.view.PickEntities(kWidth / 2, kHeight / 2, kWidth);
+        ASSERT_FALSE(outline.empty());
+        SetSelected(document, outline.front(), true);
+        pair.Step("select", [&outline](quadrel::DrawingView& view) { view.EntityRestyled(outline.front()); });
+        pair.HoverEach("with a selection");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    std::printf("%d steps, %d region passes\n", counts.steps, counts.regionPasses);
+    // Every hover but those of a selected entity's box can be a region pass.
+    EXPECT_GT(counts.regionPasses, counts.steps * 9 / 10) << "of " << counts.steps;
 }
 
 } // namespace

@@ -98,10 +98,13 @@ void CQuadrelView::ReportTimings() {
     add("first pan", TimeWithPaint(pan));
     add("pan", TimeWithPaint(pan));
     add("zoom", TimeWithPaint([&] { interaction_->Wheel(120); }));
+    // Back at fit, with the fit's own paint (not timed): the hovers start from the picture it leaves.
     drawing_->ApplyFitRange();
+    TimeWithPaint([&] { RequestRepaint(); });
     for (const HoverPlace& place : HoverPlaces(*drawing_, size.x, size.y)) {
-        // The jump to the place may be too far for a hover pick; the step after it is one.
-        interaction_->MouseMove(place.x, place.y, false);
+        // The jump to the place may be too far for a hover pick; the step after it is one. The jump's
+        // paint is not timed either.
+        TimeWithPaint([&] { interaction_->MouseMove(place.x, place.y, false); });
         add((std::string("hover ") + place.name).c_str(),
             TimeWithPaint([&] { interaction_->MouseMove(place.x + 1, place.y, false); }));
     }

@@ -25,6 +25,7 @@ namespace quadrel {
 class CQuadrelDoc;
 class DrawRequestQueue;
 class PickIndex;
+struct PickBox;
 
 struct FitRectangle {
     double x0 = -1000, y0 = -1000, z0 = 0, x1 = 1000, y1 = 1000, z1 = 0;
@@ -148,8 +149,16 @@ private:
     // What a pass's picture depends on besides the entities' own state and the hover.
     using FrameState = std::array<double, 26>;
     FrameState CurrentFrameState() const;
-    // Adds the window rectangle an entity's drawing (highlighted or not) can reach to the damage.
+    // Adds the window rectangles an entity's drawing (highlighted or not) can reach to the damage: one
+    // per piece of a line's or polyline's strokes, where it can have them, else its box's.
     void AddEntityDamage(unsigned long id);
+    // The boxes of the strokes the entity at this walk position draws within the window, when it is a
+    // line or polyline of a drawing that draws nothing besides them (not selected); false otherwise.
+    bool StrokeDamage(unsigned long id, std::uint32_t position, double pieceLength, const double (&view)[6],
+                      std::vector<PickBox>& boxes);
+    // Adds a box (drawing units) grown by the pixels a drawing can reach beyond it; false when it has no
+    // place in the window.
+    bool AddDamageBox(const PickBox& box, const double (&view)[6]);
     // The pass over the damaged rectangle only; false when it cannot be done and the whole window is
     // to be drawn.
     bool TryRegionPass(const FrameState& state, bool& ok);
@@ -197,8 +206,8 @@ private:
     unsigned long recordHovered_ = 0;
     double recordArea_[4] = {};
     FrameState keptState_{};
-    // The damaged window rectangle (x0, y0, x1, y1; empty when x0 >= x1), or unknown extent.
-    int damage_[4] = {0, 0, 0, 0};
+    // The damaged window rectangles (x0, y0, x1, y1, none empty), or unknown extent.
+    std::vector<std::array<int, 4>> damage_;
     bool damageUnbounded_ = false;
 };
 
