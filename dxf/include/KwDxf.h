@@ -157,11 +157,8 @@ public:
 
     int SetBlocksName(const char* name);
     int SetBlocksDataHeadPosition();
-    int SetBlocksEntitiesHeadPosition() { return SetBlocksDataHeadPosition(); }
     bool IsBlocksDataAvailable();
-    bool IsBlocksEntitiesAvailable() { return IsBlocksDataAvailable(); }
     int SetBlocksDataNextPosition();
-    int SetBlocksEntitiesNextPosition() { return SetBlocksDataNextPosition(); }
     int GetBlocksDataParams(unsigned int& type, unsigned int& count);
     int GetBlocksEntitiesTypeID(int& type);
     int GetBlocksEntitiesCount(unsigned int& count);
@@ -169,11 +166,6 @@ public:
     int GetBlocksDataValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
                            double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
                            double* a10, double* a11, double* a12, char** texts);
-    int GetBlocksEntitiesParam(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
-                               double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,
-                               double* a9, double* a10, double* a11, double* a12, char** texts) {
-        return GetBlocksDataValue(type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, texts);
-    }
     int GetBlocksDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                             double& maxZ);
     int GetBlocksEntitiesMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
@@ -261,7 +253,7 @@ public:
     std::size_t StorageBytes() const;
     int DxfVersion() const { return m_version; }
 
-    // ---- Entity creation and history lists (Create*.cpp, History.cpp) ----
+    // ---- Entity creation and history lists (CreateData.cpp, History.cpp) ----
     // Creates one entity from values packed as GetDataValue gives them and appends it to the drawing:
     // 0, or -1 for a type outside 1-8, 10, 11. The identifier is id, or the next running number for 0.
     int CreateData(unsigned int type, unsigned int color, unsigned long id, double* a0, double* a1,
@@ -307,7 +299,8 @@ public:
     std::size_t RemoveEntityRecords(const unsigned long* ids, std::size_t count);
 
 protected:
-    // One exact copy, as CopyEntityRecords makes them.
+    // ---- Creation of single entities (CreateEntities.cpp), history walks (History.cpp) ----
+    // One exact copy, as CopyEntityRecords makes them (HistoryRestore.cpp).
     static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
                            const char* layer);
@@ -442,8 +435,8 @@ protected:
     unsigned long m_blockMemberVisitLimit = kMinBlockMemberVisits;
 
 public:
-    // ---- Spline evaluation and conversion (Spline*.cpp) ----
 protected:
+    // ---- Spline evaluation and conversion (SplineData.cpp, SplineConversion*.cpp) ----
     // The point of knot span `span`'s polynomial piece at t, over a basis table of knotCount rows and
     // degree + 1 columns (zeroed, with entry (span, 0) = 1, before the span's first evaluation). Reads
     // no knot or control point outside the counts given; -1 when nothing can be evaluated (no control
@@ -470,22 +463,14 @@ protected:
     std::size_t m_splinePieceBudget = 100000;
     std::size_t m_splinePiecesLeft = 0;
 
-public:
-    // ---- Copy, transform and block insertion (Copy*.cpp) ----
-
 protected:
-    int ModifyCopy(EntityList& target, Entity* source, double fromX, double fromY, double fromZ, double toX,
-                   double toY, double toZ, bool newId);
-    int ModifyCopy_LINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_ARC(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_ELLIPSE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_POINT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_RAY(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_INSERT(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_LWPOLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz,
-                              bool newId);
-    int ModifyCopy_POLYLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
-    int ModifyCopy_SPLINE(EntityList& target, Entity* source, double dx, double dy, double dz, bool newId);
+    // ---- Copies moved by a displacement (Copy.cpp) ----
+    // Appends to target a copy of source moved by (to - from): true, or false (nothing appended) for a
+    // kind that is not copied (only LINE, ARC, CIRCLE, POINT, ELLIPSE, LWPOLYLINE, POLYLINE, SPLINE, RAY
+    // and INSERT are) or a kind record of another layout. newId gives the copy the next running number,
+    // else the source's identifier; a copy always takes the next handle.
+    bool ModifyCopy(EntityList& target, Entity* source, double fromX, double fromY, double fromZ, double toX,
+                    double toY, double toZ, bool newId);
     int CopyValue_ENTITIES_SECTION(Entity* target, const Entity* source);
     // A copy's record: identifier, handle, common groups from the source, the source's kind record.
     std::unique_ptr<Entity> NewCopyRecord(const Entity& source, bool newId);
@@ -615,11 +600,8 @@ protected:
     void AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind,
                           unsigned int type, unsigned int segment, double x, double y);
 
-public:
-protected:
     // ---- Model and removal (Model.cpp) ----
     int ClearDataAll();
-    int GetDxfVersion() const { return m_version; }
     int RemoveListHeader(kw::PtrList<kw::dxf::HeaderRecord>& list);
     int RemoveListClasses(kw::PtrList<GroupRecord>& list);
     int RemoveListTables(kw::PtrList<kw::dxf::TableRecord>& list);
@@ -638,15 +620,11 @@ protected:
     int ReadFile(kw::dxf::LineReader& file);
     int ReadSection(kw::dxf::LineReader& file, int& status);
     int GetLineCode(std::string_view& line, kw::dxf::LineReader& file);
-    int GetGroupCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
-    int GetValueCode(std::string_view& line, kw::dxf::LineReader& file) { return GetLineCode(line, file); }
     // Reads the next pair into m_code and m_value; 0, or -1 at the end of the file. The common pair
     // is read in the caller's own code (dxf/src/LineReaderPair.h), every other one by
     // GetAnyGroupValueCode.
     inline int GetGroupValueCode(kw::dxf::LineReader& file);
     int GetAnyGroupValueCode(kw::dxf::LineReader& file);
-    static int IsEndSection(int code, const char* value);
-    static int IsEOF(int code, const char* value);
     static int GetValueType(unsigned short code);
     bool CurrentIs(int code, std::string_view value) const;
     // The version whose reading rules apply: versions after 7 have the same structure for every
@@ -665,12 +643,12 @@ protected:
     int ReadHeader(kw::dxf::LineReader& file);
     int ReadClasses(kw::dxf::LineReader& file);
 
-    // ---- TABLES and BLOCKS (Tables.cpp, Blocks.cpp) ----
+    // ---- TABLES and BLOCKS (TablesBlocks.cpp) ----
     int ReadTables(kw::dxf::LineReader& file);
     static int GetTablesSymbolEnum(const char* name);
     int ReadBlocks(kw::dxf::LineReader& file);
 
-    // ---- ENTITIES (Entities.cpp, EntitiesKinds.cpp) ----
+    // ---- ENTITIES (Entities.cpp, EntitiesCompound.cpp) ----
     int ReadEntities(EntityList& target, kw::dxf::LineReader& file);
     int ReadEntities_Common(GroupRecord& common, kw::dxf::LineReader& file);
     // The simple kinds: one kind record of the template, filled with the kind's start and stop codes.
@@ -722,7 +700,7 @@ protected:
     void ReadObjectList(std::vector<GroupRecord>& kinds, const kw::dxf::GroupTemplate& kind, int startCode,
                         kw::dxf::LineReader& file);
 
-    // ---- Query building blocks (Query.cpp, QueryValues.cpp) ----
+    // ---- Query building blocks (Query.cpp, QueryBlocks.cpp, QueryValues.cpp, DisplayColor.cpp) ----
     static unsigned int GetEntitiesTypeOf(const Entity& entity);
     // The type number by the entity name, computed afresh.
     static unsigned int TypeOfName(const Entity& entity);

@@ -70,24 +70,24 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
                                 method, false);
             if (entities.GetCount() == before)
                 continue;
-            ModifyCopy_SPLINE(historyOld, entity, 0, 0, 0, false);
+            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "LWPOLYLINE") {
             ModifyExplode_LWPOLYLINE(entities, historyNew, entity);
             if (entities.GetCount() == before)
                 continue;
-            ModifyCopy_LWPOLYLINE(historyOld, entity, 0, 0, 0, false);
+            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "POLYLINE") {
             ModifyExplode_POLYLINE(entities, historyNew, entity);
             if (entities.GetCount() == before)
                 continue;
-            ModifyCopy_POLYLINE(historyOld, entity, 0, 0, 0, false);
+            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "INSERT") {
             if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget)
                 continue;
             ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
                                  radiusTolerance, method, false, false);
             SetExplodeOffset(0, 0, 0);
-            ModifyCopy_INSERT(historyOld, entity, 0, 0, 0, false);
+            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else {
             continue;
         }

@@ -32,12 +32,12 @@ int CKwDxf::PolyLineToLineArc(EntityList& entities, EntityList& historyNew, doub
             AddLine(entities, ++m_entityNumber, vx[i] + m_explodeOffsetX, vy[i] + m_explodeOffsetY,
                     vz[i] + m_explodeOffsetZ, vx[i + 1] + m_explodeOffsetX, vy[i + 1] + m_explodeOffsetY,
                     vz[i + 1] + m_explodeOffsetZ, color, layer);
-            ModifyCopy_LINE(historyNew, entities.GetTail(), 0, 0, 0, false);
+            ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
             continue;
         }
         AddArc(entities, ++m_entityNumber, arc->centre.x + m_explodeOffsetX, arc->centre.y + m_explodeOffsetY,
                vz[i] + m_explodeOffsetZ, arc->radius, arc->startAngle, arc->endAngle, color, layer);
-        ModifyCopy_ARC(historyNew, entities.GetTail(), 0, 0, 0, false);
+        ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     }
     return 0;
 }

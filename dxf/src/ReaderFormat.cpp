@@ -42,14 +42,6 @@ int CKwDxf::GetAnyGroupValueCode(LineReader& file) {
     return ReadAnyPair(file, m_code, m_value);
 }
 
-int CKwDxf::IsEndSection(int code, const char* value) {
-    return code == 0 && std::strcmp(value, "ENDSEC") == 0;
-}
-
-int CKwDxf::IsEOF(int code, const char* value) {
-    return code == 0 && std::strcmp(value, "EOF") == 0;
-}
-
 bool CKwDxf::CurrentIs(int code, std::string_view value) const {
     return m_code == code && m_value == value;
 }

@@ -105,13 +105,13 @@ int CKwDxf::NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0,
         AddLine(entities, nextId(), from.x + m_explodeOffsetX, from.y + m_explodeOffsetY, 0,
                 to.x + m_explodeOffsetX, to.y + m_explodeOffsetY, 0, color, layer);
         if (!temporary)
-            ModifyCopy_LINE(historyNew, entities.GetTail(), 0, 0, 0, false);
+            ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     };
     output.arc = [&](conversion::Point center, double radius, double startAngle, double endAngle) {
         AddArc(entities, nextId(), center.x + m_explodeOffsetX, center.y + m_explodeOffsetY, 0, radius,
                startAngle, endAngle, color, layer);
         if (!temporary)
-            ModifyCopy_ARC(historyNew, entities.GetTail(), 0, 0, 0, false);
+            ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     };
     conversion::ConvertInterval(t0, t1, evaluator, {splineTolerance, lineTolerance, radiusTolerance}, output,
                                 m_splinePiecesLeft);

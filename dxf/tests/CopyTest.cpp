@@ -23,9 +23,10 @@ void CopyOne(Copied& result, const std::string& entity, double dx, double dy, do
     ASSERT_EQ(result.drawing.OpenText(dxf_text::EntitiesSection(entity)), 0);
     result.source = result.drawing.m_listEntities.GetHead();
     std::size_t before = result.drawing.m_listEntities.GetCount();
-    EXPECT_EQ(
-        result.drawing.ModifyCopy(result.drawing.m_listEntities, result.source, 0, 0, 0, dx, dy, dz, newId),
-        0);
+    bool copied =
+        result.drawing.ModifyCopy(result.drawing.m_listEntities, result.source, 0, 0, 0, dx, dy, dz, newId);
+    // True exactly when a copy was appended.
+    EXPECT_EQ(copied, result.drawing.m_listEntities.GetCount() == before + 1);
     if (result.drawing.m_listEntities.GetCount() > before)
         result.copy = result.drawing.m_listEntities.GetTail();
 }
