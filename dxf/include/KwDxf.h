@@ -76,6 +76,11 @@ using EntityRecordCopy = std::unique_ptr<Entity, EntityRecordDeleter>;
 
 } // namespace kw::dxf
 
+// One group of a created record (dxf/src/CreateRecordTexts.h).
+namespace kw::dxf::create {
+struct CodeText;
+} // namespace kw::dxf::create
+
 // The buffered stream a drawing is saved through (dxf/src/WriterOutput.h).
 class CKwDxfOutput;
 
@@ -304,9 +309,12 @@ protected:
     static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
     int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
                            const char* layer);
-    // A new entity with its common groups and an empty kind record of the given template, appended to list.
+    // The one shape of every creator below: a new entity with its common groups and a kind record of
+    // the template holding exactly these groups, appended to list. Each creator then takes the box its
+    // kind's extents rule gives and answers 0 (creating never fails: a count below 0 creates none).
     Entity& AppendCreatedEntity(EntityList& list, unsigned long id, const char* name, int color,
-                                const char* layer, const kw::dxf::GroupTemplate& kind);
+                                const char* layer, const kw::dxf::GroupTemplate& kind,
+                                std::initializer_list<kw::dxf::create::CodeText> texts);
     int AddLine(EntityList& list, unsigned long id, double startX, double startY, double startZ, double endX,
                 double endY, double endZ, int color, const char* layer);
     int AddArc(EntityList& list, unsigned long id, double centerX, double centerY, double centerZ,

@@ -54,27 +54,25 @@ void RecordTexts::Set(int slot, std::string text) {
 }
 
 void RecordTexts::AssignTo(GroupRecord& record, TextStorage& storage) const {
-    std::vector<SlotText> texts;
-    texts.reserve(m_texts.size());
-    for (const auto& entry : m_texts)
-        if (entry.first < record.Count())
-            texts.push_back({entry.first, entry.second});
-    std::sort(texts.begin(), texts.end(),
-              [](const SlotText& a, const SlotText& b) { return a.slot < b.slot; });
-    record.Assign(storage, texts.data(), static_cast<int>(texts.size()));
+    AssignWith({}, record, storage);
 }
 
 void RecordTexts::ReplaceIn(GroupRecord& record, TextStorage& storage) const {
-    std::vector<SlotText> texts;
+    std::vector<SlotText> kept;
     int present = record.PresentCount();
-    texts.reserve(static_cast<std::size_t>(present) + m_texts.size());
+    kept.reserve(static_cast<std::size_t>(present) + m_texts.size());
     for (int index = 0; index < present; ++index) {
         int slot = record.PresentSlot(index);
         bool replaced =
             std::any_of(m_texts.begin(), m_texts.end(), [&](const auto& e) { return e.first == slot; });
         if (!replaced)
-            texts.push_back({slot, record.PresentValue(index)});
+            kept.push_back({slot, record.PresentValue(index)});
     }
+    AssignWith(std::move(kept), record, storage);
+}
+
+void RecordTexts::AssignWith(std::vector<SlotText> texts, GroupRecord& record, TextStorage& storage) const {
+    texts.reserve(texts.size() + m_texts.size());
     for (const auto& entry : m_texts)
         if (entry.first < record.Count())
             texts.push_back({entry.first, entry.second});

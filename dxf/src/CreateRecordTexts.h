@@ -6,6 +6,7 @@
 #include "KwDxf.h"
 #include "Records.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +22,22 @@ std::string FormatInteger(long long value);
 // a missing slot is a programming error that shows as a text that is never set.
 int SlotOf(const GroupTemplate& kind, int code, int occurrence = 0);
 
+// One group of a record being made: the occurrence-th slot of its code, and its text.
+struct CodeText {
+    int code;
+    std::string text;
+    int occurrence = 0;
+};
+
 // Slot texts collected for one record.
 class RecordTexts {
 public:
+    RecordTexts() = default;
+    // The texts of these groups of a record of the template.
+    RecordTexts(const GroupTemplate& kind, std::initializer_list<CodeText> texts) {
+        for (const CodeText& text : texts)
+            SetCode(kind, text.code, text.text, text.occurrence);
+    }
     void Set(int slot, std::string text);
     void SetCode(const GroupTemplate& kind, int code, std::string text, int occurrence = 0) {
         Set(SlotOf(kind, code, occurrence), std::move(text));
@@ -34,6 +48,8 @@ public:
     void ReplaceIn(GroupRecord& record, TextStorage& storage) const;
 
 private:
+    // The record holds exactly the given texts and the collected ones.
+    void AssignWith(std::vector<SlotText> texts, GroupRecord& record, TextStorage& storage) const;
     std::vector<std::pair<int, std::string>> m_texts;
 };
 
