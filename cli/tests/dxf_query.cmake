@@ -6,7 +6,8 @@ if(TARGET KwDxf)
     file(MAKE_DIRECTORY ${KW_QUERY_WORK})
 
     # Every corpus drawing: info and entities succeed with UTF-8 JSON (or both refuse a file ezdxf cannot
-    # read either); layers, block names and display colours of the kept entities agree with ezdxf's;
+    # read either); layers, block names and display colours of the kept entities agree with ezdxf's, and
+    # every SPLINE's knots, control-point weights and control points;
     # ezdxf's binary DXF of a drawing gives the entities of its ASCII DXF.
     add_test(NAME cli_entities_agree_with_ezdxf_on_every_corpus_drawing
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_entities_check.py

@@ -4,7 +4,8 @@ what they print against ezdxf, an independent DXF implementation:
   - both commands succeed (their JSON parses) on every drawing ezdxf reads in any mode, and refuse
     (exit 2, one line on stderr) only files that ezdxf cannot read either;
   - for the entities of the kinds quadrel keeps, in the ENTITIES section and in each block, the
-    multiset of (kind, layer, block name of an INSERT, display colour) is ezdxf's. Texts are ezdxf's
+    multiset of (kind, layer, block name of an INSERT, display colour, and of a SPLINE its knots,
+    control-point weights and control points) is ezdxf's. Texts are ezdxf's
     decoding of the drawing's code page (and of "\\U+XXXX"); the display colour is the one ezdxf's
     drawing add-on resolves (true colour, ByLayer from the layer table, ByBlock, a layer that is off),
     with colour numbers turned into red, green and blue by quadrel's own colour table (its "rgb" answer
@@ -90,7 +91,12 @@ def theirs(doc, context, raw):
         kind = entity.dxftype()
         name = text(entity.dxf.name) if kind == "INSERT" else None
         colour = context.resolve_color(entity)[:7]
-        return (kind, text(entity.dxf.layer), name, colour)
+        shape = None
+        if kind == "SPLINE":
+            controls = [(point[0], point[1]) for point in entity.control_points]
+            weights = list(entity.weights) or [1.0] * len(controls)
+            shape = spline_shape(list(entity.knots), weights, controls)
+        return (kind, text(entity.dxf.layer), name, colour, shape)
 
     places = collections.defaultdict(collections.Counter)
     layouts = [doc.modelspace()]
@@ -115,6 +121,13 @@ def theirs(doc, context, raw):
     return places
 
 
+def spline_shape(knots, weights, controls):
+    """A SPLINE's knots, control-point weights and control points, rounded for comparing."""
+    def rounded(values):
+        return tuple(round(value, 9) + 0.0 for value in values)
+    return (rounded(knots), rounded(weights[:len(controls)]), tuple(rounded(point) for point in controls))
+
+
 def ours(lines):
     places = collections.defaultdict(collections.Counter)
     for line in lines:
@@ -122,7 +135,13 @@ def ours(lines):
             continue
         name = line.get("text") if line["name"] == "INSERT" else None
         colour = "#%02x%02x%02x" % tuple(line["display_rgb"])
-        places[line.get("block", "")][(line["name"], line["layer"] or "0", name, colour)] += 1
+        shape = None
+        if line["name"] == "SPLINE":
+            a = line["a"]
+            knots, controls = int(a[2][0]), int(a[5][0])
+            weights = (a[4][:min(knots, controls)] + [1.0] * controls)[:controls]
+            shape = spline_shape(a[3][:knots], weights, list(zip(a[6][:controls], a[7][:controls])))
+        places[line.get("block", "")][(line["name"], line["layer"] or "0", name, colour, shape)] += 1
     return places
 
 

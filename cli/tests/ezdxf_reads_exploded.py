@@ -16,17 +16,10 @@ import sys
 
 SKIPPED = 77
 EXPLODED_KINDS = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"}
-# A periodic spline with fewer knots than its degree and control points need, and netDxf's splines,
-# written without knot and control-point counts and with a weight before each control point, are read
-# without values explode can take apart.
+# A periodic spline with fewer knots than its degree and control points need is read without values
+# explode can take apart.
 KEPT_SPLINES = {
     "cadquery/rational_spline.dxf",
-    "netdxf/sample_2000.dxf",
-    "netdxf/sample_2004.dxf",
-    "netdxf/sample_2007.dxf",
-    "netdxf/sample_2010.dxf",
-    "netdxf/sample_2013.dxf",
-    "netdxf/sample_2018.dxf",
 }
 
 

@@ -24,7 +24,7 @@ int StatedCount(const GroupRecord& record, int code) {
 // a stated count larger than any drawing's is not trusted with memory.
 void Reserve(std::vector<GroupRecord>& list, int stated) {
     constexpr int kLargestReserve = 1 << 16;
-    list.reserve(static_cast<std::size_t>(std::min(stated, kLargestReserve)));
+    list.reserve(static_cast<std::size_t>(std::clamp(stated, 0, kLargestReserve)));
 }
 
 } // namespace
@@ -53,7 +53,10 @@ int CKwDxf::ReadEntities_LWPOLYLINE(Entity& entity, LineReader& file) {
 
 int CKwDxf::ReadList(std::vector<GroupRecord>& list, const GroupTemplate& kind, int stated, LineReader& file,
                      int startCode, std::initializer_list<int> stopCodes) {
-    for (int i = 0; i < stated && m_code != 0; ++i) {
+    const bool counted = stated >= 0;
+    for (int i = 0; (!counted || i < stated) && m_code != 0; ++i) {
+        if (!counted && m_code != startCode)
+            break;
         GroupRecord record(kind);
         const std::uint64_t before = m_pairCount;
         ReadCommonFormat(record, file, true, startCode, stopCodes);
@@ -95,9 +98,13 @@ int CKwDxf::ReadEntities_POLYLINE(Entity& entity, LineReader& file) {
 int CKwDxf::ReadEntities_SPLINE(Entity& entity, LineReader& file) {
     GroupRecord& spline = entity.m_kind;
     ReadCommonFormat(spline, file, true, 100, {40, 10, 11});
-    int knots = StatedCount(spline, 72);
-    int controls = StatedCount(spline, 73);
-    int fits = StatedCount(spline, 74);
+    // A spline that states no count (some writers give none) has as many as come.
+    auto stated = [&spline](int code) {
+        return spline.IsPresent(spline.FindSlot(code)) ? StatedCount(spline, code) : -1;
+    };
+    int knots = stated(72);
+    int controls = stated(73);
+    int fits = stated(74);
     Reserve(spline.Children(kKnotList), knots);
     Reserve(spline.Children(kControlList), controls);
     Reserve(spline.Children(kFitList), fits);

@@ -2,6 +2,7 @@
 // every query. Numbers are kept in the records as values, so a query copies them out without
 // parsing texts; the drawing keeps no second copy of them.
 #include "KwDxf.h"
+#include "RecordGroups.h"
 #include "RecordValues.h"
 #include "Records.h"
 
@@ -22,6 +23,27 @@ constexpr int kLargestStatedCount = 1 << 20;
 
 int StatedCount(const GroupRecord& record, int code) {
     return std::clamp(TextToInteger(record.ValueOfCode(code)), 0, kLargestStatedCount);
+}
+
+// The count the record states, or the length of its list when it states none (some writers give no
+// counts for a SPLINE's lists).
+int CountOrList(const GroupRecord& record, int code, std::size_t listLength) {
+    if (record.IsPresent(record.FindSlot(code)))
+        return StatedCount(record, code);
+    return static_cast<int>(std::min<std::size_t>(listLength, kLargestStatedCount));
+}
+
+// The weights (41) a record of a SPLINE holds, in the order they came, onto weights.
+void AddWeights(const GroupRecord& record, std::vector<double>& weights) {
+    if (!record.Layout()) {
+        const int slot = record.FindSlot(41);
+        if (slot >= 0 && record.IsPresent(slot))
+            weights.push_back(record.RealValue(slot, 1.0));
+        return;
+    }
+    for (const RecordGroup& group : RecordGroupsOf(record))
+        if (group.HasValue() && group.code == 41)
+            weights.push_back(TextToReal(group.text));
 }
 
 double RealOfCode(const GroupRecord& record, int code, double absent = 0.0) {
@@ -104,7 +126,7 @@ int CKwDxf::GetCommonEntitiesCount(const Entity* entity) {
     case kTypePolyLine:
         return static_cast<int>(kind.Children(kVertexList).size());
     case kTypeSpline:
-        return entity->HasKind() ? StatedCount(kind, 72) : 0;
+        return entity->HasKind() ? CountOrList(kind, 72, kind.Children(kKnotList).size()) : 0;
     case kTypeInsert:
         return 1;
     default:
@@ -188,27 +210,37 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
     }
     case kTypeSpline: {
         using V = kw::SplineValues;
-        int knots = StatedCount(kind, 72), controls = StatedCount(kind, 73), fits = StatedCount(kind, 74);
+        const auto& knotRecords = kind.Children(kKnotList);
+        const auto& controlRecords = kind.Children(kControlList);
+        const auto& fitRecords = kind.Children(kFitList);
+        int knots = CountOrList(kind, 72, knotRecords.size());
+        int controls = CountOrList(kind, 73, controlRecords.size());
+        int fits = CountOrList(kind, 74, fitRecords.size());
         array(V::kFlags)[0] = RealOfCode(kind, 70);
         array(V::kDegree)[0] = RealOfCode(kind, 71);
         array(V::kKnotCount)[0] = knots;
         array(V::kControlCount)[0] = controls;
         array(V::kFitCount)[0] = fits;
-        const auto& knotRecords = kind.Children(kKnotList);
         if (static_cast<int>(knotRecords.size()) != knots) {
             if (report)
                 kw::ShowMessage("Error Spline Knots number");
             return false;
         }
-        // A knot without its weight weighs one.
-        static constexpr int kKnotSlots[2] = {0, 1};
-        for (std::size_t i = 0; i < knotRecords.size(); ++i) {
-            double knot[2] = {0.0, 1.0};
-            knotRecords[i].RealValues(kKnotSlots, 2, knot);
-            array(V::kKnots)[i] = knot[0];
-            array(V::kWeights)[i] = knot[1];
+        // The weights belong to the control points, the i-th to the i-th, wherever the file put them:
+        // as a block after the knots (kept with the last knot), or one beside each control point
+        // (kept with the control point before it). A control point without one weighs one.
+        std::vector<double> weights;
+        for (const GroupRecord& knot : knotRecords) {
+            array(V::kKnots)[&knot - knotRecords.data()] = knot.RealValue(0, 0.0);
+            AddWeights(knot, weights);
         }
-        const auto& controlRecords = kind.Children(kControlList);
+        for (const GroupRecord& control : controlRecords)
+            if (control.Layout())
+                AddWeights(control, weights);
+        if (kind.Layout())
+            AddWeights(kind, weights);
+        for (std::size_t i = 0; i < knotRecords.size(); ++i)
+            array(V::kWeights)[i] = i < weights.size() && i < controlRecords.size() ? weights[i] : 1.0;
         if (static_cast<int>(controlRecords.size()) != controls) {
             if (report)
                 kw::ShowMessage("Error Spline Control number");
@@ -221,7 +253,6 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
             for (int axis = 0; axis < 3; ++axis)
                 array(V::kControlX + axis)[i] = point[axis];
         }
-        const auto& fitRecords = kind.Children(kFitList);
         if (static_cast<int>(fitRecords.size()) != fits) {
             if (report)
                 kw::ShowMessage("Error Spline Fit number");

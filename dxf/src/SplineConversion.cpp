@@ -4,6 +4,7 @@
 
 #include "kw/SplineEvaluation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,21 @@ double LargestRadialError(const ThreePointArc& arc, const Point* samples) {
     return largest;
 }
 
+// The largest distance of samples (count of them) from the segment from a to b.
+double LargestChordError(Point a, Point b, const Point* samples, int count) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double largest = 0;
+    for (int i = 0; i < count; ++i) {
+        double t = length2 > 0 ? ((samples[i].x - a.x) * dx + (samples[i].y - a.y) * dy) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double error = Distance(a.x + t * dx, a.y + t * dy, samples[i].x, samples[i].y);
+        if (error > largest)
+            largest = error;
+    }
+    return largest;
+}
+
 class IntervalConversion {
 public:
     IntervalConversion(SpanEvaluator& curve, const Tolerances& tolerances, ChainOutput& output,
@@ -67,12 +83,9 @@ public:
         double x[3] = {p0.x, p1.x, p2.x};
         double y[3] = {p0.y, p1.y, p2.y};
         ThreePointArc arc = Find3PointArc(x, y);
-        if (std::fabs(arc.cross) <= tolerances_.line) {
-            Line(p0, p2);
-            return;
-        }
+        const bool straight = std::fabs(arc.cross) <= tolerances_.line;
         if (depth >= kMaximumSubdivisionDepth) {
-            givenUp_ = true;
+            givenUp_ = !straight;
             Line(p0, p2);
             return;
         }
@@ -80,6 +93,18 @@ public:
         double r = (t1 - tm) * kSampleSpacing;
         Point first[3] = {curve_.At(t0 + q), curve_.At(t0 + 2 * q), curve_.At(t0 + 3 * q)};
         Point second[3] = {curve_.At(tm + r), curve_.At(tm + 2 * r), curve_.At(tm + 3 * r)};
+        if (straight) {
+            // Start, middle and end in a line: the curve between them may still bend away from it, to
+            // either side (an S-shaped span), and is halved until the samples lie along the chord.
+            const Point samples[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+            if (LargestChordError(p0, p2, samples, 6) <= tolerances_.spline) {
+                Line(p0, p2);
+                return;
+            }
+            Convert(t0, tm, depth + 1);
+            Convert(tm, t1, depth + 1);
+            return;
+        }
         double error1 = LargestRadialError(arc, first);
         double error2 = LargestRadialError(arc, second);
         if (error1 <= tolerances_.spline && error2 <= tolerances_.spline) {

@@ -254,6 +254,59 @@ TEST(Query, SplineWithMoreControlPointsThanKnotsIsNeverWrittenPastItsArrays) {
     EXPECT_EQ(spline.values().arrays[4][0], 1.0);
 }
 
+// Where writers put a SPLINE's weights (41) and whether they state the counts: each weight belongs to
+// its control point, and a spline that states no count has the knots and control points that came.
+TEST(Query, SplineWeightsAndCountsWhereverTheWriterPutThem) {
+    const Pairs knots = {{40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"}};
+    auto control = [](int i) { return Pairs{{10, std::to_string(10 + i)}, {20, "0"}, {30, "0"}}; };
+    auto counts = [](bool stated) {
+        return stated ? Pairs{{70, "12"}, {71, "2"}, {72, "6"}, {73, "3"}, {74, "0"}}
+                      : Pairs{{70, "12"}, {71, "2"}};
+    };
+    struct Case {
+        const char* name;
+        Pairs groups;
+    };
+    const std::vector<Case> cases = {
+        {"a block of weights after the knots",
+         Join(
+             {counts(true), knots, {{41, "3"}, {41, "0.5"}, {41, "2"}}, control(0), control(1), control(2)})},
+        {"a weight after each control point", Join({counts(true),
+                                                    knots,
+                                                    control(0),
+                                                    {{41, "3"}},
+                                                    control(1),
+                                                    {{41, "0.5"}},
+                                                    control(2),
+                                                    {{41, "2"}}})},
+        {"a weight before each control point, no counts", Join({counts(false),
+                                                                knots,
+                                                                {{41, "3"}},
+                                                                control(0),
+                                                                {{41, "0.5"}},
+                                                                control(1),
+                                                                {{41, "2"}},
+                                                                control(2)})},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CKwDxf drawing;
+        kwtest::MessageRecorder recorder;
+        OpenEntities(drawing, Entity("SPLINE", "AcDbSpline", test.groups));
+        Queried spline = Query(drawing, 0);
+        EXPECT_EQ(spline.count, 6u);
+        EXPECT_TRUE(recorder.messages.empty());
+        const auto& a = spline.values().arrays;
+        EXPECT_EQ(a[2][0], 6);
+        EXPECT_EQ(a[5][0], 3);
+        EXPECT_EQ(std::vector<double>(a[3].begin(), a[3].begin() + 6),
+                  (std::vector<double>{0, 0, 0, 1, 1, 1}));
+        EXPECT_EQ(std::vector<double>(a[4].begin(), a[4].begin() + 6),
+                  (std::vector<double>{3, 0.5, 2, 1, 1, 1}));
+        EXPECT_EQ(std::vector<double>(a[6].begin(), a[6].begin() + 3), (std::vector<double>{10, 11, 12}));
+    }
+}
+
 TEST(Query, WalkingPastTheEndThrows) {
     CKwDxf drawing;
     OpenEntities(drawing, {});

@@ -184,15 +184,23 @@ TEST(NurbsToPolyLine, ZeroSplineToleranceGivesAFineChainOfLines) {
 
 // The line tolerance is compared with twice the triangle area, a squared length: a tall but narrow
 // triangle passes it although its middle point lies far from the chord.
+// A span is straight when twice the area of its start, middle and end is within the line tolerance
+// and the curve between them stays within the spline tolerance of the chord: a spike 9 high on a base
+// of 0.001 has twice the area 0.009 but is no line; a bump 0.01 high on a base of 1 (twice the area
+// 0.01) is one, and an arc once the line tolerance is tighter than that.
 TEST(NurbsToPolyLine, LineToleranceIsComparedWithTwiceTheArea) {
-    Conversion c;
-    Convert(c, 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {0.0005, 18}, {0.001, 0}}, 0.05, 0.01);
-    ASSERT_EQ(c.created.size(), 1u);
-    EXPECT_EQ(c.created[0].type, 1u);
-    EXPECT_DOUBLE_EQ(c.created[0].a[3][0], 0.001);
+    Conversion spike;
+    Convert(spike, 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {0.0005, 18}, {0.001, 0}}, 0.05, 0.01);
+    EXPECT_GT(spike.created.size(), 1u);
+    Conversion bump;
+    Convert(bump, 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {0.5, 0.02}, {1, 0}}, 0.05, 0.011);
+    ASSERT_EQ(bump.created.size(), 1u);
+    EXPECT_EQ(bump.created[0].type, 1u);
+    EXPECT_DOUBLE_EQ(bump.created[0].a[3][0], 1);
     Conversion tighter;
-    Convert(tighter, 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {0.0005, 18}, {0.001, 0}}, 0.05, 0.008);
-    EXPECT_GT(tighter.created.size(), 1u);
+    Convert(tighter, 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {0.5, 0.02}, {1, 0}}, 0.05, 0.008);
+    ASSERT_EQ(tighter.created.size(), 1u);
+    EXPECT_EQ(tighter.created[0].type, 2u);
 }
 
 TEST(NurbsToPolyLine, TooFewKnotsOrAnEmptyKnotRangeCreateNothing) {

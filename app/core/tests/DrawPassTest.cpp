@@ -245,9 +245,10 @@ TEST_F(DrawPassTest, CoordinatesBeyondThirtyTwoBitThousandthsStillCull) {
     EXPECT_EQ(view_.PickEntities(lineX, lineY, 5, true), (std::vector<unsigned long>{2}));
 }
 
-TEST_F(DrawPassTest, SplineWithoutStatedCountsDrawsNothingOfTheEntityBefore) {
-    // A spline whose knot and control counts are not written answers no values; the pass must not
-    // draw its control polygon and grips from what the polyline before it left in the buffers.
+TEST_F(DrawPassTest, SplineThatAnswersNoValuesDrawsNothingOfTheEntityBefore) {
+    // A spline that states no knots and no control points (its groups after that kept, not counted)
+    // answers no values; the pass must not draw its control polygon and grips from what the polyline
+    // before it left in the buffers.
     std::string text = Pairs({{0, "SECTION"},
                               {2, "ENTITIES"},
                               {0, "LWPOLYLINE"},
@@ -263,7 +264,9 @@ TEST_F(DrawPassTest, SplineWithoutStatedCountsDrawsNothingOfTheEntityBefore) {
                               {0, "SPLINE"},
                               {8, "0"},
                               {70, "8"},
-                              {71, "3"}});
+                              {71, "3"},
+                              {72, "0"},
+                              {73, "0"}});
     for (const char* knot : {"0", "0", "0", "0", "1", "1", "1", "1"})
         text += Pairs({{40, knot}});
     for (const char* x : {"-40", "-10", "10", "40"})
