@@ -62,35 +62,28 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
         if (!entity->m_selected || !entity->m_common.IsPresent(kCommonName))
             continue;
         std::string_view name = entity->Name();
-        // A spline or polyline that gives no pieces (values it cannot be converted from) stays as it
-        // is: removing it would lose it from the drawing.
         const std::uint64_t before = entities.GetCount();
         if (name == "SPLINE") {
             ModifyExplode_NURBS(entities, historyNew, entity, splineTolerance, lineTolerance, radiusTolerance,
                                 method, false);
-            if (entities.GetCount() == before)
-                continue;
-            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "LWPOLYLINE") {
             ModifyExplode_LWPOLYLINE(entities, historyNew, entity);
-            if (entities.GetCount() == before)
-                continue;
-            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "POLYLINE") {
             ModifyExplode_POLYLINE(entities, historyNew, entity);
-            if (entities.GetCount() == before)
-                continue;
-            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else if (name == "INSERT") {
             if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget)
                 continue;
             ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
                                  radiusTolerance, method, false, false);
             SetExplodeOffset(0, 0, 0);
-            ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         } else {
             continue;
         }
+        // A spline or polyline that gives no pieces (values it cannot be converted from) stays as it
+        // is: removing it would lose it from the drawing. A reference to an empty block goes.
+        if (name != "INSERT" && entities.GetCount() == before)
+            continue;
+        ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
         RemoveDrawingEntityAt(entities, current);
     }
     return 0;
