@@ -1,12 +1,16 @@
 // quadrel-cli dxf2nc IN OUT: the closed contours of a drawing (and, unless --closed-only, its open
 // paths) cut as an NC program, compensated for the tool radius on the waste side.
 #include "CliCommand.h"
+#include "DxfQuery.h"
+
+#include "KwDxf.h"
 
 #include <kw/Cam.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -77,11 +81,19 @@ int RunDxf2Nc(const cli::Arguments& arguments) {
         throw cli::UsageError("--decimals: expected a whole number from 0 to 9");
     programOptions.decimals = static_cast<int>(decimals);
 
+    // An unreadable drawing is refused with the reason, as every other command refuses it; a program
+    // that cannot be written is the library's failure, not a usage error.
+    CKwDxf drawing;
+    cli::OpenDrawing(drawing, input);
+    if (programOptions.source.empty())
+        programOptions.source = std::filesystem::path(input).filename().string();
     kw::cam::ExportSummary summary;
     std::string message;
-    if (kw::cam::ExportProgram(input.c_str(), output.c_str(), contourOptions, programOptions, summary,
-                               message) != 0)
-        throw cli::UsageError(message);
+    if (kw::cam::ExportDrawing(drawing, output.c_str(), contourOptions, programOptions, summary, message) !=
+        0) {
+        std::fprintf(stderr, "quadrel-cli dxf2nc: %s\n", message.c_str());
+        return cli::kExitLibraryFailure;
+    }
     for (const std::string& reason : summary.skippedReasons)
         std::fprintf(stderr, "skipped %s\n", reason.c_str());
     nlohmann::json result;

@@ -40,5 +40,17 @@ done
 "$cli" dxf2nc "$work/missing.dxf" "$work/bad.nc" >/dev/null 2>&1
 [ $? -eq 2 ] || { echo "FAIL: a missing drawing does not exit 2"; failed=1; }
 [ ! -e "$work/bad.nc" ] || { echo "FAIL: a failed export wrote a program"; failed=1; }
+# a file that is not a drawing is refused with the reason, not with the usage text
+printf 'EXTENTS,1\r\n0.0,8.0\r\n' >"$work/notdxf.dxf"
+"$cli" dxf2nc "$work/notdxf.dxf" "$work/bad.nc" >/dev/null 2>"$work/notdxf"
+code=$?
+[ $code -eq 2 ] || { echo "FAIL: a file that is not a drawing exits $code, expected 2"; failed=1; }
+grep -q "not a DXF drawing" "$work/notdxf" || { echo "FAIL: no reason for a file that is not a drawing"; failed=1; }
+! grep -q "^usage:" "$work/notdxf" || { echo "FAIL: an unreadable drawing is reported as a usage error"; failed=1; }
+# a program that cannot be written is the library's failure (exit 1)
+"$cli" dxf2nc "$plate" "$work/no-such-folder/out.nc" >/dev/null 2>"$work/unwritable"
+code=$?
+[ $code -eq 1 ] || { echo "FAIL: an unwritable program exits $code, expected 1"; failed=1; }
+grep -q "^quadrel-cli dxf2nc: " "$work/unwritable" || { echo "FAIL: no message for an unwritable program"; failed=1; }
 [ $failed -eq 0 ] && echo "dxf2nc: all cases pass"
 exit $failed
