@@ -8,7 +8,63 @@
 
 #include "KwDxf.h"
 
+#include <kw/EntityValues.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 namespace {
+
+// The kinds OFFSET takes; a selected entity of any other kind makes the library stop with a failure
+// after the offsets before it were made.
+bool CanBeOffset(unsigned int type) {
+    switch (type) {
+    case kw::kTypeLine:
+    case kw::kTypeArc:
+    case kw::kTypeCircle:
+    case kw::kTypeEllipse:
+    case kw::kTypeSpline:
+    case kw::kTypeLWPolyLine:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --all selects every top-level entity OFFSET takes; --ids must name only such entities, else the
+// command is refused before anything is changed, with the first one it cannot take.
+void SelectOffsetEntities(CKwDxf& drawing, const cli::Arguments& arguments) {
+    if (arguments.Has("all") == arguments.Has("ids"))
+        throw cli::UsageError("give either --ids 1,2,... or --all");
+    std::vector<unsigned long> requested = arguments.OptionIds("ids");
+    std::unordered_set<unsigned long> wanted(requested.begin(), requested.end());
+    std::unordered_set<std::uint32_t> offsettable;
+    drawing.SetDataHeadPosition();
+    while (drawing.IsDataAvailable()) {
+        drawing.SetDataNextPosition();
+        char layer[512] = {};
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        drawing.GetDataParams(*layer, type, id, count, selected);
+        if (CanBeOffset(type)) {
+            offsettable.insert(static_cast<std::uint32_t>(id));
+            continue;
+        }
+        if (wanted.count(id) != 0) {
+            char name[512] = {};
+            drawing.GetEntitiesType(name);
+            throw cli::UsageError("entity " + std::to_string(id) + " is a " + name +
+                                  ", which OFFSET cannot take (lines, arcs, circles, ellipses, splines "
+                                  "and LWPOLYLINEs)");
+        }
+    }
+    const bool all = arguments.Has("all");
+    drawing.SelectEntitiesWhere(
+        [&](std::uint32_t id) { return offsettable.count(id) != 0 && (all || wanted.count(id) != 0); });
+}
 
 int RunOffset(const cli::Arguments& arguments) {
     arguments.AllowOnly({"ids", "all", "distance", "pick"});
@@ -22,7 +78,7 @@ int RunOffset(const cli::Arguments& arguments) {
     const auto [pickX, pickY] = arguments.OptionPoint("pick");
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
-    cli::SelectEntities(drawing, arguments);
+    SelectOffsetEntities(drawing, arguments);
     drawing.SetProgress(cli::ProgressReport("offsetting"));
     const int result = drawing.ModifyOffset(distance, pickX, pickY, 0.0, 0, 0, nullptr, 0);
     return cli::SaveAndReport(drawing, result, output, "offset");
@@ -30,14 +86,17 @@ int RunOffset(const cli::Arguments& arguments) {
 
 } // namespace
 
-KW_CLI_COMMAND("offset", {"IN OUT --distance D --pick X,Y --ids 1,2|--all",
-                          {"all"},
-                          RunOffset,
-                          "OFFSET: parallel copies of the chosen entities on the side of the pick point; "
-                          "a polyline gives its cutter path.",
-                          {{"--distance D", "how far the copy lies from the entity"},
-                           {"--pick X,Y", "a point on the side to offset to"},
-                           {"--ids 1,2,...", "the entities by identifier"},
-                           {"--all", "every top-level entity"}},
-                          "quadrel-cli offset examples/bracket.dxf bracket-path.dxf --distance 2 --pick "
-                          "200,200 --ids 1"});
+KW_CLI_COMMAND(
+    "offset",
+    {"IN OUT --distance D --pick X,Y --ids 1,2|--all",
+     {"all"},
+     RunOffset,
+     "OFFSET: parallel copies of the chosen entities on the side of the pick point; "
+     "a polyline gives its cutter path.",
+     {{"--distance D", "how far the copy lies from the entity"},
+      {"--pick X,Y", "a point on the side to offset to"},
+      {"--ids 1,2,...", "the entities by identifier"},
+      {"--all",
+       "every top-level entity OFFSET takes (lines, arcs, circles, ellipses, splines, LWPOLYLINEs)"}},
+     "quadrel-cli offset examples/bracket.dxf bracket-path.dxf --distance 2 --pick "
+     "200,200 --ids 1"});

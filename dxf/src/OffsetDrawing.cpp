@@ -109,7 +109,6 @@ int CKwDxf::ModifyOffset_LINE(Entity* entity, double distance, double pickX, dou
         return 0;
     const double moveX = d * dy / length;
     const double moveY = -d * dx / length;
-    EmptyHistoryLists();
     if (AddLine(m_listEntities, ++m_entityNumber, a[0][0] + moveX, a[1][0] + moveY, a[2][0], a[3][0] + moveX,
                 a[4][0] + moveY, a[5][0], InheritedColor(*entity), "") == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
@@ -129,7 +128,6 @@ int CKwDxf::ModifyOffset_ARC(Entity* entity, double distance, double pickX, doub
     // Inward by the radius or more leaves no circle to draw.
     if (!(newRadius > 0.0))
         return 0;
-    EmptyHistoryLists();
     const int color = InheritedColor(*entity);
     const int created = type == kTypeCircle ? AddCircle(m_listEntities, ++m_entityNumber, a[0][0], a[1][0],
                                                         a[2][0], newRadius, color, "")
@@ -159,7 +157,6 @@ int CKwDxf::ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, 
     // Inward by the minor radius or more leaves no ellipse.
     if (!(newMajor > 0.0) || !(newMinor > 0.0))
         return 0;
-    EmptyHistoryLists();
     if (AddEllipse(m_listEntities, ++m_entityNumber, a[0][0], a[1][0], a[2][0], newMajor * std::cos(angle),
                    newMajor * std::sin(angle), a[5][0], newMinor / newMajor, a[7][0], a[8][0],
                    InheritedColor(*entity), "") == 0)
@@ -198,7 +195,6 @@ int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, d
     std::vector<double> weights(a[4].begin(), a[4].begin() + std::min(knotCount, a[4].size()));
     weights.resize(std::max<std::size_t>(knotCount, 1), 1.0);
     double noFit = 0.0;
-    EmptyHistoryLists();
     if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount), a[3].data(),
                   weights.data(), static_cast<int>(controlCount), x.data(), y.data(), z.data(), 0, &noFit,
                   &noFit, &noFit, InheritedColor(*entity), "") == 0)

@@ -113,11 +113,19 @@ TEST(OffsetEntities, EllipseKeepsItsAxisAndGrowsBothRadii) {
     EXPECT_NEAR(created[0].a[6][0], 6.0 / 11.0, 1e-7);
 }
 
-TEST(OffsetEntities, HistoryNewHoldsOnlyTheLastSingleEntityCopy) {
-    Offsetting offset(Line(0, 0, 10, 0) + Line(0, 5, 10, 5), 1.0, 5.0, 20.0);
-    auto created = offset.Created(2);
-    ASSERT_EQ(created.size(), 2u);
-    EXPECT_EQ(offset.drawing.HistoryNewIds(), std::vector<unsigned long>{created[1].id});
+// Every copy one call makes is in history-new, so that an undo built from the lists takes all of them
+// away (an earlier copy left out of the list would stay in the drawing after the undo).
+TEST(OffsetEntities, HistoryNewHoldsEveryCopyOfTheCall) {
+    Offsetting offset(Line(0, 0, 10, 0) + Circle(30, 0, 2) +
+                          LWPolyLine({{50, 0, 0}, {60, 0, 0}, {60, 10, 0}, {50, 10, 0}}, 1) +
+                          Line(0, 5, 10, 5),
+                      1.0, 5.0, 20.0);
+    auto created = offset.Created(4);
+    ASSERT_EQ(created.size(), 4u);
+    std::vector<unsigned long> ids;
+    for (const Values& entity : created)
+        ids.push_back(entity.id);
+    EXPECT_EQ(offset.drawing.HistoryNewIds(), ids);
     EXPECT_TRUE(offset.drawing.HistoryOldIds().empty());
 }
 
