@@ -126,11 +126,9 @@ public:
     // The data cursor, to come back to an entity without walking to it: after SetDataPosition with a
     // position read before a SetDataNextPosition, the next SetDataNextPosition makes that same entity
     // current again. Removing entities invalidates saved positions.
-    EntityPosition GetDataPosition() const { return m_dataPosition; }
+    EntityPosition GetDataPosition() const { return m_data.position; }
     int SetDataPosition(EntityPosition position) {
-        m_dataPosition = position;
-        m_dataEntity = nullptr;
-        m_dataType = 0;
+        m_data.MoveTo(position);
         return 0;
     }
     int GetDataParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
@@ -304,6 +302,23 @@ public:
     std::size_t RemoveEntityRecords(const unsigned long* ids, std::size_t count);
 
 protected:
+    // A walk over one list of entities (the data, blocks and history walks): the position the next
+    // step takes, and the entity the last step made current (null before the first step) with its
+    // type, row count and identifier as the queries answer them.
+    struct EntityCursor {
+        EntityPosition position;
+        Entity* entity = nullptr;
+        unsigned int type = 0;
+        unsigned int count = 0;
+        unsigned long id = 0;
+        // To next, with no entity current; the count and identifier stay those of the last step.
+        void MoveTo(EntityPosition next) {
+            position = next;
+            entity = nullptr;
+            type = 0;
+        }
+    };
+
     // ---- Creation of single entities (CreateEntities.cpp), history walks (History.cpp) ----
     // One exact copy, as CopyEntityRecords makes them (HistoryRestore.cpp).
     static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
@@ -339,8 +354,11 @@ protected:
                   int color, const char* layer);
     // Frees both history lists and resets their cursors.
     int EmptyHistoryLists();
-    int SetHistoryHeadPosition(EntityList& list, EntityPosition& position, Entity*& current);
-    int SetHistoryNextPosition(EntityList& list, EntityPosition& position, Entity*& current);
+    int SetHistoryHeadPosition(EntityList& list, EntityCursor& cursor);
+    int SetHistoryNextPosition(EntityList& list, EntityCursor& cursor);
+    // The values of the history cursor's entity, as GetCommonEntitiesParam packs them; -1 without one.
+    int GetHistoryValue(const EntityCursor& cursor, unsigned int type, unsigned int* color,
+                        double* const* arrays, char** texts);
 
 public:
     // ---- DXF writer (Writer*.cpp) ----
@@ -712,8 +730,9 @@ protected:
     static unsigned int GetEntitiesTypeOf(const Entity& entity);
     // The type number by the entity name, computed afresh.
     static unsigned int TypeOfName(const Entity& entity);
-    int SetCommonEntitiesNextPosition(Entity*& entity, EntityList& list, EntityPosition& position,
-                                      unsigned long& id, unsigned int& type, unsigned int& count);
+    // Steps the cursor onto the entity at its position (there must be one) and takes its identifier,
+    // type and count.
+    int SetCommonEntitiesNextPosition(EntityCursor& cursor, EntityList& list);
     int GetEntitiesComnInfo(unsigned int& type, unsigned int& count, const Entity* entity);
     int GetCommonEntitiesCount(const Entity* entity);
     int GetEntitiesParams(const Entity* entity, char& layer, unsigned int& type, unsigned long& id,
@@ -783,20 +802,10 @@ protected:
     unsigned long m_lastLayerColor = 0;
     bool m_lastLayerKnown = false;
 
-    // Data cursor.
-    EntityPosition m_dataPosition;
-    Entity* m_dataEntity = nullptr;
-    unsigned int m_dataType = 0;
-    unsigned int m_dataCount = 0;
-    unsigned long m_dataId = 0;
-
-    // Blocks cursor.
-    EntityPosition m_blocksPosition;
-    kw::dxf::BlockRecord* m_blocksBlock = nullptr;
-    Entity* m_blocksEntity = nullptr;
-    unsigned int m_blocksType = 0;
-    unsigned int m_blocksCount = 0;
-    unsigned long m_blocksId = 0;
+    // The data walk over the drawing's entities, and the blocks walk over the members of the block
+    // on top of the stack of blocks being walked.
+    EntityCursor m_data;
+    EntityCursor m_blocks;
     kw::PtrList<kw::dxf::BlockStackEntry> m_listBlockStack;
 
     std::uint32_t m_entityNumber = 0;  // last identifier given to an entity
@@ -816,9 +825,8 @@ protected:
 
     EntityList m_listEntities;
     EntityList m_listHistoryOld, m_listHistoryNew;
-    EntityPosition m_historyOldPosition, m_historyNewPosition;
-    Entity* m_historyOldEntity = nullptr;
-    Entity* m_historyNewEntity = nullptr;
+    // The history walks (only their position and entity are used).
+    EntityCursor m_historyOld, m_historyNew;
 
     // End point, centre, intersection and insertion are on until the application sets its own.
     int m_snapSettings[13] = {1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};

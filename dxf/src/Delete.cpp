@@ -33,10 +33,10 @@ int CKwDxf::RemoveDrawingEntityAt(EntityList& list, EntityPosition position) {
     // without starting again goes on after the removed entity.
     if (&list == &m_listEntities) {
         Entity* entity = list.GetAt(position);
-        if (m_dataPosition == position)
-            list.GetNext(m_dataPosition);
-        if (m_dataEntity == entity)
-            m_dataEntity = nullptr;
+        if (m_data.position == position)
+            list.GetNext(m_data.position);
+        if (m_data.entity == entity)
+            m_data.entity = nullptr;
     }
     return RemoveListEntitiesAt(list, position);
 }

@@ -126,18 +126,18 @@ CKwDxf::PlacingColors CKwDxf::PlacingColorsOf(const GroupRecord& common, const P
 }
 
 unsigned long CKwDxf::GetDataDisplayColor() {
-    return m_dataEntity != nullptr ? DisplayColor(m_dataEntity->m_common, PlacingColors{}) : kWhite;
+    return m_data.entity != nullptr ? DisplayColor(m_data.entity->m_common, PlacingColors{}) : kWhite;
 }
 
 unsigned long CKwDxf::GetBlocksDataDisplayColor(const PlacingColors& placing) {
-    return m_blocksEntity != nullptr ? DisplayColor(m_blocksEntity->m_common, placing) : kWhite;
+    return m_blocks.entity != nullptr ? DisplayColor(m_blocks.entity->m_common, placing) : kWhite;
 }
 
 CKwDxf::PlacingColors CKwDxf::GetDataPlacingColors() {
-    return m_dataEntity != nullptr ? PlacingColorsOf(m_dataEntity->m_common, PlacingColors{})
-                                   : PlacingColors{};
+    return m_data.entity != nullptr ? PlacingColorsOf(m_data.entity->m_common, PlacingColors{})
+                                    : PlacingColors{};
 }
 
 CKwDxf::PlacingColors CKwDxf::GetBlocksDataPlacingColors(const PlacingColors& placing) {
-    return m_blocksEntity != nullptr ? PlacingColorsOf(m_blocksEntity->m_common, placing) : placing;
+    return m_blocks.entity != nullptr ? PlacingColorsOf(m_blocks.entity->m_common, placing) : placing;
 }

@@ -43,9 +43,9 @@ int CKwDxf::GetMinMax_Insert(bool nested, double x, double y, double z) {
         if (++m_blockMemberVisits > m_blockMemberVisitLimit)
             break;
         SetBlocksDataNextPosition();
-        Entity* member = m_blocksEntity;
-        const unsigned int type = m_blocksType;
-        const unsigned int count = m_blocksCount;
+        Entity* member = m_blocks.entity;
+        const unsigned int type = m_blocks.type;
+        const unsigned int count = m_blocks.count;
         if (member)
             AddEntityExtents(member, type, count, true, insertX, insertY, insertZ);
     }

@@ -40,23 +40,15 @@ int CKwDxf::ClearDataAll() {
     m_listBlockStack.RemoveAll();
     RemoveListEntities(m_listHistoryOld);
     RemoveListEntities(m_listHistoryNew);
-    m_historyOldPosition = EntityPosition();
-    m_historyNewPosition = EntityPosition();
-    m_historyOldEntity = m_historyNewEntity = nullptr;
-    m_blocksPosition = EntityPosition();
-    m_blocksBlock = nullptr;
-    m_blocksEntity = nullptr;
-    m_blocksType = 0;
+    m_historyOld.MoveTo(EntityPosition());
+    m_historyNew.MoveTo(EntityPosition());
+    m_blocks.MoveTo(EntityPosition());
     constexpr double largest = std::numeric_limits<double>::max();
     for (int axis = 0; axis < 3; ++axis) {
         m_extents[axis] = largest;
         m_extents[axis + 3] = -largest;
     }
-    m_dataPosition = EntityPosition();
-    m_dataEntity = nullptr;
-    m_dataType = 0;
-    m_dataCount = 0;
-    m_dataId = 0;
+    m_data = EntityCursor();
     m_version = -1;
     m_entitiesSectionRead = false;
     m_extentsWhileReading = false;

@@ -48,11 +48,10 @@ int CKwDxf::GetEntitiesComnInfo(unsigned int& type, unsigned int& count, const E
     return 0;
 }
 
-int CKwDxf::SetCommonEntitiesNextPosition(Entity*& entity, EntityList& list, EntityPosition& position,
-                                          unsigned long& id, unsigned int& type, unsigned int& count) {
-    entity = list.GetNext(position);
-    id = entity->m_id;
-    return GetEntitiesComnInfo(type, count, entity);
+int CKwDxf::SetCommonEntitiesNextPosition(EntityCursor& cursor, EntityList& list) {
+    cursor.entity = list.GetNext(cursor.position);
+    cursor.id = cursor.entity->m_id;
+    return GetEntitiesComnInfo(cursor.type, cursor.count, cursor.entity);
 }
 
 int CKwDxf::GetEntitiesParams(const Entity* entity, char& layer, unsigned int& type, unsigned long& id,
@@ -98,47 +97,44 @@ int CKwDxf::GetDataCount() {
 }
 
 int CKwDxf::SetDataHeadPosition() {
-    m_dataPosition = m_listEntities.GetHeadPosition();
-    m_dataEntity = nullptr;
-    m_dataType = 0;
+    m_data.MoveTo(m_listEntities.GetHeadPosition());
     return 0;
 }
 
 bool CKwDxf::IsDataAvailable() {
-    return static_cast<bool>(m_dataPosition);
+    return static_cast<bool>(m_data.position);
 }
 
 int CKwDxf::SetDataNextPosition() {
-    return SetCommonEntitiesNextPosition(m_dataEntity, m_listEntities, m_dataPosition, m_dataId, m_dataType,
-                                         m_dataCount);
+    return SetCommonEntitiesNextPosition(m_data, m_listEntities);
 }
 
 int CKwDxf::GetDataParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
                           bool& selected) {
-    return GetEntitiesParams(m_dataEntity, layer, type, id, count, selected);
+    return GetEntitiesParams(m_data.entity, layer, type, id, count, selected);
 }
 
 int CKwDxf::GetDataLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text) {
-    return GetEntitiesLineParams(m_dataEntity, first, second, color, text);
+    return GetEntitiesLineParams(m_data.entity, first, second, color, text);
 }
 
 int CKwDxf::GetDataValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
                          double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
                          double* a10, double* a11, double* a12, char** texts) {
-    return GetCommonEntitiesParam(m_dataEntity, type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11,
-                                  a12, texts);
+    return GetCommonEntitiesParam(m_data.entity, type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10,
+                                  a11, a12, texts);
 }
 
 int CKwDxf::GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                                  double& maxZ) {
-    int result = GetCurrentEntitiesMinMax(m_dataEntity, minX, minY, minZ, maxX, maxY, maxZ);
-    if (result == 0 && GetEntitiesTypeOf(*m_dataEntity) == kTypeRay)
+    int result = GetCurrentEntitiesMinMax(m_data.entity, minX, minY, minZ, maxX, maxY, maxZ);
+    if (result == 0 && GetEntitiesTypeOf(*m_data.entity) == kTypeRay)
         return -1;
     return result;
 }
 
 int CKwDxf::GetDataBlocksParams(char& blockName, double& x, double& y, double& z) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     if (insert == nullptr)
         return 0;
     if (insert->IsPresent(insert->FindSlot(2)))
@@ -150,48 +146,48 @@ int CKwDxf::GetDataBlocksParams(char& blockName, double& x, double& y, double& z
 }
 
 int CKwDxf::GetEntitiesLayerName(char* layer) {
-    if (m_dataEntity == nullptr || !m_dataEntity->m_common.IsPresent(kCommonLayer))
+    if (m_data.entity == nullptr || !m_data.entity->m_common.IsPresent(kCommonLayer))
         return 0;
-    kw::CopyText(layer, kTextBuffer, m_dataEntity->m_common.Value(kCommonLayer));
+    kw::CopyText(layer, kTextBuffer, m_data.entity->m_common.Value(kCommonLayer));
     return 1;
 }
 
 int CKwDxf::GetEntitiesType(char* name) {
-    if (m_dataEntity == nullptr || !m_dataEntity->m_common.IsPresent(kCommonName))
+    if (m_data.entity == nullptr || !m_data.entity->m_common.IsPresent(kCommonName))
         return 0;
-    kw::CopyText(name, kTextBuffer, m_dataEntity->Name());
+    kw::CopyText(name, kTextBuffer, m_data.entity->Name());
     return 1;
 }
 
 int CKwDxf::GetEntitiesSelected(bool* selected) {
-    if (m_dataEntity != nullptr && selected != nullptr)
-        *selected = m_dataEntity->m_selected;
+    if (m_data.entity != nullptr && selected != nullptr)
+        *selected = m_data.entity->m_selected;
     return 0;
 }
 
 int CKwDxf::GetEntitiesTypeID(unsigned int& type) {
-    type = m_dataType;
+    type = m_data.type;
     return 0;
 }
 
 int CKwDxf::GetEntitiesCount(unsigned int& count) {
-    count = m_dataCount;
+    count = m_data.count;
     return 0;
 }
 
 int CKwDxf::GetEntitiesID(unsigned long& id) {
-    id = m_dataId;
+    id = m_data.id;
     return 0;
 }
 
 int CKwDxf::GetEntitiesIDNumbers(unsigned int& id) {
-    if (m_dataEntity != nullptr)
-        id = m_dataEntity->m_id;
+    if (m_data.entity != nullptr)
+        id = m_data.entity->m_id;
     return 0;
 }
 
 int CKwDxf::GetEntitiesBlockName(char* name) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     if (insert == nullptr || !insert->IsPresent(insert->FindSlot(2)))
         return 0;
     kw::CopyText(name, kTextBuffer, insert->ValueOfCode(2));
@@ -199,7 +195,7 @@ int CKwDxf::GetEntitiesBlockName(char* name) {
 }
 
 int CKwDxf::GetEntitiesInsertPos(double& x, double& y, double& z) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     x = insert ? RealOfCode(*insert, 10, 0.0) : 0.0;
     y = insert ? RealOfCode(*insert, 20, 0.0) : 0.0;
     z = insert ? RealOfCode(*insert, 30, 0.0) : 0.0;
@@ -207,7 +203,7 @@ int CKwDxf::GetEntitiesInsertPos(double& x, double& y, double& z) {
 }
 
 int CKwDxf::GetEntitiesInsertScale(double& x, double& y, double& z) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     x = insert ? RealOfCode(*insert, 41, 1.0) : 1.0;
     y = insert ? RealOfCode(*insert, 42, 1.0) : 1.0;
     z = insert ? RealOfCode(*insert, 43, 1.0) : 1.0;
@@ -215,13 +211,13 @@ int CKwDxf::GetEntitiesInsertScale(double& x, double& y, double& z) {
 }
 
 int CKwDxf::GetEntitiesInsertRotation(double& rotation) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     rotation = insert ? RealOfCode(*insert, 50, 0.0) : 0.0;
     return 1;
 }
 
 int CKwDxf::GetEntitiesInsertArray(int& columns, int& rows, double& columnSpacing, double& rowSpacing) {
-    const GroupRecord* insert = InsertRecord(m_dataEntity);
+    const GroupRecord* insert = InsertRecord(m_data.entity);
     columns = insert ? IntegerOfCode(*insert, 70, 1) : 1;
     rows = insert ? IntegerOfCode(*insert, 71, 1) : 1;
     columnSpacing = insert ? RealOfCode(*insert, 44, 0.0) : 0.0;

@@ -37,24 +37,17 @@ int CKwDxf::SetBlocksName(const char* name) {
     for (const auto& entry : m_listBlockStack)
         if (entry->block == block)
             block = nullptr;
-    m_blocksPosition = EntityPosition();
-    m_blocksBlock = nullptr;
-    m_blocksEntity = nullptr;
-    m_blocksType = 0;
+    m_blocks.MoveTo(EntityPosition());
     if (block == nullptr) {
         // The enclosing walk, if any, goes on where it was.
-        if (!m_listBlockStack.IsEmpty()) {
-            BlockStackEntry* top = m_listBlockStack.GetTail();
-            m_blocksBlock = top->block;
-            m_blocksPosition = top->position;
-        }
+        if (!m_listBlockStack.IsEmpty())
+            m_blocks.position = m_listBlockStack.GetTail()->position;
         return 0;
     }
     auto entry = std::make_unique<BlockStackEntry>();
     entry->block = block;
     entry->name.assign(wanted.substr(0, kMaxValueLength));
     m_listBlockStack.AddTail(std::move(entry));
-    m_blocksBlock = block;
     return 1;
 }
 
@@ -62,69 +55,67 @@ int CKwDxf::SetBlocksDataHeadPosition() {
     if (m_listBlockStack.IsEmpty())
         return 0;
     BlockStackEntry* top = m_listBlockStack.GetTail();
-    m_blocksBlock = top->block;
-    m_blocksPosition = top->block->entities.GetHeadPosition();
-    top->position = m_blocksPosition;
+    m_blocks.position = top->block->entities.GetHeadPosition();
+    top->position = m_blocks.position;
     return 0;
 }
 
 bool CKwDxf::IsBlocksDataAvailable() {
-    return static_cast<bool>(m_blocksPosition);
+    return static_cast<bool>(m_blocks.position);
 }
 
 int CKwDxf::SetBlocksDataNextPosition() {
     if (m_listBlockStack.IsEmpty())
         return 0;
     BlockStackEntry* top = m_listBlockStack.GetTail();
-    int result = SetCommonEntitiesNextPosition(m_blocksEntity, top->block->entities, m_blocksPosition,
-                                               m_blocksId, m_blocksType, m_blocksCount);
-    top->position = m_blocksPosition;
+    int result = SetCommonEntitiesNextPosition(m_blocks, top->block->entities);
+    top->position = m_blocks.position;
     return result;
 }
 
 int CKwDxf::GetBlocksDataParams(unsigned int& type, unsigned int& count) {
-    type = m_blocksType;
-    count = m_blocksCount;
+    type = m_blocks.type;
+    count = m_blocks.count;
     return 0;
 }
 
 int CKwDxf::GetBlocksEntitiesTypeID(int& type) {
-    type = static_cast<int>(m_blocksType);
+    type = static_cast<int>(m_blocks.type);
     return 0;
 }
 
 int CKwDxf::GetBlocksEntitiesCount(unsigned int& count) {
-    count = m_blocksCount;
+    count = m_blocks.count;
     return 0;
 }
 
 int CKwDxf::GetBlocksDataLineParams(unsigned int& first, unsigned int& second, unsigned long& color,
                                     char* text) {
-    return GetEntitiesLineParams(m_blocksEntity, first, second, color, text);
+    return GetEntitiesLineParams(m_blocks.entity, first, second, color, text);
 }
 
 int CKwDxf::GetBlocksDataValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
                                double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,
                                double* a9, double* a10, double* a11, double* a12, char** texts) {
-    return GetCommonEntitiesParam(m_blocksEntity, type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10,
+    return GetCommonEntitiesParam(m_blocks.entity, type, color, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10,
                                   a11, a12, texts);
 }
 
 int CKwDxf::GetBlocksDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                                 double& maxZ) {
-    return GetCurrentEntitiesMinMax(m_blocksEntity, minX, minY, minZ, maxX, maxY, maxZ);
+    return GetCurrentEntitiesMinMax(m_blocks.entity, minX, minY, minZ, maxX, maxY, maxZ);
 }
 
 int CKwDxf::GetBlocksEntitiesMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                                     double& maxZ) {
-    return GetCurrentEntitiesMinMax(m_blocksEntity, minX, minY, minZ, maxX, maxY, maxZ) == 0 ? 1 : -1;
+    return GetCurrentEntitiesMinMax(m_blocks.entity, minX, minY, minZ, maxX, maxY, maxZ) == 0 ? 1 : -1;
 }
 
 int CKwDxf::GetBlocksDataBlocksParams(char& layer, char& blockName, double& x, double& y, double& z) {
-    if (m_blocksEntity == nullptr || !m_blocksEntity->m_common.IsPresent(kCommonLayer))
+    if (m_blocks.entity == nullptr || !m_blocks.entity->m_common.IsPresent(kCommonLayer))
         return -1;
-    kw::CopyText(&layer, kTextBuffer, m_blocksEntity->m_common.Value(kCommonLayer));
-    const GroupRecord* insert = InsertRecord(m_blocksEntity);
+    kw::CopyText(&layer, kTextBuffer, m_blocks.entity->m_common.Value(kCommonLayer));
+    const GroupRecord* insert = InsertRecord(m_blocks.entity);
     if (insert == nullptr || !insert->IsPresent(insert->FindSlot(2)))
         return -1;
     kw::CopyText(&blockName, kTextBuffer, insert->ValueOfCode(2));
@@ -135,26 +126,26 @@ int CKwDxf::GetBlocksDataBlocksParams(char& layer, char& blockName, double& x, d
 }
 
 int CKwDxf::GetBlocksEntitiesLayerName(char* layer) {
-    if (m_blocksEntity == nullptr || !m_blocksEntity->m_common.IsPresent(kCommonLayer))
+    if (m_blocks.entity == nullptr || !m_blocks.entity->m_common.IsPresent(kCommonLayer))
         return 0;
-    kw::CopyText(layer, kTextBuffer, m_blocksEntity->m_common.Value(kCommonLayer));
+    kw::CopyText(layer, kTextBuffer, m_blocks.entity->m_common.Value(kCommonLayer));
     return 1;
 }
 
 int CKwDxf::GetBlocksEntitiesID(unsigned long& id) {
-    id = m_blocksId;
+    id = m_blocks.id;
     return 0;
 }
 
 int CKwDxf::GetBlocksEntitiesType(char* name) {
-    if (m_blocksEntity == nullptr || !m_blocksEntity->m_common.IsPresent(kCommonName))
+    if (m_blocks.entity == nullptr || !m_blocks.entity->m_common.IsPresent(kCommonName))
         return 0;
-    kw::CopyText(name, kTextBuffer, m_blocksEntity->Name());
+    kw::CopyText(name, kTextBuffer, m_blocks.entity->Name());
     return 1;
 }
 
 int CKwDxf::GetBlocksEntitiesBlockName(char* name) {
-    const GroupRecord* insert = InsertRecord(m_blocksEntity);
+    const GroupRecord* insert = InsertRecord(m_blocks.entity);
     if (insert == nullptr || !insert->IsPresent(insert->FindSlot(2)))
         return 0;
     kw::CopyText(name, kTextBuffer, insert->ValueOfCode(2));
@@ -162,7 +153,7 @@ int CKwDxf::GetBlocksEntitiesBlockName(char* name) {
 }
 
 int CKwDxf::GetBlocksEntitiesInsertPos(double& x, double& y, double& z) {
-    const GroupRecord* insert = InsertRecord(m_blocksEntity);
+    const GroupRecord* insert = InsertRecord(m_blocks.entity);
     x = insert ? RealOfCode(*insert, 10) : 0.0;
     y = insert ? RealOfCode(*insert, 20) : 0.0;
     z = insert ? RealOfCode(*insert, 30) : 0.0;
@@ -180,13 +171,6 @@ int CKwDxf::ReleaseBlocksName(const char* name) {
             break;
         }
     }
-    if (m_listBlockStack.IsEmpty()) {
-        m_blocksPosition = EntityPosition();
-        m_blocksBlock = nullptr;
-    } else {
-        BlockStackEntry* top = m_listBlockStack.GetTail();
-        m_blocksPosition = top->position;
-        m_blocksBlock = top->block;
-    }
+    m_blocks.position = m_listBlockStack.IsEmpty() ? EntityPosition() : m_listBlockStack.GetTail()->position;
     return 0;
 }

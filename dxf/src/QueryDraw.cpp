@@ -26,11 +26,11 @@ void Row(const GroupRecord& record, std::span<const ValueCode> codes, double* co
 } // namespace
 
 int CKwDxf::GetDataDrawParams(DrawParams& params) {
-    const Entity* entity = m_dataEntity;
+    const Entity* entity = m_data.entity;
     if (entity == nullptr)
         return -1;
-    params.type = m_dataType;
-    params.count = m_dataCount;
+    params.type = m_data.type;
+    params.count = m_data.count;
     params.id = entity->m_id;
     params.selected = entity->m_selected;
     params.color = DisplayColor(entity->m_common, PlacingColors{});
@@ -38,7 +38,7 @@ int CKwDxf::GetDataDrawParams(DrawParams& params) {
 }
 
 int CKwDxf::GetDataDrawValues(unsigned int type, unsigned int count, double* const* arrays) {
-    Entity* entity = m_dataEntity;
+    Entity* entity = m_data.entity;
     if (entity == nullptr || count == 0 || !entity->HasKind())
         return 0;
     const GroupRecord& kind = entity->m_kind;
