@@ -85,9 +85,16 @@ bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
         if (!near.Overlaps(boxes_[index]) || !(BoxDistanceSquared(box, boxes_[index]) < limit))
             return false;
         const NORMAL_PARAM& other = source_[index];
-        return straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
-                                               : SegmentDistance(segment, other) < required_;
+        const bool tooClose = straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
+                                                              : SegmentDistance(segment, other) < required_;
+        if (tooClose)
+            lastTooClose_ = index;
+        return tooClose;
     };
+    // Pieces thrown away one after the other mostly come too close to the same source segment: it
+    // is tried first.
+    if (lastTooClose_ >= 0 && tooClose(lastTooClose_))
+        return false;
     // The first few segments are measured against every box; the grid pays off for more.
     if (!grid_ && ++queries_ > kQueriesWithoutGrid)
         grid_ = std::make_unique<SegmentGrid>(boxes_);

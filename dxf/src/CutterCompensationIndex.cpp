@@ -63,33 +63,7 @@ constexpr double kMostCellsPerItem = 64.0;
 // a few boxes.
 constexpr double kCellsPerAverageBox = 2.0;
 
-// Spreads the bits of the low 16 bits of v to the even positions.
-std::uint64_t SpreadBits(std::uint64_t v) {
-    v &= 0xFFFF;
-    v = (v | (v << 8)) & 0x00FF00FF;
-    v = (v | (v << 4)) & 0x0F0F0F0F;
-    v = (v | (v << 2)) & 0x33333333;
-    v = (v | (v << 1)) & 0x55555555;
-    return v;
-}
-
 } // namespace
-
-// Neighbouring cells land in neighbouring slots: within a square tile of cells that fills the table,
-// the slot interleaves the cell coordinates, so the cells along a path are visited with few cache
-// misses; each tile's cells are moved by a scrambled number of its own, so distant tiles share slots
-// rarely.
-std::uint64_t SegmentGrid::Hash(std::uint64_t key) const {
-    const std::uint64_t cx = key >> 32;
-    const std::uint64_t cy = key & 0xFFFFFFFF;
-    const std::uint64_t inTile = (std::uint64_t{1} << tileShift_) - 1;
-    std::uint64_t tile =
-        (cx >> tileShift_) * 0x9E3779B97F4A7C15ULL ^ (cy >> tileShift_) * 0xC2B2AE3D27D4EB4FULL;
-    tile ^= tile >> 29;
-    tile *= 0xBF58476D1CE4E5B9ULL;
-    tile ^= tile >> 32;
-    return (SpreadBits(cx & inTile) | (SpreadBits(cy & inTile) << 1)) ^ tile;
-}
 
 SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.size(), 0) {
     double sizeSum = 0.0;
@@ -135,6 +109,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
     tileShift_ = 1;
     while ((std::size_t{1} << (2 * (tileShift_ + 1))) <= tableSize && tileShift_ < 16)
         ++tileShift_;
+    tileMask_ = (std::uint64_t{1} << tileShift_) - 1;
+    slotMask_ = tableSize - 1;
     // Consecutive segments of a path mostly share cells, so the last few slots found are tried
     // first; the slot of every entry is kept for the second walk, which then needs no lookups.
     constexpr int kRemembered = 4;
@@ -196,19 +172,8 @@ void SegmentGrid::AddEverywhere(int item) {
         everywhere_.push_back(item);
 }
 
-const SegmentGrid::Slot* SegmentGrid::Find(std::uint64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-        if (slots_[at].key == key)
-            return &slots_[at];
-        if (slots_[at].key == kEmptyKey)
-            return nullptr;
-    }
-}
-
 SegmentGrid::Slot& SegmentGrid::FindOrInsert(std::uint64_t key) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = Hash(key) & slotMask_;; at = (at + 1) & slotMask_) {
         if (slots_[at].key == key)
             return slots_[at];
         if (slots_[at].key == kEmptyKey) {

@@ -129,8 +129,26 @@ private:
         const auto whole = static_cast<std::int64_t>(cell);
         return static_cast<double>(whole) > cell ? whole - 1 : whole;
     }
-    std::uint64_t Hash(std::uint64_t key) const;
-    const Slot* Find(std::uint64_t key) const;
+    // Neighbouring cells land in neighbouring slots: within a square tile of cells that fills the
+    // table, the slot is the cell's row and column in the tile, so the cells of a query box and the
+    // cells along a path are visited with few cache misses; each tile's cells are moved by a
+    // scrambled number of its own, so distant tiles share slots rarely.
+    std::uint64_t Hash(std::uint64_t key) const {
+        const std::uint64_t cx = key >> 32;
+        const std::uint64_t cy = key & 0xFFFFFFFF;
+        std::uint64_t tile =
+            (cx >> tileShift_) * 0x9E3779B97F4A7C15ULL ^ (cy >> tileShift_) * 0xC2B2AE3D27D4EB4FULL;
+        tile ^= tile >> 32;
+        return (((cy & tileMask_) << tileShift_) | (cx & tileMask_)) ^ tile;
+    }
+    const Slot* Find(std::uint64_t key) const {
+        for (std::size_t at = Hash(key) & slotMask_;; at = (at + 1) & slotMask_) {
+            if (slots_[at].key == key)
+                return &slots_[at];
+            if (slots_[at].key == kEmptyKey)
+                return nullptr;
+        }
+    }
     Slot& FindOrInsert(std::uint64_t key);
     bool Mark(int item) {
         if (marks_[item] == stamp_)
@@ -144,6 +162,8 @@ private:
     double cellsPerUnit_ = 1.0;
     // Cells per side of a hash tile: 2^tileShift_.
     int tileShift_ = 1;
+    std::uint64_t tileMask_ = 1;
+    std::size_t slotMask_ = 0;
     std::vector<Slot> slots_;
     std::size_t occupied_ = 0;
     std::vector<int> items_;
@@ -172,6 +192,8 @@ private:
     std::vector<SegmentBox> boxes_;
     std::unique_ptr<SegmentGrid> grid_;
     int queries_ = 0;
+    // The source segment that came too close last, or -1.
+    int lastTooClose_ = -1;
 };
 
 // The flag of a path segment that may come nearer the outline than the distance where it meets

@@ -46,17 +46,18 @@ int ArcCorrection(const NORMAL_PARAM& run, bool againstTravel, PathPoint p) {
 } // namespace
 
 bool CornerRegion::StrictlyContains(PathPoint p, double margin) const {
+    // The winding is the cheaper test and rules out most points; the margin is measured only inside.
     const PathPoint meeting = PointAtFraction(firstRun, 1.0);
-    NORMAL_PARAM sides[2];
-    sides[0] = GetChordSegment(corner.x, corner.y, firstEnd.x, firstEnd.y, 0.0);
-    sides[1] = GetChordSegment(secondStart.x, secondStart.y, corner.x, corner.y, 0.0);
-    if (PointDistance(p, sides[0]) <= margin || PointDistance(p, sides[1]) <= margin ||
-        PointDistance(p, firstRun) <= margin || PointDistance(p, secondRun) <= margin)
-        return false;
     const PathPoint polygon[4] = {corner, firstEnd, meeting, secondStart};
     const int winding = PolygonWinding(polygon, 4, p) + ArcCorrection(firstRun, false, p) +
                         ArcCorrection(secondRun, false, p);
-    return winding != 0;
+    if (winding == 0)
+        return false;
+    NORMAL_PARAM sides[2];
+    sides[0] = GetChordSegment(corner.x, corner.y, firstEnd.x, firstEnd.y, 0.0);
+    sides[1] = GetChordSegment(secondStart.x, secondStart.y, corner.x, corner.y, 0.0);
+    return !(PointDistance(p, sides[0]) <= margin || PointDistance(p, sides[1]) <= margin ||
+             PointDistance(p, firstRun) <= margin || PointDistance(p, secondRun) <= margin);
 }
 
 } // namespace kw::offset
