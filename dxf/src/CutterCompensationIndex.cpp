@@ -88,8 +88,9 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
     const double average = sizeSum / static_cast<double>(finite);
     cellsPerUnit_ = average > 0.0 ? 1.0 / (kCellsPerAverageBox * average) : 1.0;
 
-    // First pass: which items are filed and how many cell entries they make.
-    std::vector<char> filed(boxes.size(), 0);
+    // First pass: the cells of every item, which items are filed and how many cell entries they
+    // make. An item that is not filed keeps an empty range.
+    std::vector<CellRange> ranges(boxes.size(), CellRange{0, 0, -1, -1});
     std::size_t entries = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         CellRange range;
@@ -99,7 +100,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
             everywhere_.push_back(static_cast<int>(i));
             continue;
         }
-        filed[i] = 1;
+        ranges[i] = range;
         entries += static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
     }
     std::size_t tableSize = 16;
@@ -120,10 +121,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
     std::vector<std::uint32_t> entrySlots;
     entrySlots.reserve(entries);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (filed[i] == 0)
-            continue;
-        CellRange range;
-        GetCellRange(boxes[i], range);
+        const CellRange& range = ranges[i];
         for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
             for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
                 const std::uint64_t key = Key(cx, cy);
@@ -156,20 +154,12 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
     items_.resize(next);
     std::size_t entry = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (filed[i] == 0)
-            continue;
-        CellRange range;
-        GetCellRange(boxes[i], range);
+        const CellRange& range = ranges[i];
         const std::size_t cells =
             static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
         for (std::size_t k = 0; k < cells; ++k)
             items_[slots_[entrySlots[entry++]].end++] = static_cast<int>(i);
     }
-}
-
-void SegmentGrid::AddEverywhere(int item) {
-    if (std::find(everywhere_.begin(), everywhere_.end(), item) == everywhere_.end())
-        everywhere_.push_back(item);
 }
 
 SegmentGrid::Slot& SegmentGrid::FindOrInsert(std::uint64_t key) {

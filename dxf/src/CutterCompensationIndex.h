@@ -5,6 +5,7 @@
 
 #include "kw/OffsetPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -76,8 +77,36 @@ public:
         return false;
     }
 
-    // An item whose geometry grew beyond the box it was filed under is offered to every query.
-    void AddEverywhere(int item);
+    // Calls visit(a, b) with a < b once for every two items whose boxes overlap; boxes are the ones
+    // the grid was made of. Two items filed in one cell are taken there when it holds the lowest
+    // corner of their boxes' overlap, which lies in a cell of each.
+    template <class Visit>
+    void ForEachOverlap(const std::vector<SegmentBox>& boxes, Visit&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.key == kEmptyKey)
+                continue;
+            for (std::uint32_t p = slot.begin; p < slot.end; ++p) {
+                const SegmentBox& first = boxes[items_[p]];
+                for (std::uint32_t q = p + 1; q < slot.end; ++q) {
+                    const SegmentBox& second = boxes[items_[q]];
+                    if (first.Overlaps(second) &&
+                        Key(Cell(std::max(first.minX, second.minX), originX_),
+                            Cell(std::max(first.minY, second.minY), originY_)) == slot.key)
+                        visit(items_[p], items_[q]);
+                }
+            }
+        }
+        if (everywhere_.empty())
+            return;
+        std::vector<char> everywhere(boxes.size(), 0);
+        for (int item : everywhere_)
+            everywhere[item] = 1;
+        for (int item : everywhere_)
+            for (int other = 0; other < static_cast<int>(boxes.size()); ++other)
+                if (other != item && (everywhere[other] == 0 || other > item) &&
+                    boxes[item].Overlaps(boxes[other]))
+                    visit(std::min(item, other), std::max(item, other));
+    }
 
 private:
     static constexpr std::uint64_t kEmptyKey = ~std::uint64_t{0};

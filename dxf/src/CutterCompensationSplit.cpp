@@ -161,29 +161,23 @@ private:
     }
 
     void FindMeetings() {
-        SegmentGrid grid(boxes_);
         Meeting meetings[4];
-        for (int i = 0; i < size_; ++i) {
-            grid.Query(boxes_[i], [&](int j) {
-                if (j <= i || !boxes_[i].Overlaps(boxes_[j]))
-                    return;
-                const int count = kw::offset::FindMeetings(path_[i], path_[j], tolerance_, meetings);
-                for (int k = 0; k < count; ++k) {
-                    const Meeting& m = meetings[k];
-                    if (Adjacent(i, j)) {
-                        // The joint itself, where one ends and the other starts.
-                        const bool forward = j == i + 1;
-                        const double endOfFirst =
-                            forward ? (1.0 - m.first) * lengths_[i] : m.first * lengths_[i];
-                        const double startOfSecond =
-                            forward ? m.second * lengths_[j] : (1.0 - m.second) * lengths_[j];
-                        if (endOfFirst <= kJointGap && startOfSecond <= kJointGap)
-                            continue;
-                    }
-                    points_.Unite(PointAt(i, m.first), PointAt(j, m.second));
+        SegmentGrid(boxes_).ForEachOverlap(boxes_, [&](int i, int j) {
+            const int count = kw::offset::FindMeetings(path_[i], path_[j], tolerance_, meetings);
+            for (int k = 0; k < count; ++k) {
+                const Meeting& m = meetings[k];
+                if (Adjacent(i, j)) {
+                    // The joint itself, where one ends and the other starts.
+                    const bool forward = j == i + 1;
+                    const double endOfFirst = forward ? (1.0 - m.first) * lengths_[i] : m.first * lengths_[i];
+                    const double startOfSecond =
+                        forward ? m.second * lengths_[j] : (1.0 - m.second) * lengths_[j];
+                    if (endOfFirst <= kJointGap && startOfSecond <= kJointGap)
+                        continue;
                 }
-            });
-        }
+                points_.Unite(PointAt(i, m.first), PointAt(j, m.second));
+            }
+        });
     }
 
     bool Unsure(int segment) const { return path_[segment].flag == kUnsureSegment; }
