@@ -16,6 +16,9 @@ namespace {
 constexpr double kClearanceSlack = 1e-7;
 constexpr double kRelativeSlack = 1e-3;
 constexpr int kQueriesWithoutGrid = 16;
+// The grid's cells are at least this many times the required distance, so that a query box (a
+// piece's box grown by it) meets a few cells, not tens of them.
+constexpr double kCellsPerRequired = 2.0;
 
 // Squared distance from p to the straight segment from a to b.
 double PointLineSquared(double px, double py, double ax, double ay, double bx, double by) {
@@ -97,7 +100,7 @@ bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
         return false;
     // The first few segments are measured against every box; the grid pays off for more.
     if (!grid_ && ++queries_ > kQueriesWithoutGrid)
-        grid_ = std::make_unique<SegmentGrid>(boxes_);
+        grid_ = std::make_unique<SegmentGrid>(boxes_, kCellsPerRequired * required_);
     if (grid_)
         return !grid_->QueryUntil(near, tooClose);
     for (std::size_t index = 0; index < boxes_.size(); ++index)

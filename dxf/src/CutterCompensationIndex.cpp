@@ -65,7 +65,8 @@ constexpr double kCellsPerAverageBox = 2.0;
 
 } // namespace
 
-SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.size(), 0) {
+SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCell)
+    : marks_(boxes.size(), 0) {
     double sizeSum = 0.0;
     std::size_t finite = 0;
     for (const SegmentBox& box : boxes) {
@@ -86,7 +87,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes) : marks_(boxes.si
         return;
     }
     const double average = sizeSum / static_cast<double>(finite);
-    cellsPerUnit_ = average > 0.0 ? 1.0 / (kCellsPerAverageBox * average) : 1.0;
+    const double cell = std::max(kCellsPerAverageBox * average, smallestCell);
+    cellsPerUnit_ = cell > 0.0 ? 1.0 / cell : 1.0;
 
     // First pass: the cells of every item, which items are filed and how many cell entries they
     // make. An item that is not filed keeps an empty range.

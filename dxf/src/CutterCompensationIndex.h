@@ -34,11 +34,12 @@ struct SegmentBox {
 // crossing computations (a crossing found by them may sit a few ulps outside the exact geometry).
 SegmentBox GetSegmentBox(const NORMAL_PARAM& segment);
 
-// Cells about twice the size of a typical box, kept in a hash table so that only cells that hold
-// something take memory: an outline is a thin ring of segments whose box is mostly empty.
+// Cells about twice the size of a typical box (or the smallest cell asked for, if larger), kept in a
+// hash table so that only cells that hold something take memory: an outline is a thin ring of
+// segments whose box is mostly empty.
 class SegmentGrid {
 public:
-    explicit SegmentGrid(const std::vector<SegmentBox>& boxes);
+    explicit SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCell = 0.0);
 
     // Calls visit(index) once for every item filed in a cell that meets the box, and for every item
     // offered to all queries.
