@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kw::offset {
 
@@ -115,21 +116,27 @@ Candidates LineCircle(const NORMAL_PARAM& line, PathPoint center, double radius,
         result.points[result.count++] = footPoint;
         return result;
     }
-    const double half = std::sqrt(radius * radius - height * height) / std::sqrt(lengthSquared);
+    const double half = std::sqrt((radius - height) * (radius + height)) / std::sqrt(lengthSquared);
     result.points[result.count++] = {footPoint.x - half * vx, footPoint.y - half * vy};
     result.points[result.count++] = {footPoint.x + half * vx, footPoint.y + half * vy};
     return result;
 }
 
+// Measured from the smaller circle's centre, with the differences of squares written as products:
+// the squares of a nearly straight arc's radius (1e5 and more) would round off the half chord.
 Candidates CircleCircle(PathPoint c1, double r1, PathPoint c2, double r2, double tolerance) {
     Candidates result;
+    if (r2 < r1) {
+        std::swap(c1, c2);
+        std::swap(r1, r2);
+    }
     const double dx = c2.x - c1.x;
     const double dy = c2.y - c1.y;
     const double between = Length(dx, dy);
     if (between == 0.0 || between > r1 + r2 + tolerance || between < std::fabs(r1 - r2) - tolerance)
         return result;
-    const double along = (between * between + r1 * r1 - r2 * r2) / (2.0 * between);
-    const double halfSquared = r1 * r1 - along * along;
+    const double along = ((between - r2) * (between + r2) + r1 * r1) / (2.0 * between);
+    const double halfSquared = (r1 - along) * (r1 + along);
     const double ux = dx / between;
     const double uy = dy / between;
     const PathPoint base = {c1.x + along * ux, c1.y + along * uy};

@@ -34,6 +34,11 @@ int FindMeetings(const NORMAL_PARAM& one, const NORMAL_PARAM& two, double tolera
 void FindCircleMeetings(const NORMAL_PARAM& segment, double centerX, double centerY, double radius,
                         double tolerance, std::vector<double>& fractions);
 
+// SetJoin without its first test: the two are joined also where their ends lie closer than the gap
+// that counts as joined.
+void JoinAtCrossing(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& first,
+                    NORMAL_PARAM& second);
+
 // The smallest distance from a point to any point of the segment.
 double PointDistance(PathPoint p, const NORMAL_PARAM& segment);
 // The smallest distance between any point of one segment and any point of the other.

@@ -13,11 +13,11 @@ namespace kw::offset {
 
 namespace {
 
-// An arc shrunk to this radius or less has vanished.
-constexpr double kVanishedRadius = 1e-5;
-// An arc shrunk through its centre to less than this fraction of its radius and the distance gives
-// nothing for its neighbours to meet.
-constexpr double kReflectedRadius = 1e-9;
+// An arc shrunk to less than this fraction of its radius and the distance has vanished; shrunk
+// through its centre to less than that, it gives nothing for its neighbours to meet. Left out, a
+// small arc still moves its neighbours' meeting: at 1e-5 a fillet shrunk to 7.8e-6 let them meet
+// 3.2e-6 nearer the fillet than the distance.
+constexpr double kVanishedRadius = 1e-9;
 // Below this gap two segment ends count as joined.
 constexpr double kJoinedGap = 1e-5;
 constexpr double kInitialNearest = 9999999999.0;
@@ -35,6 +35,8 @@ struct PathSegment {
     double directionX = 0.0;
     double directionY = 0.0;
     bool reflected = false;
+    // The index of the source segment it came from.
+    std::size_t source = 0;
 };
 
 // Faster than std::hypot; the coordinates of drawings are far from overflow.
@@ -69,28 +71,33 @@ double Gap(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
     return Distance(endX, endY, startX, startY);
 }
 
-// Distance from the pick point to the segment's nearest candidate point. On a straight segment the
-// candidate is the foot of the perpendicular from the pick point when it falls inside the segment.
-// It must be the true nearest point: the side comes from the nearest segment, and a point merely
-// close to it (say, one found along X alone) lets a small outline take the side from the wrong
-// segment and offset away from the pick point.
-double CandidateDistance(const NORMAL_PARAM& segment, double pickX, double pickY) {
+// The point of a segment nearest the pick point: its distance, and which travel end it is (0 the
+// start, 1 the end, -1 a point inside). On a straight segment it is the foot of the perpendicular
+// from the pick point when that falls inside the segment. It must be the true nearest point: the
+// side comes from the nearest segment, and a point merely close to it (say, one found along X
+// alone) lets a small outline take the side from the wrong segment and offset away from the pick.
+struct NearestPoint {
+    double distance = kInitialNearest;
+    int end = -1;
+};
+
+NearestPoint NearestOf(const NORMAL_PARAM& segment, double pickX, double pickY) {
     if (IsStraight(segment)) {
         const double dx = segment.f3 - segment.f1;
         const double dy = segment.f4 - segment.f2;
         const double fraction = ((pickX - segment.f1) * dx + (pickY - segment.f2) * dy) / (dx * dx + dy * dy);
         if (fraction > 0.0 && fraction < 1.0)
-            return Distance(segment.f1 + fraction * dx, segment.f2 + fraction * dy, pickX, pickY);
-        return std::min(Distance(segment.f1, segment.f2, pickX, pickY),
-                        Distance(segment.f3, segment.f4, pickX, pickY));
-    }
-    const double pickAngle = AngleAbout(pickX, pickY, segment.f1, segment.f2);
-    unsigned int inside = 0;
-    GetInArc(inside, segment.f3, segment.f4, pickAngle);
-    if (inside == 1) {
-        const double radians = pickAngle / kDegreesPerRadian;
-        return Distance(segment.f1 + segment.radius * std::cos(radians),
-                        segment.f2 + segment.radius * std::sin(radians), pickX, pickY);
+            return {Distance(segment.f1 + fraction * dx, segment.f2 + fraction * dy, pickX, pickY), -1};
+    } else {
+        const double pickAngle = AngleAbout(pickX, pickY, segment.f1, segment.f2);
+        unsigned int inside = 0;
+        GetInArc(inside, segment.f3, segment.f4, pickAngle);
+        if (inside == 1) {
+            const double radians = pickAngle / kDegreesPerRadian;
+            return {Distance(segment.f1 + segment.radius * std::cos(radians),
+                             segment.f2 + segment.radius * std::sin(radians), pickX, pickY),
+                    -1};
+        }
     }
     double startX = 0.0;
     double startY = 0.0;
@@ -98,23 +105,67 @@ double CandidateDistance(const NORMAL_PARAM& segment, double pickX, double pickY
     double endY = 0.0;
     TravelPoint(startX, startY, segment, 0);
     TravelPoint(endX, endY, segment, 1);
-    return std::min(Distance(startX, startY, pickX, pickY), Distance(endX, endY, pickX, pickY));
+    const double toStart = Distance(startX, startY, pickX, pickY);
+    const double toEnd = Distance(endX, endY, pickX, pickY);
+    return toStart <= toEnd ? NearestPoint{toStart, 0} : NearestPoint{toEnd, 1};
+}
+
+// The unit normal to the right of the travel of a source segment at its travel start or end.
+void RightNormal(const NORMAL_PARAM& segment, unsigned int which, double& x, double& y) {
+    if (IsStraight(segment)) {
+        const double dx = segment.f3 - segment.f1;
+        const double dy = segment.f4 - segment.f2;
+        const double length = Length(dx, dy);
+        x = dy / length;
+        y = -dx / length;
+        return;
+    }
+    // Right of a counter-clockwise travel is away from the centre.
+    double px = 0.0;
+    double py = 0.0;
+    TravelPoint(px, py, segment, which);
+    x = segment.sense * (px - segment.f1) / segment.radius;
+    y = segment.sense * (py - segment.f2) / segment.radius;
 }
 
 // +1 or -1 times the sense of the segment nearest the pick point: the sign of the distance that
-// moves the path toward the pick point, positive meaning right of the travel.
-double GetSideOfPick(const SegmentPath& source, double pickX, double pickY) {
-    double nearest = kInitialNearest;
-    const NORMAL_PARAM* nearestSegment = &source.front();
-    for (const NORMAL_PARAM& segment : source) {
-        const double distance = CandidateDistance(segment, pickX, pickY);
-        if (distance < nearest) {
-            nearest = distance;
-            nearestSegment = &segment;
+// moves the path toward the pick point, positive meaning right of the travel. Where the nearest
+// point is a vertex between two segments, either segment alone may put the pick on either side
+// (outside a corner that turns by more than 90 degrees, the pick can lie behind the line of one
+// of its sides): the side is that of the sum of both segments' normals there, the same whichever
+// way the path runs.
+double GetSideOfPick(const SegmentPath& source, bool pathClosed, double pickX, double pickY) {
+    NearestPoint nearest;
+    std::size_t nearestIndex = 0;
+    for (std::size_t k = 0; k < source.size(); ++k) {
+        const NearestPoint candidate = NearestOf(source[k], pickX, pickY);
+        if (candidate.distance < nearest.distance) {
+            nearest = candidate;
+            nearestIndex = k;
         }
     }
+    const std::size_t count = source.size();
+    const bool hasNeighbour =
+        nearest.end >= 0 && count >= 2 &&
+        (pathClosed || (nearest.end == 0 ? nearestIndex > 0 : nearestIndex + 1 < count));
+    if (hasNeighbour) {
+        const std::size_t before = nearest.end == 0 ? (nearestIndex + count - 1) % count : nearestIndex;
+        const std::size_t after = nearest.end == 0 ? nearestIndex : (nearestIndex + 1) % count;
+        double vertexX = 0.0;
+        double vertexY = 0.0;
+        TravelPoint(vertexX, vertexY, source[nearestIndex], static_cast<unsigned int>(nearest.end));
+        double n1x = 0.0;
+        double n1y = 0.0;
+        double n2x = 0.0;
+        double n2y = 0.0;
+        RightNormal(source[before], 1, n1x, n1y);
+        RightNormal(source[after], 0, n2x, n2y);
+        const double side = (pickX - vertexX) * (n1x + n2x) + (pickY - vertexY) * (n1y + n2y);
+        if (side != 0.0 && std::isfinite(side))
+            return side > 0.0 ? 1.0 : -1.0;
+    }
     double direction = 1.0;
-    const NORMAL_PARAM& segment = *nearestSegment;
+    const NORMAL_PARAM& segment = source[nearestIndex];
     if (IsStraight(segment))
         ModifyOffset_GetDirection_LINE(direction, segment.f1, segment.f2, 0.0, segment.f3, segment.f4, 0.0,
                                        pickX, pickY, 0.0);
@@ -141,9 +192,10 @@ bool Shift(NORMAL_PARAM segment, double d, PathSegment& path) {
         path.directionY = dy / length;
     } else {
         const double radius = segment.radius + segment.sense * d;
-        if (radius > kVanishedRadius) {
+        const double vanished = kVanishedRadius * (segment.radius + std::fabs(d));
+        if (radius > vanished) {
             segment.radius = radius;
-        } else if (-radius > kReflectedRadius * (segment.radius + std::fabs(d))) {
+        } else if (-radius > vanished) {
             // Its points may come nearer other points of the arc than the distance, where nothing of
             // the path meets it: its pieces are measured one by one.
             segment.radius = -radius;
@@ -184,9 +236,11 @@ std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d)
     std::vector<PathSegment> shifted;
     shifted.reserve(source.size());
     PathSegment path;
-    for (const NORMAL_PARAM& segment : source)
-        if (Shift(segment, d, path))
+    for (std::size_t k = 0; k < source.size(); ++k)
+        if (Shift(source[k], d, path)) {
+            path.source = k;
             shifted.push_back(path);
+        }
     return shifted;
 }
 
@@ -324,7 +378,7 @@ bool JoinWithArc(PathSegment& first, PathSegment& second) {
     NORMAL_PARAM b = second.segment;
     unsigned int keepFirst = 1;
     unsigned int keepSecond = 1;
-    SetJoin(keepFirst, keepSecond, a, b);
+    JoinAtCrossing(keepFirst, keepSecond, a, b);
     if (keepFirst == 0 || keepSecond == 0 || !ArcKeepsItsCourse(first.segment, a, 1) ||
         !ArcKeepsItsCourse(second.segment, b, 0))
         return false;
@@ -334,15 +388,24 @@ bool JoinWithArc(PathSegment& first, PathSegment& second) {
 }
 
 // Joins the travel end of first to the travel start of second; what has to go between them when
-// they cannot be joined is returned in bridge.
-bool Join(PathSegment& first, PathSegment& second, double d, NORMAL_PARAM& bridge) {
-    if (Gap(first.segment, second.segment) <= kJoinedGap)
+// they cannot be joined is returned in bridge. Apart says that something of the source between them
+// was left out (an arc that vanished).
+bool Join(PathSegment& first, PathSegment& second, double d, bool apart, NORMAL_PARAM& bridge) {
+    // Neighbours in the source whose shifted ends lie this close meet there (a side and its tangent
+    // fillet). Segments with something left out between them have their ends from two vertices, close
+    // only where that something shrank to about nothing (a fillet just smaller than the distance):
+    // they still meet where their offsets cross, and their ends would lie nearer the fillet than the
+    // distance.
+    const double gap = Gap(first.segment, second.segment);
+    if (gap <= kJoinedGap && !(apart && gap > 0.0))
         return false;
     // At a convex corner next to a reflected arc, the ends lie at the distance from the corner and
     // the points between them nearest the corner are the offset: the rounding arc.
     const bool roundAlways = (first.reflected || second.reflected) && IsConvexCorner(first, second, d);
     const bool straight = IsStraight(first.segment) && IsStraight(second.segment);
     if (!roundAlways && (straight ? JoinStraight(first, second) : JoinWithArc(first, second)))
+        return false;
+    if (gap <= kJoinedGap)
         return false;
     bridge = Bridge(first, second, d);
     return true;
@@ -472,7 +535,8 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
         PathSegment& second = shifted[(i + 1) % count];
         const PathSegment firstBefore = first;
         const PathSegment secondBefore = second;
-        bridged[i] = Join(first, second, d, bridges[i]) ? 1 : 0;
+        const bool apart = second.source != (first.source + 1) % source.size();
+        bridged[i] = Join(first, second, d, apart, bridges[i]) ? 1 : 0;
         if (regions && bridged[i] == 0)
             AddCornerRegion(firstBefore, secondBefore, first, second, d, *regions);
     }
@@ -494,7 +558,7 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
     signedDistance = 0.0;
     if (source.empty())
         return 0;
-    signedDistance = GetSideOfPick(source, pickX, pickY) * distance;
+    signedDistance = GetSideOfPick(source, pathClosed, pickX, pickY) * distance;
     BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Geometry of single path segments: travel ends, moving an end, angle ranges, intersections of the
 // supporting lines and circles, and the join of two consecutive segments.
+#include "OffsetGeometry.h"
 #include "kw/OffsetPath.h"
 #include "kw/PlaneGeometry.h"
 
@@ -92,8 +93,12 @@ int CrossLineCircle(double fractions[2], double x1, double y1, double x2, double
 
 // Crossings of two full circles; touching circles count as not meeting.
 int CrossCircles(CrossPoint points[2], double x1, double y1, double r1, double x2, double y2, double r2) {
-    // A fixed order of the two circles makes the points independent of the argument order.
-    if (std::tie(x2, y2, r2) < std::tie(x1, y1, r1)) {
+    // A fixed order of the two circles makes the points independent of the argument order. The
+    // smaller circle comes first: the crossings are measured from its centre, so that the squares of
+    // a large radius (a nearly straight arc, radius 1e5 and more) and of the distance between the
+    // centres cancel as a product of their difference and sum, and their rounding (1e-6 and more
+    // on the half chord) does not enter.
+    if (std::tie(r2, x2, y2) < std::tie(r1, x1, y1)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
         std::swap(r1, r2);
@@ -103,8 +108,8 @@ int CrossCircles(CrossPoint points[2], double x1, double y1, double r1, double x
     const double distance = std::sqrt(dx * dx + dy * dy);
     if (distance == 0.0 || distance > r1 + r2 || distance < std::fabs(r1 - r2))
         return 0;
-    const double along = (distance * distance + r1 * r1 - r2 * r2) / (2.0 * distance);
-    const double halfChordSquared = r1 * r1 - along * along;
+    const double along = ((distance - r2) * (distance + r2) + r1 * r1) / (2.0 * distance);
+    const double halfChordSquared = (r1 - along) * (r1 + along);
     if (4.0 * halfChordSquared < kTouchDiscriminant)
         return 0;
     const double halfChord = std::sqrt(halfChordSquared);
@@ -274,6 +279,17 @@ int SetJoin(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& fir
     TravelPoint(startX, startY, second, 0);
     if (std::sqrt(DistanceSquared(endX, endY, startX, startY)) <= kJoinedGap)
         return 0;
+    JoinAtCrossing(keepFirst, keepSecond, first, second);
+    return 0;
+}
+
+void JoinAtCrossing(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& first,
+                    NORMAL_PARAM& second) {
+    keepFirst = 1;
+    keepSecond = 1;
+    double endX = 0.0;
+    double endY = 0.0;
+    TravelPoint(endX, endY, first, 1);
 
     const double f1[2] = {first.f1, second.f1};
     const double f2[2] = {first.f2, second.f2};
@@ -290,7 +306,7 @@ int SetJoin(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& fir
     if (count == 0) {
         keepFirst = 0;
         keepSecond = 0;
-        return 0;
+        return;
     }
     const double* params[2] = {pointOne, pointTwo};
     const bool straightFirst = IsStraight(first.radius);
@@ -305,13 +321,13 @@ int SetJoin(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& fir
             keepFirst = 0;
         if (pointOne[1] > 1.0)
             keepSecond = 0;
-        return 0;
+        return;
     }
     if (!straightFirst && !straightSecond) {
         const unsigned int k = NearerPoint(count, px, py, endX, endY);
         MoveTravelPoint(first, px[k], py[k], 1);
         MoveTravelPoint(second, px[k], py[k], 0);
-        return 0;
+        return;
     }
     // One straight segment and one arc: the straight segment's end at the junction decides.
     NORMAL_PARAM& line = straightFirst ? first : second;
@@ -336,7 +352,6 @@ int SetJoin(unsigned int& keepFirst, unsigned int& keepSecond, NORMAL_PARAM& fir
         if (fraction > 1.0)
             keepSecond = 0;
     }
-    return 0;
 }
 
 int ModifyOffset_GetDirection_LINE(double& direction, double x1, double y1, double z1, double x2, double y2,

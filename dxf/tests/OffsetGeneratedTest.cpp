@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,28 @@ INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<FamilyRun>& info) {
                              return std::string(FamilyName(info.param.family));
                          });
+
+// Outlines of the longer run (seeds from 1 000 001) that failed, all six offsets each:
+// - bulged outlines with nearly straight arcs (radius 1e5 to 1e7): their circles' crossings lost
+//   1e-6 to 1e-3 to the rounding of the squared radii, which put joins off the distance, left
+//   slivers, and lost every outward piece of 1000341 at 8.3 and 13.9;
+// - filleted gears whose fillet radius lies within 1e-5 of the distance: a fillet shrunk to 7.8e-6
+//   was left out, and the sides beside one shrunk through its centre by 1.4e-6 were left unjoined,
+//   both 1e-6 to 3e-6 too near the fillet.
+TEST(OffsetGeneratedSeeds, OutlinesThatOnceFailedPass) {
+    const std::pair<Family, std::uint64_t> seeds[] = {
+        {Family::BulgedOutlines, 1000341}, {Family::BulgedOutlines, 1001645},
+        {Family::BulgedOutlines, 1001661}, {Family::FilletedGears, 1000249},
+        {Family::FilletedGears, 1000418},
+    };
+    for (const auto& [family, seed] : seeds) {
+        const FamilyResult result = RunFamily(family, 1, seed);
+        for (const Failure& failure : result.failures)
+            ADD_FAILURE() << FamilyName(family) << " seed " << seed << ", distance "
+                          << failure.offset.distance << (failure.offset.left ? ", left: " : ", right: ")
+                          << failure.what;
+    }
+}
 
 // Outlines of tens of thousands of vertices whose offsets once came out empty: the merging of cut
 // points scaled with the coordinates (at 1e-9 of 70 000 a piece ran 7e-5 past a cut into the

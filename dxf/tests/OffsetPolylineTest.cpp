@@ -245,6 +245,18 @@ TEST(OffsetPolyline, SideComesFromTheSegmentNearestThePick) {
     EXPECT_LT(SignedArea(result[0].vertices), SignedArea(arrow));
 }
 
+// A pick point far below a diamond's bottom corner, which turns by 110 degrees: it lies behind the
+// line of one of the corner's sides, which alone would put it inside. The corner decides (the sum
+// of both sides' normals there), and the offset goes outward whichever way the diamond runs.
+TEST(OffsetPolyline, PickNearestACornerTakesTheSideOfTheCorner) {
+    const Vertices diamond = FromPoints({{0, 5.625}, {4, 0}, {8, 5.625}, {4, 11.25}});
+    for (const Vertices& outline : {diamond, Reversed(diamond)}) {
+        const auto result = Offset(outline, true, 0.5, -117, -144);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_GT(std::fabs(SignedArea(result[0].vertices)), std::fabs(SignedArea(outline)));
+    }
+}
+
 // An open path whose last segment crosses its first: the loop between them is one closed piece, and
 // what is left are the two open ends, not one polyline jumping from the last segment to the first.
 TEST(OffsetPolyline, OpenPathCrossingItselfLeavesTheLoopAndTwoEnds) {
