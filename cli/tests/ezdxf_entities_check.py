@@ -138,7 +138,7 @@ def ours(lines):
         shape = None
         if line["name"] == "SPLINE":
             a = line["a"]
-            knots, controls = int(a[2][0]), int(a[5][0])
+            knots, controls = (int(a[2][0]) if a[2] else 0), (int(a[5][0]) if a[5] else 0)
             weights = (a[4][:min(knots, controls)] + [1.0] * controls)[:controls]
             shape = spline_shape(a[3][:knots], weights, list(zip(a[6][:controls], a[7][:controls])))
         places[line.get("block", "")][(line["name"], line["layer"] or "0", name, colour, shape)] += 1

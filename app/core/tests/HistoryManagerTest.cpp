@@ -5,7 +5,9 @@
 
 #include "KwDxf.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -173,6 +175,60 @@ TEST(HistoryOnTheCorpus, EraseUndoRedoGiveBackEveryGroupOfTheDrawing) {
     }
     EXPECT_GT(drawings, 90);
     EXPECT_GT(changedOthers, 10);
+}
+
+// Undo and redo of erase, explode and offset, each of a scattered third of the entities, on the drawings
+// of the folder KW_HISTORY_DRAWINGS names (the random drawings cli/tests/ezdxf_random_check.py writes
+// with ezdxf): undo gives back the saved file before the edit byte for byte, redo the one after it.
+TEST(HistoryOnGeneratedDrawings, EraseExplodeOffsetUndoRedoGiveBackTheSavedFile) {
+    namespace fs = std::filesystem;
+    const char* folder = std::getenv("KW_HISTORY_DRAWINGS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "KW_HISTORY_DRAWINGS names no folder of drawings";
+    const std::vector<fs::path> drawingFiles = kwtest::FilesBelow(folder, ".dxf");
+    ASSERT_FALSE(drawingFiles.empty()) << folder;
+    const fs::path directory = kwtest::FreshTestDirectory();
+    auto saved = [&](CKwDxf& drawing) {
+        const fs::path file = directory / "saved.dxf";
+        EXPECT_EQ(drawing.Save(file.c_str()), 0);
+        return kwtest::ReadFile(file);
+    };
+    const std::vector<std::pair<const char*, std::function<void(CKwDxf&)>>> edits = {
+        {"erase", [](CKwDxf& drawing) { drawing.ModifyDeleteSelected(true); }},
+        {"explode", [](CKwDxf& drawing) { drawing.ModifyExplode(0.05, 0.01, 50000, 0); }},
+        {"offset", [](CKwDxf& drawing) { drawing.ModifyOffset(1.5, -1000, -1000, 0, 0, 0, nullptr, 0); }},
+    };
+    for (const fs::path& path : drawingFiles) {
+        CKwDxf drawing;
+        ASSERT_EQ(drawing.Open(path.c_str()), 0) << path;
+        RecordingView view;
+        quadrel::CHistoryManager history;
+        for (std::uint32_t salt = 0; salt < edits.size(); ++salt) {
+            const auto& [name, edit] = edits[salt];
+            SCOPED_TRACE(path.filename().string() + " " + name);
+            const std::string before = saved(drawing);
+            drawing.SelectEntitiesWhere(
+                [salt](std::uint32_t id) { return (id * 2654435761u + salt) % 3 == 0; });
+            history.PrepareStep(drawing);
+            edit(drawing);
+            history.RecordStep(drawing, view);
+            drawing.SetDataUnSelectedAll();
+            const std::string after = saved(drawing);
+            history.Undo(drawing, view);
+            const std::string undone = Parting(saved(drawing), before);
+            EXPECT_TRUE(undone.empty()) << "undo: " << undone;
+            history.Redo(drawing, view);
+            const std::string redone = Parting(saved(drawing), after);
+            EXPECT_TRUE(redone.empty()) << "redo: " << redone;
+        }
+        // Back through all three edits to the drawing as read.
+        for (std::size_t step = 0; step < edits.size(); ++step)
+            history.Undo(drawing, view);
+        CKwDxf unedited;
+        ASSERT_EQ(unedited.Open(path.c_str()), 0);
+        const std::string whole = Parting(saved(drawing), saved(unedited));
+        EXPECT_TRUE(whole.empty()) << path.filename() << " undone whole: " << whole;
+    }
 }
 
 } // namespace
