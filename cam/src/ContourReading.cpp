@@ -1,6 +1,7 @@
 // The contours of a drawing: its closed entities as they are, and its open pieces chained end to end.
 #include "ContourChain.h"
 #include "PathGeometry.h"
+#include "PercentProgress.h"
 
 #include <KwDxf.h>
 #include <kw/EntityValues.h>
@@ -146,12 +147,18 @@ void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)
     }
 }
 
-std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options) {
+std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options,
+                                  const kw::Progress& progress) {
     ExpandBlocksAndSplines(drawing, options);
+    std::uint64_t entities = 0;
+    if (progress)
+        ForEachEntity(drawing, [&entities](const EntityFacts&) { ++entities; });
+    PercentProgress walked(progress, entities);
     std::vector<Contour> closed;
     std::vector<Path> open;
     kw::ValueBuffers buffers;
     ForEachEntity(drawing, [&](const EntityFacts& entity) {
+        walked.Step();
         const unsigned int type = entity.type, count = entity.count;
         if (count == 0 || !OnChosenLayer(drawing, options))
             return;
@@ -194,6 +201,7 @@ std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options
         else
             open.push_back(std::move(contour.path));
     });
+    walked.End();
     std::vector<Path> chains = ChainPieces(std::move(open), options.joinTolerance);
     std::vector<Contour> contours = std::move(closed);
     for (Path& chain : chains)

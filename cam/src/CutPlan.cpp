@@ -3,6 +3,7 @@
 // nearest to where the tool is.
 #include "Nesting.h"
 #include "PathGeometry.h"
+#include "PercentProgress.h"
 
 #include <algorithm>
 #include <array>
@@ -324,14 +325,16 @@ std::string ContourName(const Contour& contour, std::size_t index) {
 } // namespace
 
 std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOptions& options,
-                          ExportSummary& summary) {
+                          ExportSummary& summary, const kw::Progress& progress) {
     const Nesting nesting = FindNesting(contours);
+    PercentProgress planned(progress, contours.size());
     summary.contours = static_cast<int>(contours.size());
     // The tool paths of every contour; a contour is ready once every contour it holds is cut.
     std::vector<Candidate> candidates;
     std::vector<std::vector<std::size_t>> candidatesOf(contours.size());
     std::vector<int> pendingChildren(contours.size(), 0);
     for (std::size_t i = 0; i < contours.size(); ++i) {
+        planned.Step();
         if (nesting.parent[i] >= 0)
             ++pendingChildren[static_cast<std::size_t>(nesting.parent[i])];
         const Contour& contour = contours[i];
@@ -356,6 +359,7 @@ std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOpt
             candidates.push_back({std::move(path), static_cast<int>(i), contour.circle, side});
         }
     }
+    planned.End();
     StartGrid grid(candidates);
     std::vector<std::size_t> uncut(contours.size(), 0);
     // A ready contour's candidates join the grid; one without any is done at once and may make its

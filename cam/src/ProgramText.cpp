@@ -4,6 +4,7 @@
 #include "ProgramText.h"
 
 #include "PathGeometry.h"
+#include "PercentProgress.h"
 
 #include <algorithm>
 #include <charconv>
@@ -70,16 +71,19 @@ public:
     ProgramWriter(const ProgramOptions& options, std::FILE* file)
         : options_(options), number_(options.decimals), file_(file) {}
 
-    // False when the file could not take the text.
-    bool Write(const std::vector<Cut>& cuts) {
+    // False when the file could not take the text. progress hears of the cuts written.
+    bool Write(const std::vector<Cut>& cuts, const kw::Progress& progress = {}) {
+        PercentProgress written(progress, cuts.size());
         Header();
         for (const Cut& cut : cuts) {
             WriteCut(cut.path);
             if (text_.size() >= kFilePart)
                 Flush();
+            written.Step();
         }
         Footer();
         Flush();
+        written.End();
         return written_;
     }
 
@@ -246,8 +250,9 @@ std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& opt
     return std::move(writer.Text());
 }
 
-bool WriteProgramTo(std::FILE* file, const std::vector<Cut>& cuts, const ProgramOptions& options) {
-    return ProgramWriter(options, file).Write(cuts);
+bool WriteProgramTo(std::FILE* file, const std::vector<Cut>& cuts, const ProgramOptions& options,
+                    const kw::Progress& progress) {
+    return ProgramWriter(options, file).Write(cuts, progress);
 }
 
 } // namespace kw::cam

@@ -9,7 +9,9 @@
 
 namespace kw::cam {
 
-// Writes what WriteProgram returns to file; false when the file does not take all of it.
-bool WriteProgramTo(std::FILE* file, const std::vector<Cut>& cuts, const ProgramOptions& options);
+// Writes what WriteProgram returns to file; false when the file does not take all of it. progress
+// hears of the cuts written, at every whole percent and at the end.
+bool WriteProgramTo(std::FILE* file, const std::vector<Cut>& cuts, const ProgramOptions& options,
+                    const kw::Progress& progress);
 
 } // namespace kw::cam

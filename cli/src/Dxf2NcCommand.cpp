@@ -2,6 +2,7 @@
 // paths) cut as an NC program, compensated for the tool radius on the waste side.
 #include "CliCommand.h"
 #include "DxfQuery.h"
+#include "Progress.h"
 
 #include "KwDxf.h"
 
@@ -89,8 +90,13 @@ int RunDxf2Nc(const cli::Arguments& arguments) {
         programOptions.source = std::filesystem::path(input).filename().string();
     kw::cam::ExportSummary summary;
     std::string message;
-    if (kw::cam::ExportDrawing(drawing, output.c_str(), contourOptions, programOptions, summary, message) !=
-        0) {
+    // The reading reported already, through OpenDrawing.
+    const kw::cam::ExportProgress progress{{},
+                                           cli::ProgressReport("tracing", "entities"),
+                                           cli::ProgressReport("planning", "contours"),
+                                           cli::ProgressReport("writing", "cuts")};
+    if (kw::cam::ExportDrawing(drawing, output.c_str(), contourOptions, programOptions, summary, message,
+                               progress) != 0) {
         std::fprintf(stderr, "quadrel-cli dxf2nc: %s\n", message.c_str());
         return cli::kExitLibraryFailure;
     }

@@ -88,7 +88,7 @@ void Print(const json& line) {
 } // namespace
 
 void OpenDrawing(CKwDxf& drawing, const std::string& path) {
-    drawing.SetProgress(ProgressReport("reading"));
+    drawing.SetProgress(ProgressReport("reading", "bytes"));
     const int result = drawing.Open(path.c_str());
     drawing.SetProgress({});
     if (result != 0)

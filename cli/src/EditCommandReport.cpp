@@ -66,7 +66,7 @@ int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const 
                      output.c_str());
         return kExitLibraryFailure;
     }
-    drawing.SetProgress(ProgressReport("saving"));
+    drawing.SetProgress(ProgressReport("saving", "entities"));
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli %s: cannot save %s\n", command, output.c_str());
         return kExitLibraryFailure;

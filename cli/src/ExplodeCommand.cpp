@@ -29,7 +29,7 @@ int RunExplode(const cli::Arguments& arguments) {
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
     cli::SelectEntities(drawing, arguments);
-    drawing.SetProgress(cli::ProgressReport("exploding"));
+    drawing.SetProgress(cli::ProgressReport("exploding", "entities"));
     int result = drawing.ModifyExplode(splineTolerance, lineTolerance, radiusTolerance, kThreePointMethod);
     return cli::SaveAndReport(drawing, result, output, "explode");
 }

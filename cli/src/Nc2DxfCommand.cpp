@@ -44,7 +44,7 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
             return cli::kExitLibraryFailure;
         }
     }
-    drawing.SetProgress(cli::ProgressReport("saving"));
+    drawing.SetProgress(cli::ProgressReport("saving", "entities"));
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli nc2dxf: cannot save %s\n", output.c_str());
         return cli::kExitLibraryFailure;

@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "FirstView.h"
+#include "Progress.h"
 
 #include "KwNC.h"
 #include "kw/EntityValues.h"
@@ -90,7 +91,9 @@ const char* DialectName(KwNcDialect dialect) {
 void OpenProgram(CKwNC& program, const std::string& path, KwNcDialect dialect) {
     if (!std::ifstream(path).is_open())
         throw UnreadableInput(path, "cannot be read");
+    program.SetProgress(ProgressReport("reading", "bytes"));
     program.OpenWithDialect(path.c_str(), dialect);
+    program.SetProgress({});
 }
 
 bool IsNcProgram(const std::string& path) {

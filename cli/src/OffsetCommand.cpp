@@ -79,7 +79,7 @@ int RunOffset(const cli::Arguments& arguments) {
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
     SelectOffsetEntities(drawing, arguments);
-    drawing.SetProgress(cli::ProgressReport("offsetting"));
+    drawing.SetProgress(cli::ProgressReport("offsetting", "entities"));
     const int result = drawing.ModifyOffset(distance, pickX, pickY, 0.0, 0, 0, nullptr, 0);
     return cli::SaveAndReport(drawing, result, output, "offset");
 }

@@ -23,13 +23,12 @@ void ShowProgress(const std::string& command) {
     ReportingCommand() = command;
 }
 
-kw::dxf::Progress ProgressReport(const char* job) {
+kw::Progress ProgressReport(const char* job, const char* unit) {
     if (ReportingCommand().empty())
         return {};
-    // Bytes when reading, entities otherwise.
-    const bool bytes = std::string(job) == "reading";
+    const bool bytes = std::string(unit) == "bytes";
     auto shown = std::make_shared<std::uint64_t>(~std::uint64_t{0});
-    return [job, bytes, shown](std::uint64_t done, std::uint64_t total) {
+    return [job, unit, bytes, shown](std::uint64_t done, std::uint64_t total) {
         const std::uint64_t step = total != 0 ? done * 10 / total : done / kUnsizedStep;
         if (step == *shown)
             return true;
@@ -43,9 +42,9 @@ kw::dxf::Progress ProgressReport(const char* job) {
                          static_cast<int>(done * 100 / total), static_cast<double>(done) / kMegabyte,
                          static_cast<double>(total) / kMegabyte);
         else
-            std::fprintf(stderr, "quadrel-cli %s: %s %d%% (%llu of %llu entities)\n", command, job,
+            std::fprintf(stderr, "quadrel-cli %s: %s %d%% (%llu of %llu %s)\n", command, job,
                          total != 0 ? static_cast<int>(done * 100 / total) : 100,
-                         static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+                         static_cast<unsigned long long>(done), static_cast<unsigned long long>(total), unit);
         return true;
     };
 }

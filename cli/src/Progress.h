@@ -1,8 +1,8 @@
-// --progress: the drawing jobs of a command (reading, exploding, offsetting, saving) report how far
-// they came on standard error; without it quadrel-cli is quiet.
+// --progress: the jobs of a command (reading, exploding, offsetting, saving; for dxf2nc tracing,
+// planning, writing) report how far they came on standard error; without it quadrel-cli is quiet.
 #pragma once
 
-#include "KwDxf.h"
+#include "kw/Progress.h"
 
 #include <string>
 
@@ -11,8 +11,8 @@ namespace cli {
 // Called by the dispatcher when --progress stood among the command's words.
 void ShowProgress(const std::string& command);
 
-// What a drawing's progress function reports for job ("reading", "saving", ...): a line at every
-// tenth of the job and at its end. Empty without --progress.
-kw::dxf::Progress ProgressReport(const char* job);
+// A progress function that reports job ("reading", "saving", ...) counting unit ("bytes", shown in MB,
+// "entities", ...): a line at every tenth of the job and at its end. Empty without --progress.
+kw::Progress ProgressReport(const char* job, const char* unit);
 
 } // namespace cli

@@ -84,7 +84,7 @@ int RunRender(const cli::Arguments& arguments) {
     std::string message;
     bool opened = document.BeginOpen(input, &message);
     if (opened) {
-        document.ReadFile(cli::ProgressReport("reading"));
+        document.ReadFile(cli::ProgressReport("reading", "bytes"));
         opened = document.EndOpen(&message);
     }
     const double openMilliseconds = MillisecondsSince(openStart);

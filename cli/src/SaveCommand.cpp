@@ -17,7 +17,7 @@ int RunSave(const cli::Arguments& arguments) {
     const std::string& output = arguments.Positional(1, "OUT");
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
-    drawing.SetProgress(cli::ProgressReport("saving"));
+    drawing.SetProgress(cli::ProgressReport("saving", "entities"));
     if (drawing.Save(output.c_str()) != 0) {
         std::fprintf(stderr, "quadrel-cli save: cannot save %s\n", output.c_str());
         return cli::kExitLibraryFailure;

@@ -145,8 +145,9 @@ void PrintUsage(std::FILE* stream) {
         PrintWrapped(stream, 0, 4, command.summary);
     }
     std::fprintf(stream,
-                 "\nAny command also takes --progress: reading, editing and saving a drawing report how\n"
-                 "far they came on standard error (a line at every tenth).\n");
+                 "\nAny command also takes --progress: reading, editing and saving a drawing, reading a\n"
+                 "program and dxf2nc's jobs report how far they came on standard error (a line at every\n"
+                 "tenth).\n");
     std::fprintf(stream, "\nExit status: 0 done, 1 the library reported a failure, 2 a usage error or input\n"
                          "that cannot be read. JSON goes to standard output, messages to standard error.\n"
                          "'quadrel-cli help COMMAND' shows a command's options and an example.\n");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kw/EntityValues.h"
+#include "kw/Progress.h"
 #include "kw/PtrList.h"
 
 #include <array>
@@ -46,7 +47,7 @@ enum class OpenFailure {
 // runs the job, once per chunk of work (a MiB read, kProgressEntityChunk entities) and last with done
 // equal to total. Answering false stops Open (the drawing is then empty and the failure kCancelled)
 // and Save (the file is left as it was); an edit always completes, whatever the answer.
-using Progress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+using Progress = kw::Progress;
 inline constexpr std::uint64_t kProgressEntityChunk = 16384;
 
 // The records a drawing keeps (dxf/src/Records.h) and the line reader it reads through

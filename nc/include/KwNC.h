@@ -5,10 +5,18 @@
 #pragma once
 
 #include "kw/EntityValues.h"
+#include "kw/Progress.h"
 #include "kw/PtrList.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+
+namespace kw::nc {
+class StandardState;
+struct StandardMoves;
+} // namespace kw::nc
 
 // One LINE or ARC of the program. What every entity shares (the name "ByLayer", first 0 and second 1,
 // the reset z extents) is not stored per entity: a program of a million blocks stays small.
@@ -45,6 +53,13 @@ public:
     // keeps the previous content and its dialect. A number that names no dialect counts as Auto.
     KwNcDialect OpenWithDialect(const char* path, KwNcDialect dialect);
     int Clear();
+    // Bytes of the file read of its size (total 0 when it has none, as a pipe), called while Open reads,
+    // after each read of up to a MiB and last with done equal to total. Answering false stops the reading:
+    // the content is then empty and IsOpenCancelled true. Both dialects of an automatic choice come from one
+    // reading.
+    void SetProgress(kw::Progress progress) { m_progress = std::move(progress); }
+    // Whether the last Open was stopped by the progress function.
+    bool IsOpenCancelled() const { return m_openCancelled; }
     // The dialect the content was read in; Machine for an empty object.
     KwNcDialect GetDialect() const;
     // Arcs of the content that no machine would cut as written (a radius that cannot reach the end, an
@@ -112,10 +127,14 @@ protected:
         std::uint32_t nextIdentifier = 0;
     };
 
-    void ReadFile(std::FILE* file);
-    void ReadFileStandard(std::FILE* file);
+    // Reads the file in the dialect, Machine, Standard or Auto; false when the progress function
+    // stopped it.
+    bool ReadFile(std::FILE* file, KwNcDialect dialect);
     void TakeContent(CKwNC& other);
+    // One line of each dialect; a machine line ends at its first zero byte.
     void ReadBlock(const char* line, ReaderState& state);
+    void ReadBlockStandard(std::string_view line, kw::nc::StandardState& state, ReaderState& identifiers);
+    void AddStandardMoves(const kw::nc::StandardMoves& moves, ReaderState& identifiers);
     void Read_G00(const char* words, ReaderState& state);
     void Read_G01(const char* words, ReaderState& state);
     void Read_G02(const char* words, ReaderState& state);
@@ -142,4 +161,6 @@ private:
     double m_minX, m_minY, m_maxX, m_maxY;
     KwNcDialect m_dialect = kKwNcDialectMachine;
     int m_badArcCount = 0;
+    kw::Progress m_progress;
+    bool m_openCancelled = false;
 };

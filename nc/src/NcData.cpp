@@ -33,12 +33,7 @@ std::FILE* kw::nc::OpenProgramFile(const char* path) {
 }
 
 int CKwNC::Open(const char* path) {
-    std::FILE* file = kw::nc::OpenProgramFile(path);
-    if (file == nullptr)
-        return 0;
-    Clear();
-    ReadFile(file);
-    std::fclose(file);
+    OpenWithDialect(path, kKwNcDialectMachine);
     return 0;
 }
 

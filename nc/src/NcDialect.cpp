@@ -2,36 +2,12 @@
 #include "KwNC.h"
 
 #include "NcFile.h"
+#include "NcLines.h"
 #include "NcStandardBlock.h"
 #include "NcStandardState.h"
 
 #include <cfloat>
 #include <string_view>
-
-namespace {
-
-// Characters of one line kept for interpretation, as in the machine dialect; the rest of a longer
-// line is dropped rather than read as a line of its own.
-constexpr std::size_t kLineLength = 2047;
-
-// Reads one line into buffer; a carriage return ends a line as a line feed does, so that files with
-// any of the three line ends read alike (the empty line between CR and LF carries nothing). False at
-// the end of the file.
-bool ReadLine(std::FILE* file, char (&buffer)[kLineLength], std::size_t& length) {
-    length = 0;
-    int c = 0;
-    bool readAny = false;
-    while ((c = getc_unlocked(file)) != EOF) {
-        readAny = true;
-        if (c == '\n' || c == '\r')
-            break;
-        if (length < kLineLength)
-            buffer[length++] = static_cast<char>(c);
-    }
-    return readAny;
-}
-
-} // namespace
 
 KwNcDialect CKwNC::OpenWithDialect(const char* path, KwNcDialect dialect) {
     std::FILE* file = kw::nc::OpenProgramFile(path);
@@ -41,20 +17,47 @@ KwNcDialect CKwNC::OpenWithDialect(const char* path, KwNcDialect dialect) {
     if (dialect != kKwNcDialectMachine && dialect != kKwNcDialectStandard)
         dialect = kKwNcDialectAuto;
     Clear();
-    if (dialect == kKwNcDialectStandard) {
-        ReadFileStandard(file);
-    } else {
-        ReadFile(file);
-        if (dialect == kKwNcDialectAuto) {
-            std::rewind(file);
-            CKwNC standard;
-            standard.ReadFileStandard(file);
-            if (standard.GetDataCount() > GetDataCount())
-                TakeContent(standard);
-        }
-    }
+    m_openCancelled = !ReadFile(file, dialect);
     std::fclose(file);
+    if (m_openCancelled)
+        Clear();
     return m_dialect;
+}
+
+bool CKwNC::ReadFile(std::FILE* file, KwNcDialect dialect) {
+    // The automatic choice reads both dialects from the same bytes, the standard one into a second
+    // object, and keeps the reading with more entities.
+    CKwNC standardReading;
+    CKwNC& standard = dialect == kKwNcDialectStandard ? *this : standardReading;
+    const bool machine = dialect != kKwNcDialectStandard;
+    const bool standardToo = dialect != kKwNcDialectMachine;
+    standard.m_dialect = kKwNcDialectStandard;
+    ReaderState machineState;
+    ReaderState standardIdentifiers;
+    kw::nc::StandardState standardState;
+    kw::nc::LineSplitter machineLines(false);
+    kw::nc::LineSplitter standardLines(true);
+    auto readMachine = [&](std::string_view line) { ReadBlock(line.data(), machineState); };
+    auto readStandard = [&](std::string_view line) {
+        standard.ReadBlockStandard(line, standardState, standardIdentifiers);
+    };
+    const bool whole = kw::nc::ReadBlocks(file, m_progress, [&](std::string_view bytes) {
+        if (machine)
+            machineLines.Feed(bytes, readMachine);
+        if (standardToo)
+            standardLines.Feed(bytes, readStandard);
+    });
+    if (!whole)
+        return false;
+    if (machine)
+        machineLines.Finish(readMachine);
+    if (standardToo) {
+        standardLines.Finish(readStandard);
+        standard.AddStandardMoves(standardState.Finish(), standardIdentifiers);
+    }
+    if (dialect == kKwNcDialectAuto && standardReading.GetDataCount() > GetDataCount())
+        TakeContent(standardReading);
+    return true;
 }
 
 KwNcDialect CKwNC::GetDialect() const {
@@ -65,27 +68,21 @@ int CKwNC::GetBadArcCount() const {
     return m_badArcCount;
 }
 
-void CKwNC::ReadFileStandard(std::FILE* file) {
-    m_dialect = kKwNcDialectStandard;
-    ReaderState identifiers;
-    kw::nc::StandardState state;
-    auto add = [&](const kw::nc::StandardMoves& moves) {
-        for (int i = 0; i < moves.count; ++i) {
-            const kw::nc::StandardMove& move = moves.move[i];
-            const double* g = move.geometry;
-            if (move.arc)
-                AddData_ARC(g[0], g[1], g[2], g[3], g[4], move.clockwise, identifiers);
-            else
-                AddData_LINE(g[0], g[1], g[2], g[3], identifiers);
-            if (move.badArc)
-                ++m_badArcCount;
-        }
-    };
-    char line[kLineLength];
-    std::size_t length = 0;
-    while (ReadLine(file, line, length))
-        add(state.Read(kw::nc::ReadStandardBlock(std::string_view(line, length))));
-    add(state.Finish());
+void CKwNC::ReadBlockStandard(std::string_view line, kw::nc::StandardState& state, ReaderState& identifiers) {
+    AddStandardMoves(state.Read(kw::nc::ReadStandardBlock(line)), identifiers);
+}
+
+void CKwNC::AddStandardMoves(const kw::nc::StandardMoves& moves, ReaderState& identifiers) {
+    for (int i = 0; i < moves.count; ++i) {
+        const kw::nc::StandardMove& move = moves.move[i];
+        const double* g = move.geometry;
+        if (move.arc)
+            AddData_ARC(g[0], g[1], g[2], g[3], g[4], move.clockwise, identifiers);
+        else
+            AddData_LINE(g[0], g[1], g[2], g[3], identifiers);
+        if (move.badArc)
+            ++m_badArcCount;
+    }
 }
 
 void CKwNC::TakeContent(CKwNC& other) {

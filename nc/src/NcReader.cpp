@@ -1,4 +1,4 @@
-// Reading an NC program: the block loop and one step per block kind.
+// Reading a line of an NC program in the machine dialect: one step per block kind.
 #include "KwNC.h"
 
 #include "NcBlock.h"
@@ -13,41 +13,12 @@ using kw::nc::BlockWords;
 using kw::nc::Coordinate;
 using kw::nc::Point;
 
-// Characters of one line kept for interpretation; the rest of a longer line is dropped rather than
-// read as a line of its own.
-constexpr std::size_t kLineLength = 2047;
-
-// Reads one line without its newline into buffer; false at the end of the file. A last line without
-// a newline is kept whole.
-bool ReadLine(std::FILE* file, char (&buffer)[kLineLength + 1], std::size_t& length) {
-    length = 0;
-    int c = 0;
-    bool readAny = false;
-    while ((c = getc_unlocked(file)) != EOF) {
-        readAny = true;
-        if (c == '\n')
-            break;
-        if (length < kLineLength)
-            buffer[length++] = static_cast<char>(c);
-    }
-    buffer[length] = '\0';
-    return readAny;
-}
-
 Point EndPoint(const BlockWords& words, kw::nc::Word xWord, kw::nc::Word yWord, Point start, bool absolute) {
     return {Coordinate(words.Has(xWord), words.Get(xWord), start.x, absolute),
             Coordinate(words.Has(yWord), words.Get(yWord), start.y, absolute)};
 }
 
 } // namespace
-
-void CKwNC::ReadFile(std::FILE* file) {
-    ReaderState state;
-    char line[kLineLength + 1];
-    std::size_t length = 0;
-    while (ReadLine(file, line, length))
-        ReadBlock(line, state);
-}
 
 void CKwNC::ReadBlock(const char* lineText, ReaderState& state) {
     std::string_view line(lineText); // a zero byte ends the line like its end

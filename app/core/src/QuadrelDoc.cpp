@@ -64,7 +64,9 @@ void CQuadrelDoc::ReadFile(const kw::dxf::Progress& progress) {
         drawingOpenResult_ = drawing_->Open(openingPath_.c_str());
         drawing_->SetProgress({});
     } else if (openingKind_ == kDocumentNc) {
+        program_->SetProgress(progress);
         program_->OpenWithDialect(openingPath_.c_str(), static_cast<KwNcDialect>(openingDialect_));
+        program_->SetProgress({});
     }
 }
 
@@ -90,6 +92,12 @@ bool CQuadrelDoc::EndOpen(std::string* message) {
         }
     } else if (kind == kDocumentNc) {
         kind_ = kDocumentNc;
+        if (program_->IsOpenCancelled()) {
+            Log("Open cancelled");
+            if (message)
+                message->clear();
+            return false;
+        }
         if (int badArcs = program_->GetBadArcCount(); badArcs > 0) {
             char line[64];
             std::snprintf(line, sizeof line, "Open Nc Bad Arcs = %d", badArcs);

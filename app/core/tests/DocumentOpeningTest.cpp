@@ -66,6 +66,14 @@ std::string Lines(int count) {
     return text;
 }
 
+// count G01 blocks of an NC program, each a line of its own.
+std::string ProgramLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "G01X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000 + 1) + "\n";
+    return text;
+}
+
 void WriteAll(int descriptor, const std::string& text) {
     for (std::size_t written = 0; written < text.size();) {
         ssize_t got = ::write(descriptor, text.data() + written, text.size() - written);
@@ -82,9 +90,9 @@ protected:
         std::signal(SIGPIPE, SIG_IGN);
     }
     void TearDown() override { quadrel::DestroyServices(); }
-    // A pipe named as a drawing, and an opening begun on it.
-    std::shared_ptr<CQuadrelDoc> BeginOnPipe(std::string& path) {
-        path = (directory / "held.dxf").string();
+    // A pipe named as a drawing (or as the file name says), and an opening begun on it.
+    std::shared_ptr<CQuadrelDoc> BeginOnPipe(std::string& path, const char* name = "held.dxf") {
+        path = (directory / name).string();
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
         auto document = std::make_shared<CQuadrelDoc>();
         EXPECT_TRUE(document->BeginOpen(path, nullptr));
@@ -118,24 +126,55 @@ TEST_F(DocumentOpening, ADrawingReadOffThreadComesBackWhole) {
     EXPECT_FALSE(opening.IsCancelled());
 }
 
-TEST_F(DocumentOpening, ACancelStopsAReadingThatWaitsForItsFile) {
-    std::string path;
-    auto document = BeginOnPipe(path);
+TEST_F(DocumentOpening, AProgramReadOffThreadComesBackWholeWithItsProgress) {
+    const fs::path file = directory / "lines.nc";
+    kwtest::WriteFile(file, ProgramLines(200000));
+    auto document = std::make_shared<CQuadrelDoc>();
+    ASSERT_TRUE(document->BeginOpen(file.string(), nullptr));
+    int progressed = 0;
     bool ended = false;
-    CDocumentOpening opening(
-        document, [] {}, queue.Poster([&] { ended = true; }));
-    const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); // waits for the worker to open it
-    ASSERT_GE(writer, 0);
-    WriteAll(writer, "0\nSECTION\n2\nENTITIES\n" + Lines(2000));
-    opening.Cancel();
-    WriteAll(writer, Lines(10));
-    ::close(writer);
+    CDocumentOpening opening(document, queue.Poster([&] { ++progressed; }),
+                             queue.Poster([&] { ended = true; }));
     ASSERT_TRUE(queue.RunUntil([&] { return ended; }));
     std::string message = "unchanged";
-    EXPECT_EQ(opening.Finish(&message), nullptr);
-    EXPECT_EQ(message, "") << "a cancel is no failure to tell of";
-    EXPECT_TRUE(opening.IsCancelled());
-    EXPECT_EQ(document->Drawing().GetDataCount(), 0);
+    ASSERT_EQ(opening.Finish(&message), document);
+    EXPECT_EQ(document->Kind(), quadrel::kDocumentNc);
+    EXPECT_EQ(document->EntityCount(), 200000);
+    EXPECT_EQ(opening.Total(), fs::file_size(file));
+    EXPECT_EQ(opening.Done(), opening.Total());
+    EXPECT_GE(progressed, 2);
+}
+
+// A drawing and a program held up in a pipe: a cancel stops the reading at its next block, and the
+// document does not open.
+TEST_F(DocumentOpening, ACancelStopsAReadingThatWaitsForItsFile) {
+    struct Case {
+        const char* name;
+        std::string start, more;
+    };
+    const Case cases[] = {{"held.dxf", "0\nSECTION\n2\nENTITIES\n" + Lines(2000), Lines(10)},
+                          {"held.nc", ProgramLines(2000), ProgramLines(10)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        auto document = BeginOnPipe(path, c.name);
+        bool ended = false;
+        CDocumentOpening opening(
+            document, [] {}, queue.Poster([&] { ended = true; }));
+        const int writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); // waits for the worker to open it
+        ASSERT_GE(writer, 0);
+        WriteAll(writer, c.start);
+        opening.Cancel();
+        WriteAll(writer, c.more);
+        ::close(writer);
+        ASSERT_TRUE(queue.RunUntil([&] { return ended; }));
+        std::string message = "unchanged";
+        EXPECT_EQ(opening.Finish(&message), nullptr);
+        EXPECT_EQ(message, "") << "a cancel is no failure to tell of";
+        EXPECT_TRUE(opening.IsCancelled());
+        EXPECT_EQ(document->Drawing().GetDataCount(), 0);
+        EXPECT_EQ(document->EntityCount(), 0);
+    }
 }
 
 TEST_F(DocumentOpening, AnOwnerThatGoesAwayNeitherWaitsNorHearsAgain) {

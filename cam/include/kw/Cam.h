@@ -5,6 +5,7 @@
 #pragma once
 
 #include <kw/OffsetPath.h>
+#include <kw/Progress.h>
 
 #include <functional>
 #include <string>
@@ -84,13 +85,26 @@ struct EntityFacts {
 // (so that visit may query it further).
 void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)>& visit);
 
+// How far an export has come, job by job; each may be empty. Reporting is all they do (the export
+// completes whatever they answer), but for the reading: a stop there fails the export as a drawing
+// that cannot be read.
+struct ExportProgress {
+    kw::Progress reading;  // bytes of the drawing file, as the drawing's Open reports them
+    kw::Progress contours; // top-level entities walked for contours (after blocks and splines are exploded)
+    kw::Progress planning; // contours compensated for the tool and ordered
+    kw::Progress writing;  // cuts written
+};
+
 // The contours of the drawing's top-level entities. The drawing is changed: block references and
 // splines are exploded in it. Closed contours come first, the longest first, then open paths.
-std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options);
+// progress hears of the entities walked, at every whole percent and at the end.
+std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options,
+                                  const kw::Progress& progress = {});
 
-// The tool paths of the contours, in cutting order, starting from the origin.
+// The tool paths of the contours, in cutting order, starting from the origin. progress hears of the
+// contours planned, at every whole percent and at the end.
 std::vector<Cut> PlanCuts(const std::vector<Contour>& contours, const ProgramOptions& options,
-                          ExportSummary& summary);
+                          ExportSummary& summary, const kw::Progress& progress = {});
 
 // The program text of the cuts.
 std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& options);
@@ -99,11 +113,13 @@ std::string WriteProgram(const std::vector<Cut>& cuts, const ProgramOptions& opt
 // write leaves what was there). The drawing is changed as ReadContours changes it. Returns 0, or -1
 // when the program cannot be written (message says why).
 int ExportDrawing(CKwDxf& drawing, const char* ncPath, const ContourOptions& contourOptions,
-                  ProgramOptions programOptions, ExportSummary& summary, std::string& message);
+                  ProgramOptions programOptions, ExportSummary& summary, std::string& message,
+                  const ExportProgress& progress = {});
 
 // Reads the drawing at dxfPath and writes the program to ncPath. Returns 0, or -1 when the drawing
 // cannot be read or the program cannot be written (message says why).
 int ExportProgram(const char* dxfPath, const char* ncPath, const ContourOptions& contourOptions,
-                  ProgramOptions programOptions, ExportSummary& summary, std::string& message);
+                  ProgramOptions programOptions, ExportSummary& summary, std::string& message,
+                  const ExportProgress& progress = {});
 
 } // namespace kw::cam

@@ -58,6 +58,14 @@ std::string Lines(int count) {
     return text;
 }
 
+// count G01 blocks of an NC program.
+std::string ProgramLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "G01X" + std::to_string(i % 1000) + "Y" + std::to_string(i / 1000 + 1) + "\n";
+    return text;
+}
+
 bool WriteAll(int descriptor, const std::string& text) {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -132,46 +140,51 @@ bool ExerciseOpening(CMainFrame& frame, const std::string& directory) {
     }
 
     // A pipe holds the reading where the session wants it: the editor reads what was written and
-    // waits for more, as on a slow disk.
+    // waits for more, as on a slow disk. So for a drawing and for an NC program.
     std::signal(SIGPIPE, SIG_IGN);
-    const std::string held = (folder / "held.dxf").string();
-    ::mkfifo(held.c_str(), 0600);
-    messages.clear();
-    frame.OpenDocumentFile(held);
-    int writer = OpenWriter(held);
-    passed &= Check("opening", writer >= 0, "the editor opens the pipe for reading");
-    passed &= Check("opening", WriteAll(writer, "0\nSECTION\n2\nENTITIES\n" + Lines(30000)),
-                    "the first part is read");
-    const std::string progress = "Opening held.dxf: ";
-    passed &= Check("opening",
-                    RunUntil(
-                        [&] {
-                            return StatusText(frame).rfind(progress, 0) == 0 &&
-                                   StatusText(frame).find("MB read") != std::string::npos &&
-                                   StatusText(frame).find(" 0.0 MB") == std::string::npos;
-                        },
-                        10),
-                    "the status bar shows how much was read");
-    std::fprintf(stderr, "quadrel: opening status \"%s\"\n", StatusText(frame).c_str());
-    const int paints = view->PaintCount();
-    view->Refresh(false);
-    passed &= Check("opening", RunUntil([&] { return view->PaintCount() > paints; }, 10) && frame.IsOpening(),
-                    "the view repaints while the file is read");
-    wxUIActionSimulator input;
-    input.Char(WXK_ESCAPE);
-    Settle();
-    // The reading stops at its next block: the rest of the file lets it come to one.
-    WriteAll(writer, Lines(100));
-    ::close(writer);
-    passed &= Check("opening", RunUntil([&] { return !frame.IsOpening(); }, 20), "Esc ends the opening");
-    passed &=
-        Check("opening", messages.empty() && StatusText(frame) == LoadString(strings::kOpeningCancelled),
-              "a cancelled opening says so in the status bar only");
-    passed &= Check("opening", unchanged(), "a cancelled opening changes nothing");
-
+    auto cancelHeld = [&](const std::string& name, const std::string& firstPart, const std::string& rest) {
+        const std::string held = (folder / name).string();
+        ::mkfifo(held.c_str(), 0600);
+        messages.clear();
+        frame.OpenDocumentFile(held);
+        int writer = OpenWriter(held);
+        passed &= Check("opening", writer >= 0, (name + ": the editor opens the pipe for reading").c_str());
+        passed &= Check("opening", WriteAll(writer, firstPart), (name + ": the first part is read").c_str());
+        const std::string progress = "Opening " + name + ": ";
+        passed &= Check("opening",
+                        RunUntil(
+                            [&] {
+                                return StatusText(frame).rfind(progress, 0) == 0 &&
+                                       StatusText(frame).find("MB read") != std::string::npos &&
+                                       StatusText(frame).find(" 0.0 MB") == std::string::npos;
+                            },
+                            10),
+                        (name + ": the status bar shows how much was read").c_str());
+        std::fprintf(stderr, "quadrel: opening status \"%s\"\n", StatusText(frame).c_str());
+        const int paints = view->PaintCount();
+        view->Refresh(false);
+        passed &=
+            Check("opening", RunUntil([&] { return view->PaintCount() > paints; }, 10) && frame.IsOpening(),
+                  (name + ": the view repaints while the file is read").c_str());
+        wxUIActionSimulator input;
+        input.Char(WXK_ESCAPE);
+        Settle();
+        // The reading stops at its next block: the rest of the file lets it come to one.
+        WriteAll(writer, rest);
+        ::close(writer);
+        passed &= Check("opening", RunUntil([&] { return !frame.IsOpening(); }, 20),
+                        (name + ": Esc ends the opening").c_str());
+        passed &=
+            Check("opening", messages.empty() && StatusText(frame) == LoadString(strings::kOpeningCancelled),
+                  (name + ": a cancelled opening says so in the status bar only").c_str());
+        passed &= Check("opening", unchanged(), (name + ": a cancelled opening changes nothing").c_str());
+    };
+    cancelHeld("held.dxf", "0\nSECTION\n2\nENTITIES\n" + Lines(30000), Lines(100));
+    cancelHeld("held.nc", ProgramLines(30000), ProgramLines(100));
     // The same pipe fed to its end opens as a drawing in a tab of its own.
+    const std::string held = (folder / "held.dxf").string();
     frame.OpenDocumentFile(held);
-    writer = OpenWriter(held);
+    const int writer = OpenWriter(held);
     passed &= Check("opening",
                     writer >= 0 &&
                         WriteAll(writer, "0\nSECTION\n2\nENTITIES\n" + Lines(4000) + "0\nENDSEC\n0\nEOF\n"),
