@@ -3,6 +3,7 @@
 #include "GLCanvasSurface.h"
 #include "quadrel/DataService.h"
 #include "quadrel/DocumentKind.h"
+#include "quadrel/DocumentOpening.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
@@ -10,6 +11,7 @@
 
 #include <KwDxf.h>
 #include <cstdio>
+#include <filesystem>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
@@ -31,6 +33,8 @@ wxString Line(unsigned caption, const std::string& value) {
     return wxString::Format(" %s : %s", Text(caption), wxString::FromUTF8(value));
 }
 
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
 } // namespace
 
 CStaticView::CStaticView(wxWindow* parent, int id, const wxSize& size)
@@ -46,6 +50,8 @@ CStaticView::CStaticView(wxWindow* parent, int id, const wxSize& size)
 }
 
 CStaticView::~CStaticView() {
+    // Before the window goes: a reading still under way tells it nothing more.
+    opening_.reset();
     if (controlReady_)
         view_->OnDestroy();
 }
@@ -63,30 +69,58 @@ bool CStaticView::EnsureControl() {
 }
 
 void CStaticView::Clear() {
+    // A reading still waiting for its file (a slow drive) is left to end on its own, unheard.
+    opening_.reset();
+    ++serial_;
     show_ = false;
     view_->SetDocument(empty_.get());
     Refresh(false);
 }
 
-bool CStaticView::Load(const std::string& path) {
-    // A new drawing object each time, so the second file never shows what the first left.
-    auto drawing = std::make_unique<CQuadrelDoc>();
-    // Opened as a document so that the drawing pass knows its kind.
-    if (!drawing->OnOpenDocument(path, nullptr) || drawing->Kind() != kDocumentDxf ||
-        drawing->DrawingOpenResult() != 0)
-        return false;
-    // A fresh Draw control per drawing: a view fits itself to the first drawing it is given only.
-    if (controlReady_)
-        view_->OnDestroy();
-    view_ = std::make_unique<DrawingView>();
-    view_->SetAxisIconShown(false);
-    controlReady_ = controlTried_ = false;
-    drawing_ = std::move(drawing);
-    show_ = true;
-    fitted_ = false;
-    view_->SetDocument(drawing_.get());
-    Refresh(false);
-    return true;
+void CStaticView::Load(const std::string& path, Progressed progressed, Ended ended) {
+    Clear();
+    progressed_ = std::move(progressed);
+    ended_ = std::move(ended);
+    // A new drawing object each time, so the second file never shows what the first left; opened as
+    // a document so that the drawing pass knows its kind.
+    auto drawing = std::make_shared<CQuadrelDoc>();
+    if (!drawing->BeginOpen(path, nullptr)) {
+        if (ended_)
+            ended_(false);
+        return;
+    }
+    const unsigned int serial = serial_;
+    opening_ = std::make_unique<CDocumentOpening>(
+        drawing, [this, serial] { CallAfter([this, serial] { ShowProgress(serial); }); },
+        [this, serial] { CallAfter([this, serial] { ShowLoaded(serial); }); });
+}
+
+void CStaticView::ShowProgress(unsigned int serial) {
+    if (opening_ && serial == serial_ && progressed_)
+        progressed_(opening_->Done(), opening_->Total());
+}
+
+void CStaticView::ShowLoaded(unsigned int serial) {
+    if (!opening_ || serial != serial_)
+        return;
+    std::shared_ptr<CQuadrelDoc> drawing = opening_->Finish(nullptr);
+    opening_.reset();
+    const bool read = drawing && drawing->Kind() == kDocumentDxf && drawing->DrawingOpenResult() == 0;
+    if (read) {
+        // A fresh Draw control per drawing: a view fits itself to the first drawing it is given only.
+        if (controlReady_)
+            view_->OnDestroy();
+        view_ = std::make_unique<DrawingView>();
+        view_->SetAxisIconShown(false);
+        controlReady_ = controlTried_ = false;
+        drawing_ = std::move(drawing);
+        show_ = true;
+        fitted_ = false;
+        view_->SetDocument(drawing_.get());
+        Refresh(false);
+    }
+    if (ended_)
+        ended_(read);
 }
 
 void CStaticView::OnPaint(wxPaintEvent&) {
@@ -159,9 +193,31 @@ void CFileDialog::RefreshPreview() {
     std::string path = Path();
     if (!previewOn_ || DocumentKindOf(path) != kDocumentDxf)
         return;
+    std::error_code unknown;
+    const std::uint64_t size = std::filesystem::file_size(path, unknown);
+    ShowReading(0, unknown ? 0 : size);
     // A file the drawing library cannot read gives the background only and an empty list.
-    if (!preview_->Load(path))
-        return;
+    preview_->Load(
+        path, [this](std::uint64_t done, std::uint64_t total) { ShowReading(done, total); },
+        [this](bool read) {
+            information_->Clear();
+            if (read)
+                ShowHeader();
+        });
+}
+
+void CFileDialog::ShowReading(std::uint64_t done, std::uint64_t total) {
+    information_->Clear();
+    if (total > 0)
+        information_->Append(wxString::Format(Text(strings::kPreviewReading),
+                                              static_cast<int>(done * 100 / total),
+                                              static_cast<double>(total) / kMegabyte));
+    else
+        information_->Append(
+            wxString::Format(Text(strings::kPreviewReadingUnsized), static_cast<double>(done) / kMegabyte));
+}
+
+void CFileDialog::ShowHeader() {
     CKwDxf& drawing = preview_->Drawing()->Drawing();
     std::string version, units, measurement, angle;
     double width = 0, height = 0;

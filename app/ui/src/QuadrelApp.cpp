@@ -278,12 +278,22 @@ void CQuadrelApp::SaveDocument(CQuadrelDoc& document, bool askForPath) {
             path += ".dxf";
     }
     std::string message;
-    document.Drawing().SetProgress(StatusProgress(
-        strings::kSavingProgress, [this](const std::string& line) { frame_->ShowProgress(line); }));
+    kw::dxf::Progress shown = StatusProgress(strings::kSavingProgress,
+                                             [this](const std::string& line) { frame_->ShowProgress(line); });
+    // The save holds the event loop, so Esc is asked of the keyboard itself at each report. A stopped
+    // save drops the fresh file it was writing: the file on disk stays as it was.
+    bool cancelled = false;
+    document.Drawing().SetProgress([&shown, &cancelled](std::uint64_t done, std::uint64_t total) {
+        shown(done, total);
+        cancelled = cancelled || wxGetKeyState(WXK_ESCAPE);
+        return !cancelled;
+    });
     const bool saved = document.OnSaveDocument(path, &message);
     document.Drawing().SetProgress({});
     frame_->ShowProgress({});
-    if (!saved && !message.empty())
+    if (!saved && cancelled)
+        frame_->SetStatusText(Text(strings::kSavingCancelled), 0);
+    else if (!saved && !message.empty())
         wxMessageBox(wxString::FromUTF8(message), "Quadrel", wxOK | wxICON_INFORMATION, frame_);
 }
 

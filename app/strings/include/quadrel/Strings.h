@@ -110,6 +110,9 @@ inline constexpr unsigned int kOpeningCancelled = 63119;
 inline constexpr unsigned int kSavingProgress = 63120;
 inline constexpr unsigned int kExplodingProgress = 63121;
 inline constexpr unsigned int kOffsettingProgress = 63122;
+inline constexpr unsigned int kPreviewReading = 63123;
+inline constexpr unsigned int kPreviewReadingUnsized = 63124;
+inline constexpr unsigned int kSavingCancelled = 63125;
 // The NC program export dialog.
 inline constexpr unsigned int kNcExportTitle = 63200;
 inline constexpr unsigned int kNcExportFile = 63201;

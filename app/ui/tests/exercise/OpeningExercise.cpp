@@ -2,12 +2,14 @@
 
 #include "ExerciseSupport.h"
 #include "MainFrame.h"
+#include "QuadrelApp.h"
 #include "QuadrelView.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Strings.h"
 
 #include "kw/MessageBox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -197,6 +199,39 @@ bool ExerciseOpening(CMainFrame& frame, const std::string& directory) {
                         frame.ActiveView()->Document()->EntityCount() == 4000,
                     "a pipe read to its end opens");
     std::signal(SIGPIPE, SIG_DFL);
+
+    // Saving a drawing of our own with Esc held stops the save: the file and the folder stay as they
+    // were, the status bar says so and no message comes. Without Esc the same save writes the file.
+    const std::string saved = (folder / "saved.dxf").string();
+    std::ofstream(saved, std::ios::binary)
+        << "0\nSECTION\n2\nENTITIES\n" + Lines(60000) + "0\nENDSEC\n0\nEOF\n";
+    const std::string savedText = FileText(saved);
+    frame.OpenDocumentFile(saved);
+    passed &= Check("saving", RunUntil([&] { return !frame.IsOpening(); }, 20), "the drawing to save opens");
+    const std::shared_ptr<CQuadrelDoc> savedDocument = frame.ActiveView()->SharedDocument();
+    auto folderFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = folderFiles();
+    messages.clear();
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_ESCAPE);
+    Settle();
+    wxGetApp().SaveDocument(*savedDocument, false);
+    keys.KeyUp(WXK_ESCAPE);
+    Settle();
+    std::fprintf(stderr, "quadrel: saving with Esc held: status \"%s\"\n", StatusText(frame).c_str());
+    passed &= Check("saving",
+                    FileText(saved) == savedText && folderFiles() == files && messages.empty() &&
+                        StatusText(frame) == LoadString(strings::kSavingCancelled),
+                    "Esc stops a save and leaves the file as it was");
+    wxGetApp().SaveDocument(*savedDocument, false);
+    passed &= Check("saving", FileText(saved) != savedText && folderFiles() == files && messages.empty(),
+                    "the same save without Esc writes the file");
     kw::SetMessageHandler(previous);
     return passed;
 }

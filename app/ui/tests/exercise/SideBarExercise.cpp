@@ -20,9 +20,12 @@
 
 #include <KwDraw.h>
 #include <KwDxf.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <thread>
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/collpane.h>
 #include <wx/filename.h>
@@ -337,9 +340,28 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
         std::fputs("G0 X0 Y0\nG1 X10 Y0 F100\n", file);
         std::fclose(file);
     }
+    // A drawing large enough that its reading takes a while.
+    const std::string large = directory + "/large.dxf";
+    if (std::FILE* file = std::fopen(large.c_str(), "w")) {
+        std::fputs("0\nSECTION\n2\nENTITIES\n", file);
+        for (int i = 0; i < 300000; ++i)
+            std::fprintf(file, "0\nLINE\n8\n0\n10\n%d\n20\n0\n30\n0\n11\n%d\n21\n10\n31\n0\n", i, i);
+        std::fputs("0\nENDSEC\n0\nEOF\n", file);
+        std::fclose(file);
+    }
     CFileDialog dialog(&frame, "Open", "Quadrel Files(*.dxf)|*.dxf|NC Files(*.nc)|*.nc|All Files(*.*)|*.*",
                        true);
     wxListBox* information = dialog.Information();
+    // The preview's drawing is read on a thread of its own: the list fills once it is read.
+    auto preview = [&dialog] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (dialog.Preview()->Loading() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->Yield(true);
+        }
+        Settle();
+    };
     auto print = [information] {
         for (unsigned i = 0; i < information->GetCount(); ++i)
             std::fprintf(stderr, "quadrel: exercise file information%s\n",
@@ -349,6 +371,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         dialog.Files()->SetPath(wxString::FromUTF8(drawing));
         dialog.RefreshPreview();
+        preview();
         ok &=
             Check("exercise", information->GetCount() == 5, "a drawing with the preview on lists five lines");
         print();
@@ -359,6 +382,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
         Settle();
         wxUIActionSimulator().Char(WXK_DOWN);
         Settle();
+        preview();
         std::string second = dialog.Path();
         print();
         ok &= Check("exercise",
@@ -366,6 +390,31 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
                         information->GetString(0) == VersionLine(second),
                     "the Down key shows the next drawing's header");
         Shoot(&dialog, directory, "file-dialog-second");
+
+        // A large drawing holds nothing: the dialog is free at once and the list says the drawing is
+        // being read; choosing another drawing drops that reading and shows the other one.
+        dialog.Files()->SetPath(wxString::FromUTF8(large));
+        dialog.RefreshPreview();
+        const std::string reading =
+            information->GetCount() == 1 ? std::string(information->GetString(0).utf8_str()) : "";
+        std::fprintf(stderr, "quadrel: exercise file information%s\n", reading.c_str());
+        ok &=
+            Check("exercise", dialog.Preview()->Loading() && reading.rfind(" Reading the drawing: ", 0) == 0,
+                  "a drawing's preview is read apart from the dialog, which says it is reading");
+        dialog.Files()->SetPath(wxString::FromUTF8(drawing));
+        dialog.RefreshPreview();
+        preview();
+        ok &= Check("exercise",
+                    information->GetCount() == 5 && information->GetString(0) == VersionLine(drawing) &&
+                        dialog.Preview()->Drawing()->PathName() == dialog.Path(),
+                    "another choice drops the reading under way and shows its own drawing");
+        dialog.Files()->SetPath(wxString::FromUTF8(large));
+        dialog.RefreshPreview();
+        preview();
+        ok &= Check("exercise",
+                    information->GetCount() == 5 && dialog.Preview()->Shown() &&
+                        dialog.Preview()->Drawing()->EntityCount() == 300000,
+                    "the large drawing's preview comes once it is read");
 
         dialog.Files()->SetPath(wxString::FromUTF8(program));
         dialog.RefreshPreview();
@@ -382,6 +431,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
                     !check->GetValue() && information->GetCount() == 0 && !dialog.Preview()->Shown(),
                     "a click clearing the check box empties the list and the preview");
         ClickAt(box);
+        preview();
         ok &=
             Check("exercise", check->GetValue() && information->GetCount() == 5 && dialog.Preview()->Shown(),
                   "a second click shows the selected drawing again");
@@ -395,6 +445,7 @@ bool ExerciseFileDialog(CMainFrame& frame, const std::string& directory, const s
     int answer = dialog.ShowModal();
     ok &= Check("exercise", answer == wxID_CANCEL, "Esc closes the file dialog as Cancel does");
     std::remove(program.c_str());
+    std::remove(large.c_str());
     return ok;
 }
 
