@@ -92,7 +92,13 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
 
     // First pass: the cells of every item, which items are filed and how many cell entries they
     // make. An item that is not filed keeps an empty range.
-    std::vector<CellRange> ranges(boxes.size(), CellRange{0, 0, -1, -1});
+    struct FiledRange {
+        std::int32_t x0 = 0;
+        std::int32_t y0 = 0;
+        std::int32_t x1 = -1;
+        std::int32_t y1 = -1;
+    };
+    std::vector<FiledRange> ranges(boxes.size());
     std::size_t entries = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         CellRange range;
@@ -102,7 +108,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
             everywhere_.push_back(static_cast<int>(i));
             continue;
         }
-        ranges[i] = range;
+        ranges[i] = {static_cast<std::int32_t>(range.x0), static_cast<std::int32_t>(range.y0),
+                     static_cast<std::int32_t>(range.x1), static_cast<std::int32_t>(range.y1)};
         entries += static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
     }
     std::size_t tableSize = 16;
@@ -123,7 +130,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     std::vector<std::uint32_t> entrySlots;
     entrySlots.reserve(entries);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const CellRange& range = ranges[i];
+        const FiledRange& range = ranges[i];
         for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
             for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
                 const std::uint64_t key = Key(cx, cy);
@@ -156,7 +163,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     items_.resize(next);
     std::size_t entry = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const CellRange& range = ranges[i];
+        const FiledRange& range = ranges[i];
         const std::size_t cells =
             static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
         for (std::size_t k = 0; k < cells; ++k)

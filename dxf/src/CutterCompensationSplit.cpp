@@ -102,10 +102,11 @@ struct Cut {
     int point = 0;
 };
 
+// The travel fractions first, so that the piece takes 32 bytes.
 struct Piece {
-    int segment = 0;
     double from = 0.0;
     double to = 1.0;
+    int segment = 0;
     int start = 0;
     int end = 0;
     bool kept = false;
@@ -303,7 +304,7 @@ private:
                     points_.Unite(start, cut.point);
                     continue;
                 }
-                pieces_.push_back({i, from, cut.fraction, start, cut.point});
+                pieces_.push_back({from, cut.fraction, i, start, cut.point});
                 from = cut.fraction;
                 start = cut.point;
             }
@@ -312,7 +313,7 @@ private:
                 pieces_.back().end = 2 * i + 1;
                 continue;
             }
-            pieces_.push_back({i, from, 1.0, start, 2 * i + 1});
+            pieces_.push_back({from, 1.0, i, start, 2 * i + 1});
         }
         std::vector<int> degree(2 * path_.size() + cuts_.size() + 1, 0);
         for (Piece& piece : pieces_) {
@@ -450,6 +451,7 @@ private:
     // The segments of a walk, pieces of one segment that follow each other joined again.
     SegmentPath Segments(const std::vector<int>& walk) const {
         SegmentPath segments;
+        segments.reserve(walk.size());
         for (std::size_t k = 0; k < walk.size();) {
             const Piece& first = pieces_[walk[k]];
             double to = first.to;
@@ -505,7 +507,7 @@ private:
                         pieces_[w].used = false;
                     continue;
                 }
-                found.push_back({p == 0 ? last : walk.front(), {Segments(walk), false}});
+                found.emplace_back(p == 0 ? last : walk.front(), KeptPath{Segments(walk), false});
             }
         }
         for (std::size_t p = 0; p < pieces_.size(); ++p) {
@@ -522,7 +524,8 @@ private:
             SegmentPath segments = Segments(walk);
             if (closedWalk && !EnclosesSomething(segments))
                 continue;
-            found.push_back({walk.front() == 0 ? last : walk.front(), {std::move(segments), closedWalk}});
+            found.emplace_back(walk.front() == 0 ? last : walk.front(),
+                               KeptPath{std::move(segments), closedWalk});
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
