@@ -99,6 +99,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
         std::int32_t y1 = -1;
     };
     std::vector<FiledRange> ranges(boxes.size());
+    lowest_.resize(boxes.size());
     std::size_t entries = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         CellRange range;
@@ -110,6 +111,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
         }
         ranges[i] = {static_cast<std::int32_t>(range.x0), static_cast<std::int32_t>(range.y0),
                      static_cast<std::int32_t>(range.x1), static_cast<std::int32_t>(range.y1)};
+        lowest_[i] = {ranges[i].x0, ranges[i].y0};
         entries += static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
     }
     std::size_t tableSize = 16;

@@ -91,8 +91,8 @@ public:
                 for (std::uint32_t q = p + 1; q < slot.end; ++q) {
                     const SegmentBox& second = boxes[items_[q]];
                     if (first.Overlaps(second) &&
-                        Key(Cell(std::max(first.minX, second.minX), originX_),
-                            Cell(std::max(first.minY, second.minY), originY_)) == slot.key)
+                        Key(std::max(lowest_[items_[p]].x, lowest_[items_[q]].x),
+                            std::max(lowest_[items_[p]].y, lowest_[items_[q]].y)) == slot.key)
                         visit(items_[p], items_[q]);
                 }
             }
@@ -197,6 +197,12 @@ private:
     std::vector<Slot> slots_;
     std::size_t occupied_ = 0;
     std::vector<int> items_;
+    // The lowest cell of each filed item's box.
+    struct CellCorner {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+    std::vector<CellCorner> lowest_;
     std::vector<int> everywhere_;
     std::vector<std::uint32_t> marks_;
     std::uint32_t stamp_ = 0;
