@@ -1,19 +1,30 @@
-// Offset of closed gear-like outlines with our polyline offset and with Clipper's mitred offset, in one
-// run: times per offset, ratios to Clipper, and time per vertex (which should stay flat with size).
-// Straight flanks for both; the same gears with bulged tooth tips for ours alone. Then random combs
-// and stars, ours against Clipper as well.
+// Offset of closed outlines with our polyline offset and with Clipper's mitred offset, in one run:
+// gears (straight flanks; the same gears with bulged tooth tips for ours alone), random combs and
+// random stars, outward and inward, at 1 000, 10 000 and 100 000 vertices (--quick: the first two).
+// Per offset: both times, their ratio and our time per vertex; per case, how our time per vertex
+// grew from the smallest size to the largest; per shape and size, the worst ratio. Then a gear of a
+// million vertices, ours alone: time and peak memory.
+//
+// Clipper runs in a child process stopped after a time limit: its offset of a comb grows with the
+// square of the teeth (a quarter of an hour at 100 000 vertices). A stopped run gives "at_least" and
+// "at_most" figures in place of the time and the ratio.
 #include "BenchReport.h"
 #include "OffsetCheck.h"
 #include "kw/OffsetPath.h"
 
+#include <poll.h>
 #include <polyclipping/clipper.hpp>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -43,6 +54,17 @@ std::vector<PolylineVertex> Gear(int vertices, double tipBulge) {
                 {radii[k] * std::cos(angles[k]), radii[k] * std::sin(angles[k]), k == 1 ? tipBulge : 0.0});
     }
     return gear;
+}
+
+// Pick points just outside and just inside the middle of the gear's first root segment (vertex 3
+// to 4). The gear runs counter-clockwise, so the outside is to the right of each segment.
+void GearPickPoint(const std::vector<PolylineVertex>& gear, bool outward, double& x, double& y) {
+    const PolylineVertex& a = gear[3];
+    const PolylineVertex& b = gear[4];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double side = outward ? 1e-3 : -1e-3;
+    x = (a.x + b.x) / 2 + side * (b.y - a.y) / length;
+    y = (a.y + b.y) / 2 - side * (b.x - a.x) / length;
 }
 
 // Squares of side 10 joined by chamfered bridges 1 wide, about 12 vertices per square: inward by 1
@@ -81,97 +103,109 @@ double BestMilliseconds(int repeats, Work&& work) {
     return best;
 }
 
-// The random outlines of the offset checks at benchmark sizes: a comb of random teeth and a star of
-// random radii, offset outward and inward by three distances, ours against Clipper's mitred offset.
-void RandomOutlines(const std::vector<int>& sizes) {
-    for (int size : sizes) {
-        const int repeats = size >= 100000 ? 3 : 10;
-        // Clipper's time grows with the square of a comb's teeth (about 1 s at 10 000 vertices), so
-        // at 100 000 it runs once.
-        const int clipperRepeats = size >= 100000 ? 1 : repeats;
-        const std::pair<const char*, std::vector<PolylineVertex>> shapes[] = {
-            {"comb", offset_check::LargeComb(1, size)}, {"star", offset_check::LargeStar(1, size)}};
-        for (const auto& [shape, outline] : shapes) {
-            const double scale = 1e6;
-            ClipperLib::Path path;
-            for (const PolylineVertex& v : outline)
-                path.push_back({static_cast<ClipperLib::cInt>(std::llround(v.x * scale)),
-                                static_cast<ClipperLib::cInt>(std::llround(v.y * scale))});
-            for (double distance : {0.5, 2.0, 5.0}) {
-                for (bool outward : {true, false}) {
-                    // The outlines run counter-clockwise: inside is left of every segment.
-                    double x = 0;
-                    double y = 0;
-                    offset_check::PickPoint({outline, true}, !outward, x, y);
-                    std::size_t pieces = 0;
-                    const double ours = BestMilliseconds(repeats, [&] {
-                        std::vector<OffsetPolyline> result;
-                        kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, x, y, result);
-                        pieces = result.size();
-                    });
-                    const double clipper = BestMilliseconds(clipperRepeats, [&] {
-                        ClipperLib::ClipperOffset offset(1e9);
-                        offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-                        ClipperLib::Paths result;
-                        offset.Execute(result, (outward ? 1.0 : -1.0) * distance * scale);
-                    });
-                    char name[64];
-                    std::snprintf(name, sizeof name, "%s_%zu_%s%g", shape, outline.size(),
-                                  outward ? "out" : "in", distance);
-                    std::fprintf(stderr, "%s: %zu pieces\n", name, pieces);
-                    bench::Figure(std::string("dxf_offset_ours_") + name, ours, "ms");
-                    bench::Figure(std::string("dxf_offset_clipper_") + name, clipper, "ms");
-                    bench::Figure(std::string("dxf_offset_vs_clipper_") + name, ours / clipper, "x");
-                    bench::Figure(std::string("dxf_offset_ours_per_vertex_") + name,
-                                  ours * 1e6 / outline.size(), "ns");
-                }
-            }
-        }
-    }
-}
-
-struct Case {
-    const char* name;
-    double distance;
-    bool outward;
-};
-
-// Pick points just outside and just inside the middle of the first root segment (vertex 3 to 4).
-void PickPoint(const std::vector<PolylineVertex>& gear, bool outward, double& x, double& y) {
-    const PolylineVertex& a = gear[3];
-    const PolylineVertex& b = gear[4];
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    // The gear runs counter-clockwise, so the outside is to the right of each segment.
-    const double side = outward ? 1e-3 : -1e-3;
-    x = (a.x + b.x) / 2 + side * (b.y - a.y) / length;
-    y = (a.y + b.y) / 2 - side * (b.x - a.x) / length;
-}
-
-double OursMilliseconds(const std::vector<PolylineVertex>& gear, const Case& c, int repeats,
-                        std::size_t& pieces) {
-    double x = 0;
-    double y = 0;
-    PickPoint(gear, c.outward, x, y);
+double OursMilliseconds(const std::vector<PolylineVertex>& outline, double distance, double pickX,
+                        double pickY, int repeats, std::size_t& pieces) {
     return BestMilliseconds(repeats, [&] {
         std::vector<OffsetPolyline> result;
-        kw::offset::ModifyOffset_LWPOLYLINE2(gear, true, c.distance, x, y, result);
+        kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, pickX, pickY, result);
         pieces = result.size();
     });
 }
 
-double ClipperMilliseconds(const std::vector<PolylineVertex>& gear, const Case& c, int repeats) {
+// Clipper's best time of up to `repeats` mitred offsets (miter limit so high that no corner is
+// squared), in a child process that reports each run's time and is stopped at the limit. False
+// when not one run finished by then.
+bool ClipperMilliseconds(const std::vector<PolylineVertex>& outline, double distance, bool outward,
+                         int repeats, double limitMilliseconds, double& best) {
     const double scale = 1e6;
     ClipperLib::Path path;
-    path.reserve(gear.size());
-    for (const PolylineVertex& v : gear)
+    path.reserve(outline.size());
+    for (const PolylineVertex& v : outline)
         path.push_back({static_cast<ClipperLib::cInt>(std::llround(v.x * scale)),
                         static_cast<ClipperLib::cInt>(std::llround(v.y * scale))});
-    return BestMilliseconds(repeats, [&] {
-        ClipperLib::ClipperOffset offset(1e9);
-        offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths result;
-        offset.Execute(result, (c.outward ? 1.0 : -1.0) * c.distance * scale);
-    });
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        for (int r = 0; r < repeats; ++r) {
+            const double time = BestMilliseconds(1, [&] {
+                ClipperLib::ClipperOffset offset(1e9);
+                offset.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+                ClipperLib::Paths result;
+                offset.Execute(result, (outward ? 1.0 : -1.0) * distance * scale);
+            });
+            if (write(pipeEnds[1], &time, sizeof time) != static_cast<ssize_t>(sizeof time))
+                break;
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    bool finished = false;
+    best = 1e300;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(limitMilliseconds);
+    while (child > 0) {
+        const double left =
+            std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now()).count();
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        if (left <= 0.0 || poll(&readable, 1, static_cast<int>(std::ceil(left))) <= 0)
+            break;
+        double time = 0.0;
+        if (read(pipeEnds[0], &time, sizeof time) != static_cast<ssize_t>(sizeof time))
+            break;
+        best = std::min(best, time);
+        finished = true;
+    }
+    close(pipeEnds[0]);
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return finished;
+}
+
+// The figures of one shape family through the sizes: the worst ratio per size, and our time per
+// vertex per case at each size.
+struct Family {
+    std::map<int, double> worstRatio;
+    std::map<int, bool> worstIsBound;
+    std::map<std::string, std::map<int, double>> perVertex;
+};
+
+std::map<std::string, Family> families;
+
+// One offset, ours against Clipper's, with its figures.
+void Compare(const std::string& shape, const std::vector<PolylineVertex>& outline, double distance,
+             bool outward, double pickX, double pickY, int repeats, double clipperLimitMilliseconds) {
+    char caseName[32];
+    std::snprintf(caseName, sizeof caseName, "%s%g", outward ? "out" : "in", distance);
+    const int size = static_cast<int>(outline.size());
+    const std::string prefix = shape.empty() ? "" : shape + "_";
+    const std::string name = prefix + std::to_string(size) + "_" + caseName;
+    std::size_t pieces = 0;
+    const double ours = OursMilliseconds(outline, distance, pickX, pickY, repeats, pieces);
+    double clipper = 0.0;
+    const bool finished =
+        ClipperMilliseconds(outline, distance, outward, repeats, clipperLimitMilliseconds, clipper);
+    std::fprintf(stderr, "%s: %zu pieces%s\n", name.c_str(), pieces,
+                 finished ? "" : ", Clipper stopped at the time limit");
+    if (!finished)
+        clipper = clipperLimitMilliseconds;
+    const double ratio = ours / clipper;
+    bench::Figure("dxf_offset_ours_" + name, ours, "ms");
+    bench::Figure(std::string("dxf_offset_clipper_") + (finished ? "" : "at_least_") + name, clipper, "ms");
+    bench::Figure(std::string("dxf_offset_vs_clipper_") + (finished ? "" : "at_most_") + name, ratio, "x");
+    bench::Figure("dxf_offset_ours_per_vertex_" + name, ours * 1e6 / size, "ns");
+    Family& family = families[shape.empty() ? "gear" : shape];
+    if (ratio > family.worstRatio[size]) {
+        family.worstRatio[size] = ratio;
+        family.worstIsBound[size] = !finished;
+    }
+    family.perVertex[caseName][size] = ours * 1e6 / size;
 }
 
 // Largest resident size of the process so far, in megabytes.
@@ -187,61 +221,101 @@ double PeakMegabytes() {
 void MillionVertexGear() {
     const int size = 1000000;
     const std::vector<PolylineVertex> gear = Gear(size, 0.0);
-    const Case c = {"out0.5", 0.5, true};
+    double x = 0;
+    double y = 0;
+    GearPickPoint(gear, true, x, y);
     const double before = PeakMegabytes();
     std::size_t pieces = 0;
-    const double ours = OursMilliseconds(gear, c, 1, pieces);
+    const double ours = OursMilliseconds(gear, 0.5, x, y, 1, pieces);
     const double peak = PeakMegabytes() - before;
-    std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
+    std::fprintf(stderr, "%d vertices, out0.5: %zu pieces\n", size, pieces);
     bench::Figure("dxf_offset_ours_1000000_out0.5", ours, "ms");
     bench::Figure("dxf_offset_ours_peak_memory_1000000_out0.5", peak, "MB");
     bench::Figure("dxf_offset_ours_per_vertex_1000000_out0.5", ours * 1e6 / size, "ns");
 }
 
+void Gears(int size, int repeats, double clipperLimit) {
+    const std::vector<PolylineVertex> straight = Gear(size, 0.0);
+    const std::vector<PolylineVertex> bulged = Gear(size, 0.3);
+    for (double distance : {0.5, 3.0})
+        for (bool outward : {true, false}) {
+            double x = 0;
+            double y = 0;
+            GearPickPoint(straight, outward, x, y);
+            Compare("", straight, distance, outward, x, y, repeats, clipperLimit);
+            std::size_t pieces = 0;
+            const double arcs = OursMilliseconds(bulged, distance, x, y, repeats, pieces);
+            char name[64];
+            std::snprintf(name, sizeof name, "%d_%s%g", size, outward ? "out" : "in", distance);
+            std::fprintf(stderr, "%s with bulged tips: %zu pieces\n", name, pieces);
+            bench::Figure(std::string("dxf_offset_ours_bulged_") + name, arcs, "ms");
+            bench::Figure(std::string("dxf_offset_ours_bulged_per_vertex_") + name, arcs * 1e6 / size, "ns");
+        }
+    const std::vector<PolylineVertex> chain = ChainOfSquares(size / 12);
+    std::size_t pieces = 0;
+    const double cut = OursMilliseconds(chain, 1.0, 5.0, 5.0, repeats, pieces);
+    std::fprintf(stderr, "chain of %zu vertices, inward 1: %zu pieces\n", chain.size(), pieces);
+    bench::Figure("dxf_offset_ours_chain_" + std::to_string(size) + "_in1", cut, "ms");
+    bench::Figure("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1",
+                  cut * 1e6 / chain.size(), "ns");
+}
+
+// The random outlines of the offset checks at benchmark sizes: a comb of random teeth and a star of
+// random radii (both counter-clockwise: inside is left of every segment).
+void RandomOutlines(int size, int repeats, double clipperLimit) {
+    const std::pair<const char*, std::vector<PolylineVertex>> shapes[] = {
+        {"comb", offset_check::LargeComb(1, size)}, {"star", offset_check::LargeStar(1, size)}};
+    for (const auto& [shape, outline] : shapes)
+        for (double distance : {0.5, 2.0, 5.0})
+            for (bool outward : {true, false}) {
+                double x = 0;
+                double y = 0;
+                offset_check::PickPoint({outline, true}, !outward, x, y);
+                Compare(shape, outline, distance, outward, x, y, repeats, clipperLimit);
+            }
+}
+
+// The worst ratio of each shape and size, and how much our time per vertex grew from the smallest
+// size to the largest (the worst case of each shape).
+void Summary() {
+    for (const auto& [shape, family] : families) {
+        for (const auto& [size, ratio] : family.worstRatio) {
+            const bool bound = family.worstIsBound.at(size);
+            bench::Figure("dxf_offset_worst_vs_clipper_" + std::string(bound ? "at_most_" : "") + shape +
+                              "_" + std::to_string(size),
+                          ratio, "x");
+        }
+        double worstGrowth = 0.0;
+        for (const auto& [caseName, perVertex] : family.perVertex) {
+            if (perVertex.size() < 2)
+                continue;
+            const double growth = perVertex.rbegin()->second / perVertex.begin()->second;
+            bench::Figure("dxf_offset_per_vertex_growth_" + shape + "_" + caseName, growth, "x");
+            worstGrowth = std::max(worstGrowth, growth);
+        }
+        bench::Figure("dxf_offset_worst_per_vertex_growth_" + shape, worstGrowth, "x");
+    }
+    std::fprintf(stderr, "goals: ours <= 0.5 x Clipper at 10000 vertices and <= 0.1 x at 100000; time per "
+                         "vertex about constant from 1000 to 100000 (growth near 1 x)\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--quick") == 0)
-            quick = true;
+    const bool quick = bench::QuickRun(argc, argv);
     std::vector<int> sizes = {1000, 10000};
     if (!quick) {
         MillionVertexGear();
         sizes.push_back(100000);
     }
-    const Case cases[] = {{"out0.5", 0.5, true}, {"in0.5", 0.5, false}, {"out3", 3.0, true}};
     for (int size : sizes) {
         const int repeats = size >= 100000 ? 3 : 10;
-        const std::vector<PolylineVertex> straight = Gear(size, 0.0);
-        const std::vector<PolylineVertex> bulged = Gear(size, 0.3);
-        for (const Case& c : cases) {
-            const std::string suffix = std::to_string(size) + "_" + c.name;
-            std::size_t pieces = 0;
-            const double ours = OursMilliseconds(straight, c, repeats, pieces);
-            const double clipper = ClipperMilliseconds(straight, c, repeats);
-            std::fprintf(stderr, "%d vertices, %s: %zu pieces\n", size, c.name, pieces);
-            bench::Figure("dxf_offset_ours_" + suffix, ours, "ms");
-            bench::Figure("dxf_offset_clipper_" + suffix, clipper, "ms");
-            bench::Figure("dxf_offset_vs_clipper_" + suffix, ours / clipper, "x");
-            bench::Figure("dxf_offset_ours_per_vertex_" + suffix, ours * 1e6 / size, "ns");
-            const double arcs = OursMilliseconds(bulged, c, repeats, pieces);
-            std::fprintf(stderr, "%d vertices with bulged tips, %s: %zu pieces\n", size, c.name, pieces);
-            bench::Figure("dxf_offset_ours_bulged_" + suffix, arcs, "ms");
-            bench::Figure("dxf_offset_ours_bulged_per_vertex_" + suffix, arcs * 1e6 / size, "ns");
-        }
-        const std::vector<PolylineVertex> chain = ChainOfSquares(size / 12);
-        std::size_t pieces = 0;
-        const double cut = BestMilliseconds(repeats, [&] {
-            std::vector<OffsetPolyline> result;
-            kw::offset::ModifyOffset_LWPOLYLINE2(chain, true, 1.0, 5.0, 5.0, result);
-            pieces = result.size();
-        });
-        std::fprintf(stderr, "chain of %zu vertices, inward 1: %zu pieces\n", chain.size(), pieces);
-        bench::Figure("dxf_offset_ours_chain_" + std::to_string(size) + "_in1", cut, "ms");
-        bench::Figure("dxf_offset_ours_chain_per_vertex_" + std::to_string(size) + "_in1",
-                      cut * 1e6 / chain.size(), "ns");
+        // Long enough for Clipper's every offset of the gears and stars, and of the combs up to
+        // 10 000 vertices (about 1 s each).
+        const double clipperLimit = 60000.0;
+        Gears(size, repeats, clipperLimit);
+        RandomOutlines(size, repeats, clipperLimit);
     }
-    RandomOutlines(sizes);
+    Summary();
     return 0;
 }
