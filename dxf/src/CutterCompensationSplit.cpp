@@ -115,8 +115,13 @@ struct Piece {
 
 class PathCutter {
 public:
-    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d)
-        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())) {
+    // Without regions, the corner regions are found when the path meets itself.
+    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
+               std::vector<CornerRegion>* regions)
+        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())),
+          regionsKnown_(regions != nullptr) {
+        if (regions)
+            regions_ = std::move(*regions);
         double scale = 1.0;
         boxes_.reserve(path.size());
         lengths_.reserve(path.size());
@@ -245,7 +250,8 @@ private:
     }
 
     void FindCornerRegions() {
-        regions_ = GetCornerRegions(source_, closed_, d_);
+        if (!regionsKnown_)
+            regions_ = GetCornerRegions(source_, closed_, d_);
         regionBoxes_.reserve(regions_.size());
         for (const CornerRegion& region : regions_) {
             SegmentBox box = GetSegmentBox(region.firstRun);
@@ -543,6 +549,7 @@ private:
     std::vector<double> lengths_;
     PointSets points_;
     std::vector<Cut> cuts_;
+    bool regionsKnown_;
     std::vector<CornerRegion> regions_;
     std::vector<SegmentBox> regionBoxes_;
     std::vector<Piece> pieces_;
@@ -559,7 +566,17 @@ std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& p
     std::vector<KeptPath> kept;
     if (path.empty())
         return kept;
-    PathCutter cutter(source, path, closed, d);
+    PathCutter cutter(source, path, closed, d, nullptr);
+    cutter.Run(kept);
+    return kept;
+}
+
+std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
+                                 std::vector<CornerRegion> regions) {
+    std::vector<KeptPath> kept;
+    if (path.empty())
+        return kept;
+    PathCutter cutter(source, path, closed, d, &regions);
     cutter.Run(kept);
     return kept;
 }

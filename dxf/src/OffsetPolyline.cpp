@@ -552,15 +552,24 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
 
 } // namespace
 
+namespace {
+
 int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
-                  double& signedDistance, SegmentPath& path) {
+                  double& signedDistance, SegmentPath& path, std::vector<CornerRegion>* regions) {
     path.clear();
     signedDistance = 0.0;
     if (source.empty())
         return 0;
     signedDistance = GetSideOfPick(source, pathClosed, pickX, pickY) * distance;
-    BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr);
+    BuildOffsetPath(source, pathClosed, signedDistance, &path, regions);
     return 0;
+}
+
+} // namespace
+
+int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
+                  double& signedDistance, SegmentPath& path) {
+    return GetOffsetPath(source, pathClosed, distance, pickX, pickY, signedDistance, path, nullptr);
 }
 
 std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d) {
@@ -578,8 +587,11 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     const SegmentPath source = GetPolylineSegments(vertices, closedFlag, pathClosed);
     double d = 0.0;
     SegmentPath path;
-    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
-    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d)) {
+    // The corner regions come with the path: built again later, they would double the work of the
+    // joins and the memory they take.
+    std::vector<CornerRegion> regions;
+    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path, &regions);
+    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d, std::move(regions))) {
         OffsetPolyline polyline = SetLineToPolyLine(kept.segments);
         // A walk that came back to its start is closed, also where two of its segments were left a
         // gap too small to join.
