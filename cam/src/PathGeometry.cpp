@@ -1,5 +1,7 @@
 #include "PathGeometry.h"
 
+#include "kw/PlaneGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace kw::cam {
 
 bool ArcOfChord(Point start, Point end, double bulge, Point& centre, double& radius) {
     const double chord = Distance(start, end);
-    if (chord == 0.0)
+    if (chord == 0.0 || !(std::fabs(1.0 / bulge + bulge) / 4.0 <= kw::kLargestBulgeRadiusPerChord))
         return false;
     // The centre lies on the chord's perpendicular bisector, at (1/b - b)/4 chord lengths to the left
     // of the travel for a positive (counter-clockwise) bulge.
@@ -107,8 +109,13 @@ Point SegmentStartDirection(const Path& path, std::size_t segment) {
     if (length == 0.0)
         return {1.0, 0.0};
     const Point chord{(b.x - a.x) / length, (b.y - a.y) / length};
+    const double bulge = path.vertices[segment].bulge;
+    Point centre;
+    double radius;
+    if (!SegmentArc(a, b, bulge, centre, radius))
+        return chord;
     // The tangent leaves the chord by half the sweep, clockwise of it for a positive bulge.
-    const double turn = -2.0 * std::atan(path.vertices[segment].bulge);
+    const double turn = -2.0 * std::atan(bulge);
     return {chord.x * std::cos(turn) - chord.y * std::sin(turn),
             chord.x * std::sin(turn) + chord.y * std::cos(turn)};
 }

@@ -13,9 +13,6 @@ struct Point {
     double y = 0.0;
 };
 
-// Bulges below this are straight: their arc's centre would lie beyond any drawing.
-constexpr double kStraightBulge = 1e-12;
-
 inline Point VertexPoint(const kw::offset::PolylineVertex& vertex) {
     return {vertex.x, vertex.y};
 }
@@ -27,12 +24,20 @@ inline double Distance(Point a, Point b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// True when the bulge makes an arc (and not a straight segment, nor no number at all).
+// True when the bulge may make an arc: not 0, and a number (ArcOfChord decides the rest).
 inline bool IsArcBulge(double bulge) {
-    return std::fabs(bulge) >= kStraightBulge && std::isfinite(bulge);
+    return bulge != 0.0 && std::isfinite(bulge);
 }
 
-// The circle a bulged segment runs on; false for a straight segment (or one whose ends coincide).
+// The circle a bulged segment runs on; false where the segment is straight. It answers no arc exactly
+// where kw::ArcOfBulge (kw/PlaneGeometry.h) answers none, so the drawing, its explode, extents and
+// offset and the program all take the same segments as straight: ends that coincide, a radius above
+// kw::kLargestBulgeRadiusPerChord chords, a centre or radius that is not a finite number.
+// It keeps its own algebraic form (the centre from the chord's middle, no trigonometry) because the
+// export asks it about 90 times per part: it takes about 40 ns where ArcOfBulge takes 155, and with
+// ArcOfBulge the sheet benchmark (bench_cam_export) ran 7 % (10 000 parts) to 18 % (1 000) slower.
+// Its centre also differs from ArcOfBulge's in the last bits (neither is the nearer one in general),
+// which moves the written I or J of about one arc in 370 by one unit of the last decimal.
 // The straight ones are told apart inline: most segments of most contours are straight.
 bool ArcOfChord(Point start, Point end, double bulge, Point& centre, double& radius);
 inline bool SegmentArc(Point start, Point end, double bulge, Point& centre, double& radius) {

@@ -137,7 +137,10 @@ private:
         Move(Standard() ? "G0" : "G00", start, false);
         for (std::size_t i = 0; i < SegmentCount(path); ++i) {
             const double bulge = path.vertices[i].bulge;
-            if (std::fabs(bulge) <= 1.0) {
+            Point centre;
+            double radius;
+            if (std::fabs(bulge) <= 1.0 ||
+                !SegmentArc(VertexPoint(path.vertices[i]), SegmentEnd(path, i), bulge, centre, radius)) {
                 Segment(SegmentEnd(path, i), bulge);
                 continue;
             }

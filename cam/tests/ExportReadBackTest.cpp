@@ -220,6 +220,42 @@ std::pair<std::size_t, std::size_t> CheckDrawings(const std::vector<std::filesys
     return {withContours, compensatedAway};
 }
 
+// A bulge that makes no arc a drawing can hold (kw::ArcOfBulge answers none: a radius beyond 1e8
+// chords) is cut as its chord, the others as their arc (over half a turn in two halves). Every point
+// read back lies on the contour, in both dialects.
+TEST(ExportReadBack, BulgesThatMakeNoArcAreCutAsTheirChord) {
+    struct Case {
+        double bulge;
+        bool arc;
+    };
+    const Case cases[] = {{1e-12, false}, {1e-10, false}, {0.5, true},    {-3.0, true},
+                          {1e9, false},   {1e12, false},  {-1e300, false}};
+    const kwtest::ScratchDirectory folder("kwcam");
+    for (const Case& c : cases) {
+        Path square;
+        square.closed = true;
+        square.vertices = {{0.0, 0.0, c.bulge}, {10.0, 0.0, 0.0}, {10.0, 10.0, 0.0}, {0.0, 10.0, 0.0}};
+        Path drawn = square;
+        drawn.vertices[0].bulge = c.arc ? c.bulge : 0.0;
+        for (Dialect dialect : {Dialect::Machine, Dialect::Standard}) {
+            kw::cam::ProgramOptions options;
+            options.dialect = dialect;
+            const std::string path = (folder / "program.nc").string();
+            std::ofstream(path) << kw::cam::WriteProgram({{square, 0}}, options);
+            int badArcs = 0;
+            const std::vector<Travel> read = ReadBack(path, dialect, badArcs);
+            const std::string what =
+                "bulge " + std::to_string(c.bulge) + (dialect == Dialect::Machine ? " machine" : " standard");
+            EXPECT_EQ(badArcs, 0) << what;
+            EXPECT_EQ(read.size(), c.arc && std::fabs(c.bulge) > 1.0 ? 5u : 4u) << what;
+            for (const Travel& travel : read)
+                for (Point point : {travel.start, travel.middle, travel.end})
+                    EXPECT_LT(DistanceToPath(drawn, point.x, point.y), kPointTolerance)
+                        << what << ": (" << point.x << ", " << point.y << ")";
+        }
+    }
+}
+
 TEST(ExportReadBack, CorpusDrawingsReadBackAsPlannedInBothDialects) {
     const auto drawings = kwtest::CorpusDrawings();
     if (drawings.empty())
