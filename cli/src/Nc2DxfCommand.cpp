@@ -37,9 +37,7 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
         values.Clear(count);
         unsigned int colourNumber = 0;
         kw::QueryValues(program, &CKwNC::GetDataValue, type, &colourNumber, values);
-        if (drawing.CreateData(type, kNoColour, 0, values.a(0), values.a(1), values.a(2), values.a(3),
-                               values.a(4), values.a(5), values.a(6), values.a(7), values.a(8), values.a(9),
-                               values.a(10), values.a(11), values.a(12), nullptr, false, false) != 0) {
+        if (kw::CreateValues(drawing, &CKwDxf::CreateData, type, kNoColour, 0, values, false, false) != 0) {
             std::fprintf(stderr, "quadrel-cli nc2dxf: cannot create entity %lu\n", identifier);
             return cli::kExitLibraryFailure;
         }

@@ -576,7 +576,7 @@ protected:
     // Creates one LWPOLYLINE of an offset piece and copies it into history-new.
     int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color);
     // The entity's values: thirteen arrays of their laid-out lengths (at least one entry each).
-    bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]);
+    bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[kw::kValueArrays]);
 
 public:
     // ---- Object snap (ObjectSnap*.cpp) ----

@@ -4,6 +4,7 @@
 #include "Records.h"
 
 #include "CreateRecordTexts.h"
+#include "kw/EntityValues.h"
 
 #include <initializer_list>
 
@@ -31,6 +32,8 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
                        double* a2, double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,
                        double* a9, double* a10, double* a11, double* a12, char** texts, bool recordHistory,
                        bool clearHistory) {
+    double* const a[kw::kValueArrays] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
+    auto first = [&a](int array) { return First(a[array]); };
     if (clearHistory)
         EmptyHistoryLists();
     if (id == 0)
@@ -41,43 +44,70 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
     char emptyLayer[] = "";
     int result = 0;
     switch (type) {
-    case kw::dxf::kTypeLine:
-        result = AddLine(m_listEntities, id, First(a0), First(a1), First(a2), First(a3), First(a4), First(a5),
-                         colorNumber, emptyLayer);
+    case kw::dxf::kTypeLine: {
+        using V = kw::LineValues;
+        result = AddLine(m_listEntities, id, first(V::kStartX), first(V::kStartY), first(V::kStartZ),
+                         first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypeArc:
-        result = AddArc(m_listEntities, id, First(a0), First(a1), First(a2), First(a6), First(a3), First(a4),
-                        colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypeArc: {
+        using V = kw::ArcValues;
+        result =
+            AddArc(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
+                   first(V::kRadius), first(V::kStartAngle), first(V::kEndAngle), colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypeCircle:
-        result = AddCircle(m_listEntities, id, First(a0), First(a1), First(a2), First(a6), colorNumber,
-                           emptyLayer);
+    }
+    case kw::dxf::kTypeCircle: {
+        using V = kw::ArcValues;
+        result = AddCircle(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
+                           first(V::kRadius), colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypePoint:
-        result = AddPoint(m_listEntities, id, First(a0), First(a1), First(a2), colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypePoint: {
+        using V = kw::PointValues;
+        result =
+            AddPoint(m_listEntities, id, first(V::kX), first(V::kY), first(V::kZ), colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypeEllipse:
-        result = AddEllipse(m_listEntities, id, First(a0), First(a1), First(a2), First(a3), First(a4),
-                            First(a5), First(a6), First(a7), First(a8), colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypeEllipse: {
+        using V = kw::EllipseValues;
+        result = AddEllipse(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
+                            first(V::kMajorX), first(V::kMajorY), first(V::kMajorZ), first(V::kRatio),
+                            first(V::kStartParameter), first(V::kEndParameter), colorNumber, emptyLayer);
         break;
+    }
     case kw::dxf::kTypeLWPolyLine:
-    case kw::dxf::kTypePolyLine:
-        result = AddLWPolyLine(m_listEntities, id, a0, a1, a2, a3, TruncatedInteger(a4),
-                               CountWithArrays(a5, {a0, a1, a2, a3}), colorNumber, emptyLayer);
+    case kw::dxf::kTypePolyLine: {
+        using V = kw::PolylineValues;
+        result = AddLWPolyLine(
+            m_listEntities, id, a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge], TruncatedInteger(a[V::kFlags]),
+            CountWithArrays(a[V::kVertexCount], {a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge]}), colorNumber,
+            emptyLayer);
         break;
-    case kw::dxf::kTypeSpline:
-        result = AddSpline(m_listEntities, id, TruncatedInteger(a0), TruncatedInteger(a1),
-                           CountWithArrays(a2, {a3, a4}), a3, a4, CountWithArrays(a5, {a6, a7, a8}), a6, a7,
-                           a8, CountWithArrays(a9, {a10, a11, a12}), a10, a11, a12, colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypeSpline: {
+        using V = kw::SplineValues;
+        result = AddSpline(
+            m_listEntities, id, TruncatedInteger(a[V::kFlags]), TruncatedInteger(a[V::kDegree]),
+            CountWithArrays(a[V::kKnotCount], {a[V::kKnots], a[V::kWeights]}), a[V::kKnots], a[V::kWeights],
+            CountWithArrays(a[V::kControlCount], {a[V::kControlX], a[V::kControlY], a[V::kControlZ]}),
+            a[V::kControlX], a[V::kControlY], a[V::kControlZ],
+            CountWithArrays(a[V::kFitCount], {a[V::kFitX], a[V::kFitY], a[V::kFitZ]}), a[V::kFitX],
+            a[V::kFitY], a[V::kFitZ], colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypeRay:
-        result = AddRay(m_listEntities, id, First(a0), First(a1), First(a2), First(a3), First(a4), First(a5),
-                        colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypeRay: {
+        using V = kw::LineValues;
+        result = AddRay(m_listEntities, id, first(V::kStartX), first(V::kStartY), first(V::kStartZ),
+                        first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, emptyLayer);
         break;
-    case kw::dxf::kTypeInsert:
-        result = AddInsert(m_listEntities, id, First(a0), First(a1), First(a2), texts ? texts[0] : nullptr,
-                           colorNumber, emptyLayer);
+    }
+    case kw::dxf::kTypeInsert: {
+        using V = kw::InsertValues;
+        result = AddInsert(m_listEntities, id, first(V::kX), first(V::kY), first(V::kZ),
+                           texts ? texts[0] : nullptr, colorNumber, emptyLayer);
         break;
+    }
     default:
         return -1;
     }

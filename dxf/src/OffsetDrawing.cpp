@@ -35,12 +35,13 @@ std::size_t Count(double stated, std::size_t held) {
 
 } // namespace
 
-bool CKwDxf::GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[13]) {
+bool CKwDxf::GetOffsetValues(Entity* entity, unsigned int type,
+                             std::vector<double> (&arrays)[kw::kValueArrays]) {
     ValueLayout layout;
     const double* entityValues = GetEntityValues(*entity, type, layout);
     if (entityValues == nullptr)
         return false;
-    for (int index = 0; index < 13; ++index) {
+    for (int index = 0; index < kw::kValueArrays; ++index) {
         const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + layout.length[index]);
         arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
@@ -94,60 +95,68 @@ int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pic
 }
 
 int CKwDxf::ModifyOffset_LINE(Entity* entity, double distance, double pickX, double pickY) {
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (!GetOffsetValues(entity, kTypeLine, a))
         return 0;
+    using V = kw::LineValues;
     double direction = 1.0;
-    kw::offset::ModifyOffset_GetDirection_LINE(direction, a[0][0], a[1][0], a[2][0], a[3][0], a[4][0],
-                                               a[5][0], pickX, pickY, 0.0);
+    kw::offset::ModifyOffset_GetDirection_LINE(direction, a[V::kStartX][0], a[V::kStartY][0],
+                                               a[V::kStartZ][0], a[V::kEndX][0], a[V::kEndY][0],
+                                               a[V::kEndZ][0], pickX, pickY, 0.0);
     const double d = direction * distance;
-    const double dx = a[3][0] - a[0][0];
-    const double dy = a[4][0] - a[1][0];
+    const double dx = a[V::kEndX][0] - a[V::kStartX][0];
+    const double dy = a[V::kEndY][0] - a[V::kStartY][0];
     const double length = std::sqrt(dx * dx + dy * dy);
     // A line without length has no side to move to.
     if (!(length > 0.0))
         return 0;
     const double moveX = d * dy / length;
     const double moveY = -d * dx / length;
-    if (AddLine(m_listEntities, ++m_entityNumber, a[0][0] + moveX, a[1][0] + moveY, a[2][0], a[3][0] + moveX,
-                a[4][0] + moveY, a[5][0], InheritedColor(*entity), "") == 0)
+    if (AddLine(m_listEntities, ++m_entityNumber, a[V::kStartX][0] + moveX, a[V::kStartY][0] + moveY,
+                a[V::kStartZ][0], a[V::kEndX][0] + moveX, a[V::kEndY][0] + moveY, a[V::kEndZ][0],
+                InheritedColor(*entity), "") == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
 
 int CKwDxf::ModifyOffset_ARC(Entity* entity, double distance, double pickX, double pickY, unsigned int type) {
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (!GetOffsetValues(entity, type, a))
         return 0;
-    const double radius = a[6][0];
+    using V = kw::ArcValues;
+    const double radius = a[V::kRadius][0];
     double direction = 1.0;
     // Arcs are tested as full circles: outside the circle is outward wherever the arc ends.
-    kw::offset::ModifyOffset_GetDirection_ARC(direction, a[0][0], a[1][0], a[2][0], 0.0, 360.0, radius, pickX,
-                                              pickY, 0.0);
+    kw::offset::ModifyOffset_GetDirection_ARC(direction, a[V::kCentreX][0], a[V::kCentreY][0],
+                                              a[V::kCentreZ][0], 0.0, 360.0, radius, pickX, pickY, 0.0);
     const double newRadius = radius + direction * distance;
     // Inward by the radius or more leaves no circle to draw.
     if (!(newRadius > 0.0))
         return 0;
     const int color = InheritedColor(*entity);
-    const int created = type == kTypeCircle ? AddCircle(m_listEntities, ++m_entityNumber, a[0][0], a[1][0],
-                                                        a[2][0], newRadius, color, "")
-                                            : AddArc(m_listEntities, ++m_entityNumber, a[0][0], a[1][0],
-                                                     a[2][0], newRadius, a[3][0], a[4][0], color, "");
+    const int created =
+        type == kTypeCircle
+            ? AddCircle(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0],
+                        a[V::kCentreZ][0], newRadius, color, "")
+            : AddArc(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0],
+                     a[V::kCentreZ][0], newRadius, a[V::kStartAngle][0], a[V::kEndAngle][0], color, "");
     if (created == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
 
 int CKwDxf::ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, double pickY) {
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (!GetOffsetValues(entity, kTypeEllipse, a))
         return 0;
-    const double majorX = a[3][0];
-    const double majorY = a[4][0];
-    const double ratio = a[6][0];
+    using V = kw::EllipseValues;
+    const double majorX = a[V::kMajorX][0];
+    const double majorY = a[V::kMajorY][0];
+    const double ratio = a[V::kRatio][0];
     double direction = 1.0;
-    kw::offset::ModifyOffset_GetDirection_ELLIPSE(direction, a[0][0], a[1][0], a[2][0], majorX, majorY,
-                                                  a[5][0], ratio, a[7][0], a[8][0], pickX, pickY, 0.0);
+    kw::offset::ModifyOffset_GetDirection_ELLIPSE(
+        direction, a[V::kCentreX][0], a[V::kCentreY][0], a[V::kCentreZ][0], majorX, majorY, a[V::kMajorZ][0],
+        ratio, a[V::kStartParameter][0], a[V::kEndParameter][0], pickX, pickY, 0.0);
     const double d = direction * distance;
     const double major = std::sqrt(majorX * majorX + majorY * majorY);
     const double minor = major * ratio;
@@ -157,26 +166,30 @@ int CKwDxf::ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, 
     // Inward by the minor radius or more leaves no ellipse.
     if (!(newMajor > 0.0) || !(newMinor > 0.0))
         return 0;
-    if (AddEllipse(m_listEntities, ++m_entityNumber, a[0][0], a[1][0], a[2][0], newMajor * std::cos(angle),
-                   newMajor * std::sin(angle), a[5][0], newMinor / newMajor, a[7][0], a[8][0],
+    if (AddEllipse(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0], a[V::kCentreZ][0],
+                   newMajor * std::cos(angle), newMajor * std::sin(angle), a[V::kMajorZ][0],
+                   newMinor / newMajor, a[V::kStartParameter][0], a[V::kEndParameter][0],
                    InheritedColor(*entity), "") == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
 
 int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, double pickY) {
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (!GetOffsetValues(entity, kTypeSpline, a))
         return 0;
-    const int flags = create::TruncatedInteger(a[0][0]);
-    const int degree = create::TruncatedInteger(a[1][0]);
-    const std::size_t knotCount = Count(a[2][0], a[3].size());
-    const std::size_t controlCount = Count(a[5][0], std::min({a[6].size(), a[7].size(), a[8].size()}));
+    using V = kw::SplineValues;
+    const int flags = create::TruncatedInteger(a[V::kFlags][0]);
+    const int degree = create::TruncatedInteger(a[V::kDegree][0]);
+    const std::size_t knotCount = Count(a[V::kKnotCount][0], a[V::kKnots].size());
+    const std::size_t controlCount =
+        Count(a[V::kControlCount][0],
+              std::min({a[V::kControlX].size(), a[V::kControlY].size(), a[V::kControlZ].size()}));
     if (controlCount == 0 || degree < 0)
         return 0;
-    std::vector<double> x(a[6].begin(), a[6].begin() + controlCount);
-    std::vector<double> y(a[7].begin(), a[7].begin() + controlCount);
-    std::vector<double> z(a[8].begin(), a[8].begin() + controlCount);
+    std::vector<double> x(a[V::kControlX].begin(), a[V::kControlX].begin() + controlCount);
+    std::vector<double> y(a[V::kControlY].begin(), a[V::kControlY].begin() + controlCount);
+    std::vector<double> z(a[V::kControlZ].begin(), a[V::kControlZ].begin() + controlCount);
     const bool closed = x.front() == x.back() && y.front() == y.back();
     const double grid = kw::offset::GetSplineGrid(distance);
     for (std::size_t i = 0; i < controlCount; ++i) {
@@ -189,29 +202,32 @@ int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, d
     kw::offset::Modify_Acute(count, x.data(), y.data(), z.data(), kSpikeLimit);
     double direction = 1.0;
     kw::offset::ModifyOffset_GetDirection_SPLINE(direction, static_cast<unsigned int>(degree),
-                                                 static_cast<unsigned int>(knotCount), a[3].data(), count,
-                                                 x.data(), y.data(), pickX, pickY);
+                                                 static_cast<unsigned int>(knotCount), a[V::kKnots].data(),
+                                                 count, x.data(), y.data(), pickX, pickY);
     kw::offset::OffsetControlPolygon(x, y, direction * distance, grid, closed);
-    std::vector<double> weights(a[4].begin(), a[4].begin() + std::min(knotCount, a[4].size()));
+    std::vector<double> weights(a[V::kWeights].begin(),
+                                a[V::kWeights].begin() + std::min(knotCount, a[V::kWeights].size()));
     weights.resize(std::max<std::size_t>(knotCount, 1), 1.0);
     double noFit = 0.0;
-    if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount), a[3].data(),
-                  weights.data(), static_cast<int>(controlCount), x.data(), y.data(), z.data(), 0, &noFit,
-                  &noFit, &noFit, InheritedColor(*entity), "") == 0)
+    if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount),
+                  a[V::kKnots].data(), weights.data(), static_cast<int>(controlCount), x.data(), y.data(),
+                  z.data(), 0, &noFit, &noFit, &noFit, InheritedColor(*entity), "") == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
 
 int CKwDxf::ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY) {
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (!GetOffsetValues(entity, kTypeLWPolyLine, a))
         return -1;
-    const std::size_t count = std::min(Count(a[5][0], a[0].size()), std::min({a[1].size(), a[3].size()}));
+    using V = kw::PolylineValues;
+    const std::size_t count = std::min(Count(a[V::kVertexCount][0], a[V::kX].size()),
+                                       std::min({a[V::kY].size(), a[V::kBulge].size()}));
     std::vector<kw::offset::PolylineVertex> vertices;
     vertices.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        vertices.push_back({a[0][i], a[1][i], a[3][i]});
-    const bool closed = (create::TruncatedInteger(a[4][0]) & 1) == 1;
+        vertices.push_back({a[V::kX][i], a[V::kY][i], a[V::kBulge][i]});
+    const bool closed = (create::TruncatedInteger(a[V::kFlags][0]) & 1) == 1;
     std::vector<kw::offset::OffsetPolyline> pieces;
     if (kw::offset::ModifyOffset_LWPOLYLINE2(vertices, closed, distance, pickX, pickY, pieces) != 0)
         return -1;

@@ -153,7 +153,7 @@ ValueLayout CKwDxf::GetValueLayout(const Entity& entity, unsigned int type) {
     // A lightweight polyline has no Z: its Z is all zeros and needs no room.
     if (type == kTypeLWPolyLine)
         layout.length[kw::PolylineValues::kZ] = 0;
-    for (int array = 0; array < 13; ++array) {
+    for (int array = 0; array < kw::kValueArrays; ++array) {
         layout.offset[array] = layout.total;
         layout.total += layout.length[array];
     }
@@ -274,7 +274,7 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
 
 } // namespace
 
-bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&values)[13]) {
+bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&values)[kw::kValueArrays]) {
     // Per kind: its template and the slots of its values in the template, found once.
     struct Row {
         const GroupTemplate* kind;
@@ -373,10 +373,12 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
     if (color)
         *color = static_cast<unsigned int>(TextToInteger(entity->m_common.Value(kCommonColor)));
     if (type == kTypeInsert)
-        return GetEntitiesInsert(entity, arrays[0], arrays[1], arrays[2], texts);
+        return GetEntitiesInsert(entity, arrays[kw::InsertValues::kX], arrays[kw::InsertValues::kY],
+                                 arrays[kw::InsertValues::kZ], texts);
     // Most entities are one row of a LINE, ARC or CIRCLE: read into the arrays without the packing.
-    if (double row[13]; OneRowValues(*entity, type, row) && GetCommonEntitiesCount(entity) == 1) {
-        for (int index = 0; index < 13; ++index)
+    if (double row[kw::kValueArrays];
+        OneRowValues(*entity, type, row) && GetCommonEntitiesCount(entity) == 1) {
+        for (int index = 0; index < kw::kValueArrays; ++index)
             if (arrays[index] != nullptr)
                 arrays[index][0] = row[index];
         return 0;
@@ -386,7 +388,7 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
     if (values == nullptr)
         return 0;
     std::uint32_t count = static_cast<std::uint32_t>(GetCommonEntitiesCount(entity));
-    for (int index = 0; index < 13; ++index) {
+    for (int index = 0; index < kw::kValueArrays; ++index) {
         double* out = arrays[index];
         if (out == nullptr)
             continue;
@@ -406,6 +408,6 @@ int CKwDxf::GetCommonEntitiesParam(Entity* entity, unsigned int type, unsigned i
                                    double* a1, double* a2, double* a3, double* a4, double* a5, double* a6,
                                    double* a7, double* a8, double* a9, double* a10, double* a11, double* a12,
                                    char** texts) {
-    double* const arrays[13] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
+    double* const arrays[kw::kValueArrays] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};
     return GetCommonEntitiesParam(entity, type, color, arrays, texts);
 }

@@ -28,7 +28,7 @@ inline int FirstSlot(const GroupRecord& record, int code) {
 // The thirteen first-row values of a LINE, ARC or CIRCLE asked as its own type, as the value packing
 // lays them out (arrays the type does not have read 0): false, with values untouched, for any other
 // entity or type, and for an entity without its kind record.
-bool OneRowValues(const Entity& entity, unsigned int type, double (&values)[13]);
+bool OneRowValues(const Entity& entity, unsigned int type, double (&values)[kw::kValueArrays]);
 
 // The vertices of a polyline's kind record: x, y, z (left alone when z is null; zero for a
 // lightweight polyline, which has no Z) and bulge, one element per vertex. Returns the vertex count.

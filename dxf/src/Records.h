@@ -200,8 +200,8 @@ constexpr int kAttributeSeqendList = 1; // INSERT: the SEQEND after its attribut
 // each query. Only the arrays the entity's type defines are laid out (a SPLINE's knot, control and
 // fit arrays each by its own list); ValueLayout says where each array lies. The others read as zeros.
 struct ValueLayout {
-    std::uint32_t offset[13] = {};
-    std::uint32_t length[13] = {};
+    std::uint32_t offset[kw::kValueArrays] = {};
+    std::uint32_t length[kw::kValueArrays] = {};
     std::uint32_t total = 0;
 };
 

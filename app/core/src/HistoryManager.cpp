@@ -76,10 +76,8 @@ void CreateFromRecord(CKwDxf& drawing, const HistoryRecord& record, kw::ValueBuf
         std::copy(record.values[array].begin(), record.values[array].end(),
                   buffers.a(static_cast<int>(array)));
     kw::CopyText(buffers.Text(), kTextSize, record.text);
-    drawing.CreateData(static_cast<unsigned int>(record.type), static_cast<unsigned int>(record.colorNumber),
-                       record.identifier, buffers.a(0), buffers.a(1), buffers.a(2), buffers.a(3),
-                       buffers.a(4), buffers.a(5), buffers.a(6), buffers.a(7), buffers.a(8), buffers.a(9),
-                       buffers.a(10), buffers.a(11), buffers.a(12), buffers.Texts(), false, true);
+    kw::CreateValues(drawing, &CKwDxf::CreateData, static_cast<unsigned int>(record.type),
+                     static_cast<unsigned int>(record.colorNumber), record.identifier, buffers, false, true);
 }
 
 std::unordered_set<std::uint32_t> IdentifiersInDrawing(const CKwDxf& drawing) {

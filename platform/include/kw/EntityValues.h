@@ -155,4 +155,22 @@ int QueryValues(Source& source, ValueQuery<Source> query, unsigned int type, uns
                            b.a(8), b.a(9), b.a(10), b.a(11), b.a(12), b.Texts());
 }
 
+// The form of the creator that makes an entity from values packed as the queries give them
+// (CKwDxf::CreateData): its type, colour number and identifier, the thirteen arrays and the texts.
+template <class Target>
+using ValueCreator = int (Target::*)(unsigned int type, unsigned int color, unsigned long id, double* a0,
+                                     double* a1, double* a2, double* a3, double* a4, double* a5, double* a6,
+                                     double* a7, double* a8, double* a9, double* a10, double* a11,
+                                     double* a12, char** texts, bool recordHistory, bool clearHistory);
+
+// Asks such a creator for an entity of type made from the values in the buffers (the first text an
+// INSERT's block name).
+template <class Target>
+int CreateValues(Target& target, ValueCreator<Target> create, unsigned int type, unsigned int color,
+                 unsigned long id, ValueBuffers& b, bool recordHistory, bool clearHistory) {
+    return (target.*create)(type, color, id, b.a(0), b.a(1), b.a(2), b.a(3), b.a(4), b.a(5), b.a(6), b.a(7),
+                            b.a(8), b.a(9), b.a(10), b.a(11), b.a(12), b.Texts(), recordHistory,
+                            clearHistory);
+}
+
 } // namespace kw
