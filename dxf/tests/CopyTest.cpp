@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 
 using edit_test::EditDrawing;
@@ -21,23 +22,23 @@ struct Copied {
 // Opens one entity and copies it into the drawing, moved by d (with a new identifier).
 void CopyOne(Copied& result, const std::string& entity, double dx, double dy, double dz, bool newId = true) {
     ASSERT_EQ(result.drawing.OpenText(dxf_text::EntitiesSection(entity)), 0);
-    result.source = result.drawing.m_listEntities.GetHead();
-    std::size_t before = result.drawing.m_listEntities.GetCount();
+    result.source = result.drawing.Entities().GetHead();
+    std::size_t before = result.drawing.Entities().GetCount();
     bool copied =
-        result.drawing.ModifyCopy(result.drawing.m_listEntities, result.source, 0, 0, 0, dx, dy, dz, newId);
+        result.drawing.ModifyCopy(result.drawing.Entities(), result.source, 0, 0, 0, dx, dy, dz, newId);
     // True exactly when a copy was appended.
-    EXPECT_EQ(copied, result.drawing.m_listEntities.GetCount() == before + 1);
-    if (result.drawing.m_listEntities.GetCount() > before)
-        result.copy = result.drawing.m_listEntities.GetTail();
+    EXPECT_EQ(copied, result.drawing.Entities().GetCount() == before + 1);
+    if (result.drawing.Entities().GetCount() > before)
+        result.copy = result.drawing.Entities().GetTail();
 }
 
 TEST(ModifyCopy, LineMovesBothEndsAndWidensItsBox) {
     Copied c;
     ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 10, 0), 0, 0, 0));
     // The displacement is the difference of the two points given.
-    c.drawing.m_listEntities.RemoveAt(c.drawing.m_listEntities.GetTailPosition());
-    c.drawing.ModifyCopy(c.drawing.m_listEntities, c.source, 0, 0, 0, 5, 5, 0, true);
-    Entity* copy = c.drawing.m_listEntities.GetTail();
+    c.drawing.Entities().RemoveAt(c.drawing.Entities().GetTailPosition());
+    c.drawing.ModifyCopy(c.drawing.Entities(), c.source, 0, 0, 0, 5, 5, 0, true);
+    Entity* copy = c.drawing.Entities().GetTail();
     EXPECT_EQ(Text(copy->m_kind, 10), "5.0000000");
     EXPECT_EQ(Text(copy->m_kind, 20), "5.0000000");
     EXPECT_EQ(Text(copy->m_kind, 11), "15.0000000");
@@ -45,7 +46,7 @@ TEST(ModifyCopy, LineMovesBothEndsAndWidensItsBox) {
     EXPECT_DOUBLE_EQ(copy->m_maximum[0], 15);
     EXPECT_DOUBLE_EQ(copy->m_minimum[1], 5);
     EXPECT_DOUBLE_EQ(copy->m_maximum[1], 5.01);
-    EXPECT_DOUBLE_EQ(c.drawing.m_extents[3], 15);
+    EXPECT_DOUBLE_EQ(c.drawing.Extents()[3], 15);
     // The source is untouched.
     EXPECT_EQ(Text(c.source->m_kind, 10), "0.000000");
 }
@@ -56,9 +57,9 @@ TEST(ModifyCopy, HistoryCopyKeepsTheIdentifierButUsesUpAHandle) {
     ASSERT_NE(c.copy, nullptr);
     EXPECT_EQ(c.copy->m_id, c.source->m_id);
     EXPECT_EQ(Text(c.copy->m_common, 5), "10002");
-    EXPECT_EQ(c.drawing.m_entityNumber, 1u);
-    c.drawing.AddLine(c.drawing.m_listEntities, 2, 0, 0, 0, 1, 1, 0, 1, nullptr);
-    EXPECT_EQ(Text(c.drawing.m_listEntities.GetTail()->m_common, 5), "10003");
+    EXPECT_EQ(c.drawing.EntityNumber(), 1u);
+    c.drawing.AddLine(c.drawing.Entities(), 2, 0, 0, 0, 1, 1, 0, 1, nullptr);
+    EXPECT_EQ(Text(c.drawing.Entities().GetTail()->m_common, 5), "10003");
 }
 
 TEST(ModifyCopy, NewIdentifierTakesTheRunningNumber) {
@@ -66,7 +67,7 @@ TEST(ModifyCopy, NewIdentifierTakesTheRunningNumber) {
     ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 1, 0) + dxf_text::Point(1, 1), 1, 0, 0));
     ASSERT_NE(c.copy, nullptr);
     EXPECT_EQ(c.copy->m_id, 3u);
-    EXPECT_EQ(c.drawing.m_entityNumber, 3u);
+    EXPECT_EQ(c.drawing.EntityNumber(), 3u);
 }
 
 TEST(ModifyCopy, CommonGroupsOfTheCopy) {
@@ -93,7 +94,7 @@ TEST(ModifyCopy, KindsThatAreNotCopiedLeaveNothing) {
         Copied c;
         ASSERT_NO_FATAL_FAILURE(CopyOne(c, entity, 1, 1, 0));
         EXPECT_EQ(c.copy, nullptr) << entity;
-        EXPECT_EQ(c.drawing.m_handleCounter, 10001u) << entity;
+        EXPECT_EQ(c.drawing.HandleCounter(), 10001u) << entity;
     }
 }
 
@@ -181,12 +182,11 @@ TEST(ModifyCopy, BlockReferenceAsReadKeepsAnEmptyBox) {
     ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(dxf_text::Block("B", dxf_text::Line(0, 0, 1, 1)),
                                                            dxf_text::Insert("B", 2, 2, " 41\n2\n 50\n30\n"))),
               0);
-    Entity* insert = drawing.m_listEntities.GetHead();
+    Entity* insert = drawing.Entities().GetHead();
     insert->ResetBox();
-    double before[6];
-    std::copy(drawing.m_extents, drawing.m_extents + 6, before);
-    drawing.ModifyCopy(drawing.m_listEntities, insert, 0, 0, 0, 100, 100, 0, true);
-    Entity* copy = drawing.m_listEntities.GetTail();
+    const std::array<double, 6> before = drawing.Extents();
+    drawing.ModifyCopy(drawing.Entities(), insert, 0, 0, 0, 100, 100, 0, true);
+    Entity* copy = drawing.Entities().GetTail();
     ASSERT_NE(copy, insert);
     EXPECT_EQ(Text(copy->m_kind, 10), "102.0000000");
     EXPECT_EQ(Text(copy->m_kind, 41), "2");
@@ -194,7 +194,7 @@ TEST(ModifyCopy, BlockReferenceAsReadKeepsAnEmptyBox) {
     EXPECT_EQ(Text(copy->m_kind, 2), "B");
     EXPECT_EQ(copy->m_minimum[0], DBL_MAX);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(drawing.m_extents[i], before[i]) << i;
+        EXPECT_EQ(drawing.Extents()[i], before[i]) << i;
 }
 
 TEST(ModifyCopy, PolylineCopyKeepsOnlyPositionsAndBulgesOfItsVertices) {

@@ -39,7 +39,7 @@ TEST(CreateData, LineAfterReadingTakesTheNextNumberAndHandle) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(TwentyFiveLines()), 0);
     ASSERT_EQ(Create(drawing, 1, 3, 0, {{1.5}, {-2}, {0}, {10.25}, {3}, {0}}), 0);
-    Entity* line = drawing.m_listEntities.GetTail();
+    Entity* line = drawing.EntityRecords().GetTail();
     EXPECT_EQ(line->m_id, 26u);
     EXPECT_EQ(Text(line->m_common, 0), "LINE");
     EXPECT_EQ(Text(line->m_common, 5), "10026");
@@ -69,9 +69,9 @@ TEST(CreateData, IdentifierAndHandleSequences) {
     ASSERT_EQ(Create(drawing, 4, 1, 0, {{0}, {0}, {0}}, nullptr, true), 0);
     ASSERT_EQ(Create(drawing, 4, 1, 0, {{0}, {0}, {0}}), 0);
     std::vector<std::pair<unsigned long, std::string>> seen;
-    auto position = drawing.m_listEntities.GetTailPosition();
+    auto position = drawing.Entities().GetTailPosition();
     for (int i = 0; i < 4; ++i) {
-        Entity* entity = drawing.m_listEntities.GetPrev(position);
+        Entity* entity = drawing.Entities().GetPrev(position);
         seen.insert(seen.begin(), {entity->m_id, Text(entity->m_common, 5)});
     }
     // The history copy of the third entity took handle 10029, so the fourth gets 10030.
@@ -86,18 +86,18 @@ TEST(CreateData, RecordedHistoryCopyKeepsTheIdentifierWithAHandleOfItsOwn) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(TwentyFiveLines()), 0);
     ASSERT_EQ(Create(drawing, 1, 5, 0, {{0}, {0}, {0}, {1}, {1}, {0}}, nullptr, true), 0);
-    ASSERT_EQ(drawing.m_listHistoryNew.GetCount(), 1u);
-    Entity* copy = drawing.m_listHistoryNew.GetHead();
+    ASSERT_EQ(drawing.HistoryNewEntities().GetCount(), 1u);
+    Entity* copy = drawing.HistoryNewEntities().GetHead();
     EXPECT_EQ(copy->m_id, 26u);
     EXPECT_EQ(Text(copy->m_common, 5), "10027");
-    EXPECT_EQ(Text(drawing.m_listEntities.GetTail()->m_common, 5), "10026");
+    EXPECT_EQ(Text(drawing.EntityRecords().GetTail()->m_common, 5), "10026");
     EXPECT_EQ(drawing.HistoryNewIds(), std::vector<unsigned long>{26});
 }
 
 TEST(CreateData, NegativeColourWritesNoColourGroup) {
     EditDrawing drawing;
     ASSERT_EQ(Create(drawing, 4, static_cast<unsigned int>(-1), 7, {{1}, {2}, {3}}), 0);
-    Entity* point = drawing.m_listEntities.GetTail();
+    Entity* point = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(point->m_common, 62), "<absent>");
     EXPECT_EQ(drawing.Query(point).color, 0u);
     drawing.SetDataHeadPosition();
@@ -113,7 +113,7 @@ TEST(CreateData, PolylineOfEitherTypeBecomesLWPolyline) {
     for (unsigned int type : {6u, 7u}) {
         EditDrawing drawing;
         ASSERT_EQ(Create(drawing, type, 2, 0, {{0, 4, 4}, {0, 0, 3}, {9, 9, 9}, {0, 0.5, 0}, {1}, {3}}), 0);
-        Entity* polyline = drawing.m_listEntities.GetTail();
+        Entity* polyline = drawing.EntityRecords().GetTail();
         EXPECT_EQ(Text(polyline->m_common, 0), "LWPOLYLINE");
         EXPECT_EQ(Text(polyline->m_kind, 100), "AcDbPolyline");
         EXPECT_EQ(Text(polyline->m_kind, 90), "3");
@@ -140,7 +140,7 @@ TEST(CreateData, SplineTextsAndLostWeights) {
         Create(drawing, 8, 1, 0,
                {{8}, {2}, {6}, knots, weights, {3}, {0, 1, 2}, {0, 1.0 / 3, 0}, {0, 0, 0}, {0}, {}, {}, {}}),
         0);
-    Entity* spline = drawing.m_listEntities.GetTail();
+    Entity* spline = drawing.EntityRecords().GetTail();
     const auto& kind = spline->m_kind;
     EXPECT_EQ(Text(kind, 100), "AcDbSpline");
     EXPECT_EQ(Text(kind, 70), "8");
@@ -167,7 +167,7 @@ TEST(CreateData, SplineTextsAndLostWeights) {
 TEST(CreateData, ArcCircleEllipseRayInsertTexts) {
     EditDrawing drawing;
     ASSERT_EQ(Create(drawing, 2, 1, 0, {{1}, {2}, {0}, {30}, {120}, {0}, {4}}), 0);
-    Entity* arc = drawing.m_listEntities.GetTail();
+    Entity* arc = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(arc->m_kind, 100, 0), "AcDbCircle");
     EXPECT_EQ(Text(arc->m_kind, 100, 1), "AcDbArc");
     EXPECT_EQ(Text(arc->m_kind, 40), "4.0000000");
@@ -175,19 +175,19 @@ TEST(CreateData, ArcCircleEllipseRayInsertTexts) {
     EXPECT_EQ(Text(arc->m_kind, 51), "120.0000000");
 
     ASSERT_EQ(Create(drawing, 3, 1, 0, {{1}, {2}, {0}, {0}, {360}, {0}, {4}}), 0);
-    Entity* circle = drawing.m_listEntities.GetTail();
+    Entity* circle = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(circle->m_common, 0), "CIRCLE");
     EXPECT_EQ(Text(circle->m_kind, 100), "AcDbCircle");
     EXPECT_DOUBLE_EQ(circle->m_minimum[0], -3);
     EXPECT_DOUBLE_EQ(circle->m_maximum[1], 6);
 
     ASSERT_EQ(Create(drawing, 5, 1, 0, {{0}, {0}, {0}, {2}, {0}, {0}, {0.5}, {0}, {6.283185307179586}}), 0);
-    Entity* ellipse = drawing.m_listEntities.GetTail();
+    Entity* ellipse = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(ellipse->m_kind, 100), "AcDbEllipse");
     EXPECT_EQ(Text(ellipse->m_kind, 42), "6.2831853");
 
     ASSERT_EQ(Create(drawing, 10, 1, 0, {{7}, {8}, {0}, {1}, {0}, {0}}), 0);
-    Entity* ray = drawing.m_listEntities.GetTail();
+    Entity* ray = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(ray->m_kind, 100), "AcDbRay");
     EXPECT_EQ(Text(ray->m_kind, 11), "1.0000000");
     // Only the base point widens the box.
@@ -197,7 +197,7 @@ TEST(CreateData, ArcCircleEllipseRayInsertTexts) {
     char name[] = "PART-7";
     char* texts[1] = {name};
     ASSERT_EQ(Create(drawing, 11, 1, 0, {{5}, {6}, {0}}, texts), 0);
-    Entity* insert = drawing.m_listEntities.GetTail();
+    Entity* insert = drawing.EntityRecords().GetTail();
     EXPECT_EQ(Text(insert->m_kind, 100), "AcDbBlockReference");
     EXPECT_EQ(Text(insert->m_kind, 2), "PART-7");
     EXPECT_EQ(Text(insert->m_kind, 10), "5.0000000");
@@ -208,31 +208,31 @@ TEST(CreateData, UnsupportedTypesCreateNothing) {
     EditDrawing drawing;
     for (unsigned int type : {0u, 9u, 12u, 1000u})
         EXPECT_EQ(Create(drawing, type, 1, 5, {{0}}), -1) << type;
-    EXPECT_TRUE(drawing.m_listEntities.IsEmpty());
+    EXPECT_TRUE(drawing.EntityRecords().IsEmpty());
 }
 
 TEST(CreateData, WidensEntityBoxAndDrawingExtents) {
     EditDrawing drawing;
     ASSERT_EQ(Create(drawing, 1, 1, 0, {{5}, {5}, {0}, {15}, {5}, {0}}), 0);
-    Entity* line = drawing.m_listEntities.GetTail();
+    Entity* line = drawing.EntityRecords().GetTail();
     EXPECT_DOUBLE_EQ(line->m_minimum[0], 5);
     EXPECT_DOUBLE_EQ(line->m_maximum[0], 15);
     EXPECT_DOUBLE_EQ(line->m_minimum[1], 5);
     EXPECT_DOUBLE_EQ(line->m_maximum[1], 5.01);
     ASSERT_EQ(Create(drawing, 1, 1, 0, {{-3}, {20}, {0}, {0}, {0}, {0}}), 0);
-    EXPECT_DOUBLE_EQ(drawing.m_extents[0], -3);
-    EXPECT_DOUBLE_EQ(drawing.m_extents[1], 0);
-    EXPECT_DOUBLE_EQ(drawing.m_extents[3], 15);
-    EXPECT_DOUBLE_EQ(drawing.m_extents[4], 20);
+    EXPECT_DOUBLE_EQ(drawing.Extents()[0], -3);
+    EXPECT_DOUBLE_EQ(drawing.Extents()[1], 0);
+    EXPECT_DOUBLE_EQ(drawing.Extents()[3], 15);
+    EXPECT_DOUBLE_EQ(drawing.Extents()[4], 20);
 }
 
 TEST(CreateData, CountsThatAreNotNumbersCreateEmptyLists) {
     EditDrawing drawing;
     double nan = std::numeric_limits<double>::quiet_NaN();
     ASSERT_EQ(Create(drawing, 6, 1, 0, {{0}, {0}, {0}, {0}, {0}, {nan}}), 0);
-    EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kVertexList).empty());
+    EXPECT_TRUE(drawing.EntityRecords().GetTail()->m_kind.Children(kw::dxf::kVertexList).empty());
     ASSERT_EQ(Create(drawing, 8, 1, 0, {{0}, {3}, {-5}, {}, {}, {1e300}}), 0);
-    EXPECT_TRUE(drawing.m_listEntities.GetTail()->m_kind.Children(kw::dxf::kKnotList).empty());
+    EXPECT_TRUE(drawing.EntityRecords().GetTail()->m_kind.Children(kw::dxf::kKnotList).empty());
 }
 
 // The exact lines a created LINE and LWPOLYLINE are saved with.

@@ -8,6 +8,9 @@
 #include "kwtest/DxfText.h"
 #include "kwtest/ScratchDirectory.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +24,7 @@ struct Values {
     unsigned int count = 0;
     unsigned int color = 0;
     std::string layer;
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     std::string text;
 };
 
@@ -57,18 +60,26 @@ public:
     using CKwDxf::AddArc;
     using CKwDxf::AddLine;
     using CKwDxf::Find3PointArc;
-    using CKwDxf::m_entityNumber;
-    using CKwDxf::m_explodeBlockMemberBudget;
-    using CKwDxf::m_extents;
-    using CKwDxf::m_handleCounter;
-    using CKwDxf::m_listEntities;
-    using CKwDxf::m_listHistoryNew;
-    using CKwDxf::m_listHistoryOld;
-    using CKwDxf::m_splinePieceBudget;
     using CKwDxf::ModifyCopy;
     using CKwDxf::ModifyExplode_INSERT;
     using CKwDxf::NurbsToPolyLine;
     using CKwDxf::PolyLineToLineArc;
+
+    // The lists the protected editing steps take, and the history-new list's records themselves.
+    EntityList& Entities() { return m_listEntities; }
+    EntityList& HistoryNewEntities() { return m_listHistoryNew; }
+    // The last identifier given to an entity, and the last number used for a created handle.
+    std::uint32_t EntityNumber() const { return m_entityNumber; }
+    std::uint32_t HandleCounter() const { return m_handleCounter; }
+    // The drawing's extents as kept: minimum x, y, z, maximum x, y, z (DBL_MAX while none).
+    std::array<double, 6> Extents() const {
+        std::array<double, 6> extents;
+        std::copy(std::begin(m_extents), std::end(m_extents), extents.begin());
+        return extents;
+    }
+    // Budgets small enough for a test drawing to reach.
+    void SetExplodeBlockMemberBudget(std::size_t members) { m_explodeBlockMemberBudget = members; }
+    void SetSplinePieceBudget(std::size_t pieces) { m_splinePieceBudget = pieces; }
 
     // Opens DXF text through a file of its own; 0 on success.
     int OpenText(const std::string& text) {

@@ -57,7 +57,7 @@ TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
     EXPECT_NEAR(arcs[1].a[0][0], 3, 1e-7);
     EXPECT_NEAR(arcs[1].a[3][0], 0, 1e-7);
     EXPECT_NEAR(arcs[1].a[4][0], 180, 1e-7);
-    EXPECT_EQ(Text(drawing.m_listEntities.GetHead()->m_kind, 50), "-180.0000000");
+    EXPECT_EQ(Text(drawing.EntityRecords().GetHead()->m_kind, 50), "-180.0000000");
 }
 
 TEST(ModifyExplode, APointAloneChangesNothing) {
@@ -171,7 +171,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
     ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("HUNDRED", 0, 0) +
                                                                        dxf_text::Insert("TEN", 0, 0))),
               0);
-    drawing.m_explodeBlockMemberBudget = 50;
+    drawing.SetExplodeBlockMemberBudget(50);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_EQ(edit_test::QueryEntities(drawing).size(), 11u);
@@ -181,7 +181,7 @@ TEST(ModifyExplode, ReferenceExpandingBeyondTheBudgetStaysUnexploded) {
 
     EditDrawing fits;
     ASSERT_EQ(fits.OpenText(dxf_text::BlocksAndEntities(blocks, dxf_text::Insert("HUNDRED", 0, 0))), 0);
-    fits.m_explodeBlockMemberBudget = 100;
+    fits.SetExplodeBlockMemberBudget(100);
     fits.SelectAll();
     fits.ModifyExplode(kSpline, kLine, kRadius, 0);
     EXPECT_EQ(edit_test::QueryEntities(fits).size(), 100u);
@@ -258,7 +258,7 @@ TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
     ASSERT_GT(edit_test::QueryEntities(drawing).size(), 1u);
     unsigned long expectedId = 2;
     unsigned int expectedHandle = 10002; // the history copy of every piece uses up the next handle
-    for (auto& entity : drawing.m_listEntities) {
+    for (const auto& entity : drawing.EntityRecords()) {
         EXPECT_EQ(entity->m_id, expectedId++);
         EXPECT_EQ(Text(entity->m_common, 5), std::to_string(expectedHandle));
         expectedHandle += 2;

@@ -91,7 +91,7 @@ void Convert(Conversion& c, int degree, std::vector<double> knots,
     double flags = 8, degreeValue = degree, knotCount = static_cast<double>(knots.size() - 1);
     double controlCount = static_cast<double>(points.size()), fitCount = 0;
     char layer[] = "SPLINES";
-    c.result = c.drawing.NurbsToPolyLine(c.drawing.m_listEntities, c.drawing.m_listHistoryNew, &flags,
+    c.result = c.drawing.NurbsToPolyLine(c.drawing.Entities(), c.drawing.HistoryNewEntities(), &flags,
                                          &degreeValue, &knotCount, knots.data(), weights.data(),
                                          &controlCount, x.data(), y.data(), z.data(), &fitCount, nullptr,
                                          nullptr, nullptr, spline, line, radius, 0, 5, layer, temporary);
@@ -247,8 +247,8 @@ TEST(NurbsToPolyLine, TemporaryResultsLeaveTheNumberingAndHistoryAlone) {
     ASSERT_EQ(c.created.size(), 2u);
     EXPECT_EQ(c.created[0].id, 1u);
     EXPECT_EQ(c.created[1].id, 1u);
-    EXPECT_EQ(c.drawing.m_entityNumber, 0u);
-    EXPECT_TRUE(c.drawing.m_listHistoryNew.IsEmpty());
+    EXPECT_EQ(c.drawing.EntityNumber(), 0u);
+    EXPECT_TRUE(c.drawing.HistoryNewEntities().IsEmpty());
 }
 
 // Degenerate splines end, and with a bounded number of pieces.
@@ -281,7 +281,7 @@ TEST(NurbsToPolyLine, DegenerateSplinesEnd) {
 // budget the rest of it becomes chords, still one connected chain.
 TEST(NurbsToPolyLine, EnormousSplineStopsAtItsPieceBudget) {
     Conversion c;
-    c.drawing.m_splinePieceBudget = 500;
+    c.drawing.SetSplinePieceBudget(500);
     std::vector<std::pair<double, double>> points = {
         {0, 0}, {4e9, 1e10}, {1e10, -3e9}, {2e10, 5e9}, {3e10, 0}};
     Convert(c, 3, {0, 0, 0, 0, 5e7, 1e8, 1e8, 1e8, 1e8}, points);
@@ -432,14 +432,14 @@ TEST(NurbsToPolyLine, ChainsOfCorpusSplinesStayWithinTheTolerances) {
         if (source.Open((corpus / file).string().c_str()) != 0)
             continue;
         std::vector<unsigned long> splines;
-        for (auto& entity : source.m_listEntities)
+        for (const auto& entity : source.EntityRecords())
             if (entity->Name() == "SPLINE")
                 splines.push_back(entity->m_id);
         for (std::size_t s = 0; s < splines.size() && s < 8; ++s) {
             for (double radiusTolerance : {50000.0, 1000.0}) {
                 EditDrawing drawing;
                 ASSERT_EQ(drawing.Open((corpus / file).string().c_str()), 0);
-                Values spline = drawing.Query(drawing.Find(drawing.m_listEntities, splines[s]));
+                Values spline = drawing.Query(drawing.Find(drawing.Entities(), splines[s]));
                 Curve curve;
                 curve.degree = static_cast<int>(spline.a[1][0]);
                 int knots = static_cast<int>(spline.a[2][0]), controls = static_cast<int>(spline.a[5][0]);
@@ -450,7 +450,7 @@ TEST(NurbsToPolyLine, ChainsOfCorpusSplinesStayWithinTheTolerances) {
                     break;
                 drawing.SetDataSelected(splines[s]);
                 drawing.ModifyExplode(kSplineTolerance, 0.01, radiusTolerance, 0);
-                std::vector<Values> chain = drawing.QueryAll(drawing.m_listHistoryNew);
+                std::vector<Values> chain = drawing.QueryAll(drawing.HistoryNewEntities());
                 ASSERT_FALSE(chain.empty()) << file << " spline " << splines[s];
                 Deviation deviation = Measure(curve, chain, radiusTolerance);
                 EXPECT_LE(deviation.curveToChain, kBetweenSamples * kSplineTolerance)
