@@ -18,12 +18,12 @@
 #include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
 #include "OffsetGeometry.h"
+#include "kw/PlaneGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -483,7 +483,7 @@ private:
             const PathPoint b = PointAtFraction(s, 1.0);
             area += 0.5 * (a.x * b.y - b.x * a.y);
             if (s.radius > 0.0) {
-                const double sweep = ArcSweep(s) * std::numbers::pi / 180.0;
+                const double sweep = ArcSweep(s) * kw::kRadiansPerDegree;
                 area += s.sense * 0.5 * s.radius * s.radius * (sweep - std::sin(sweep));
             }
             length += SegmentLength(s);

@@ -34,10 +34,6 @@ PathPoint Center(const NORMAL_PARAM& arc) {
     return {arc.f1, arc.f2};
 }
 
-double AngleAbout(PathPoint p, PathPoint center) {
-    return std::atan2(p.y - center.y, p.x - center.x) * kDegreesPerRadian;
-}
-
 PathPoint ArcPointAt(const NORMAL_PARAM& arc, double degrees) {
     const double radians = degrees / kDegreesPerRadian;
     return {arc.f1 + arc.radius * std::cos(radians), arc.f2 + arc.radius * std::sin(radians)};
@@ -81,7 +77,7 @@ bool FractionWithin(const NORMAL_PARAM& segment, PathPoint p, double tolerance, 
             return false;
     } else {
         const double sweep = ArcSweep(segment);
-        fraction = ArcFraction(segment, sweep, AngleAbout(p, Center(segment)));
+        fraction = ArcFraction(segment, sweep, kw::AngleDegrees({segment.f1, segment.f2}, {p.x, p.y}));
         const double arcLength = segment.radius * sweep / kDegreesPerRadian;
         const double slack = arcLength > 0.0 ? tolerance / arcLength : 0.0;
         if (!(fraction >= -slack && fraction <= 1.0 + slack))
@@ -300,7 +296,8 @@ double PointDistance(PathPoint p, const NORMAL_PARAM& segment) {
         return Distance(p, PointAtFraction(segment, t));
     }
     const double sweep = ArcSweep(segment);
-    const double fraction = ArcFraction(segment, sweep, AngleAbout(p, Center(segment)));
+    const double fraction =
+        ArcFraction(segment, sweep, kw::AngleDegrees({segment.f1, segment.f2}, {p.x, p.y}));
     if (fraction >= 0.0 && fraction <= 1.0)
         return std::fabs(Distance(p, Center(segment)) - segment.radius);
     return std::min(Distance(p, PointAtFraction(segment, 0.0)), Distance(p, PointAtFraction(segment, 1.0)));
@@ -314,7 +311,7 @@ namespace {
 double RadialDistance(const NORMAL_PARAM& arc, PathPoint toward, const NORMAL_PARAM& other) {
     double nearest = INFINITY;
     const double sweep = ArcSweep(arc);
-    const double angle = AngleAbout(toward, Center(arc));
+    const double angle = kw::AngleDegrees({arc.f1, arc.f2}, {toward.x, toward.y});
     for (double degrees : {angle, angle + 180.0}) {
         const double fraction = ArcFraction(arc, sweep, degrees);
         if (fraction >= 0.0 && fraction <= 1.0)

@@ -52,10 +52,6 @@ double Distance(double x1, double y1, double x2, double y2) {
     return Length(x2 - x1, y2 - y1);
 }
 
-double AngleAbout(double x, double y, double centerX, double centerY) {
-    return std::atan2(y - centerY, x - centerX) * kDegreesPerRadian;
-}
-
 void TravelPoint(double& x, double& y, const NORMAL_PARAM& segment, unsigned int which) {
     GetStartEndPoint(x, y, segment.f1, segment.f2, segment.f3, segment.f4, segment.radius, segment.sense,
                      which);
@@ -89,7 +85,7 @@ NearestPoint NearestOf(const NORMAL_PARAM& segment, double pickX, double pickY) 
         if (fraction > 0.0 && fraction < 1.0)
             return {Distance(segment.f1 + fraction * dx, segment.f2 + fraction * dy, pickX, pickY), -1};
     } else {
-        const double pickAngle = AngleAbout(pickX, pickY, segment.f1, segment.f2);
+        const double pickAngle = kw::AngleDegrees({segment.f1, segment.f2}, {pickX, pickY});
         unsigned int inside = 0;
         GetInArc(inside, segment.f3, segment.f4, pickAngle);
         if (inside == 1) {
@@ -279,8 +275,8 @@ bool IsConvexCorner(const PathSegment& first, const PathSegment& second, double 
 // convex corner.
 NORMAL_PARAM RoundingArc(double centerX, double centerY, double radius, double fromX, double fromY,
                          double toX, double toY, double d) {
-    const double a1 = AngleAbout(fromX, fromY, centerX, centerY);
-    const double a2 = AngleAbout(toX, toY, centerX, centerY);
+    const double a1 = kw::AngleDegrees({centerX, centerY}, {fromX, fromY});
+    const double a2 = kw::AngleDegrees({centerX, centerY}, {toX, toY});
     NORMAL_PARAM arc;
     arc.f1 = centerX;
     arc.f2 = centerY;
@@ -363,7 +359,7 @@ bool ArcKeepsItsCourse(const NORMAL_PARAM& before, const NORMAL_PARAM& after, un
     double y = 0.0;
     TravelPoint(x, y, after, movedEnd);
     const double sweep = std::fmod(std::fmod(before.f4 - before.f3, 360.0) + 360.0, 360.0);
-    const double angle = AngleAbout(x, y, before.f1, before.f2);
+    const double angle = kw::AngleDegrees({before.f1, before.f2}, {x, y});
     double along = before.sense > 0.0 ? angle - before.f3 : before.f4 - angle;
     along = std::fmod(std::fmod(along, 360.0) + 360.0, 360.0);
     if (along > sweep + 0.5 * (360.0 - sweep))

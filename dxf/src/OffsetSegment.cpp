@@ -29,10 +29,6 @@ bool IsStraight(double radius) {
     return radius <= 0.0;
 }
 
-double AngleAbout(double x, double y, double centerX, double centerY) {
-    return std::atan2(y - centerY, x - centerX) * kDegreesPerRadian;
-}
-
 double NormalizeDegrees(double angle) {
     return std::fmod(angle + 360.0, 360.0);
 }
@@ -175,7 +171,7 @@ int SetChangeNormalData(double& f1, double& f2, double& f3, double& f4, double& 
         return 0;
     }
     const double travel = which == 0 ? sense : -sense;
-    (travel > 0.0 ? f3 : f4) = AngleAbout(x, y, f1, f2);
+    (travel > 0.0 ? f3 : f4) = kw::AngleDegrees({f1, f2}, {x, y});
     return 0;
 }
 
@@ -216,13 +212,13 @@ int GetCrossParam(unsigned int& count, double x[2], double y[2], double first[2]
             points[k] = {f1[line] + fractions[k] * (f3[line] - f1[line]),
                          f2[line] + fractions[k] * (f4[line] - f2[line])};
             params[k][line] = fractions[k];
-            params[k][arc] = AngleAbout(points[k].x, points[k].y, f1[arc], f2[arc]);
+            params[k][arc] = kw::AngleDegrees({f1[arc], f2[arc]}, {points[k].x, points[k].y});
         }
     } else {
         count = CrossCircles(points, f1[0], f2[0], radius[0], f1[1], f2[1], radius[1]);
         for (unsigned int k = 0; k < count; ++k)
             for (int s = 0; s < 2; ++s)
-                params[k][s] = AngleAbout(points[k].x, points[k].y, f1[s], f2[s]);
+                params[k][s] = kw::AngleDegrees({f1[s], f2[s]}, {points[k].x, points[k].y});
     }
     if (count == 0)
         return 0;
@@ -382,7 +378,7 @@ int ModifyOffset_GetDirection_ARC(double& direction, double centerX, double cent
     double end = NormalizeDegrees(endAngle);
     if (end <= start)
         end += 360.0;
-    const double pickAngle = NormalizeDegrees(AngleAbout(pickX, pickY, centerX, centerY));
+    const double pickAngle = NormalizeDegrees(kw::AngleDegrees({centerX, centerY}, {pickX, pickY}));
     const double delta = std::fmod(pickAngle - start + 360.0, 360.0);
     auto pointAt = [&](double degrees, double& x, double& y) {
         x = centerX + radius * std::cos(degrees / kDegreesPerRadian);
