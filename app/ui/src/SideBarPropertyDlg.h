@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 
+class wxPGProperty;
 class wxPropertyGrid;
 
 namespace quadrel::ui {
@@ -19,7 +20,8 @@ public:
 
     void SetPropertyCommon(int show, int colorNumber, double lineScale, double lineWeight, double x0,
                            double y0, double z0, double x1, double y1, const std::string& layer);
-    // Rebuilds the grid for an entity of type (0 for none) from the first elements of a0 to a8.
+    // Shows the grid for an entity of type (0 for none) from the first elements of a0 to a8: the values
+    // of the grid shown where it has the same items (an entity of the kind shown before), else a new grid.
     void ShowEntityProperties(unsigned type, int colorNumber, const double a[9]);
     void SetDisplayColor(bool known, unsigned long packed) { model_.SetDisplayColor(known, packed); }
 
@@ -27,9 +29,17 @@ public:
     const CSideBarPropertyModel& Model() const { return model_; }
 
 private:
+    void BuildGrid(const std::vector<PropertyCategory>& categories);
+    // Whether the grid shown has these categories with these items, in this order.
+    bool ShowsItemsOf(const std::vector<PropertyCategory>& categories) const;
+    void ShowValues(const std::vector<PropertyCategory>& categories);
+
     ForwardTarget target_;
     CSideBarPropertyModel model_;
     wxPropertyGrid* grid_ = nullptr;
+    // What the grid shows: its categories (values aside) and their properties, item by item.
+    std::vector<PropertyCategory> shownItems_;
+    std::vector<wxPGProperty*> properties_;
 };
 
 } // namespace quadrel::ui

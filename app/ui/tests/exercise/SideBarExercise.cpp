@@ -58,9 +58,18 @@ wxString ValueOf(wxPropertyGrid* grid, const char* name) {
     return property ? property->GetValueAsString() : wxString("(none)");
 }
 
-// The first entity of the given type in the view's document, 0 when there is none.
-unsigned long FirstOfType(CQuadrelDoc& document, unsigned wanted) {
-    for (unsigned long id = 1; id <= static_cast<unsigned long>(document.EntityCount()); ++id) {
+// Every property of the grid as "name=value" lines, in grid order.
+wxString GridText(wxPropertyGrid* grid) {
+    wxString text;
+    if (grid)
+        for (wxPropertyGridIterator it = grid->GetIterator(); !it.AtEnd(); ++it)
+            text += (*it)->GetName() + "=" + (*it)->GetValueAsString() + "\n";
+    return text;
+}
+
+// The first entity of the given type after the one given in the view's document, 0 when there is none.
+unsigned long FirstOfType(CQuadrelDoc& document, unsigned wanted, unsigned long after = 0) {
+    for (unsigned long id = after + 1; id <= static_cast<unsigned long>(document.EntityCount()); ++id) {
         EntityValues values;
         if (ReadEntityValues(document, id, values) && values.type == wanted)
             return id;
@@ -109,6 +118,22 @@ bool ExerciseSideBar(CMainFrame& frame, const std::string& directory) {
         ok &= Check("exercise", ValueOf(grid, "Configuration.Entity") == "Arc",
                     "the hovered arc shows in the Property panel");
         Shoot(&frame, directory, "sidebar-arc");
+        // Another arc takes the values into the grid shown; they read as a grid made for it does.
+        const wxString first = GridText(property->Grid());
+        const unsigned long other = FirstOfType(*view->Document(), 2, arc);
+        auto showFor = [&](unsigned long id) {
+            view->Drawing().SetHoveredEntity(id);
+            view->Refresh(false);
+            Settle();
+            return GridText(property->Grid());
+        };
+        const wxString updated = showFor(other);
+        const wxPropertyGrid* kept = property->Grid();
+        showFor(0);
+        const wxString made = showFor(other);
+        std::fprintf(stderr, "quadrel: exercise second arc %lu, grid kept %d\n", other, kept == grid ? 1 : 0);
+        ok &= Check("exercise", other != 0 && kept == grid && updated == made && updated != first,
+                    "a second arc's values go into the grid shown, as a new grid shows them");
     }
     view->Drawing().SetHoveredEntity(0);
     view->Drawing().SetSelectionCount(0);
