@@ -143,6 +143,8 @@ private:
     void PlaceAxisIcon();
     // Frame pieces (DrawFrame.cpp).
     void DrawAxisIcon();
+    // Whether the rectangle a region frame draws may hold pixels of the axis icon.
+    bool RegionMeetsAxisIcon() const;
     void PlacePerspectiveEye(double eyeDistance);
     // Line width and point size changes make the renderer flush what it has buffered, so an unchanged
     // value is not sent again; the values are forgotten whenever a frame or pick pass begins.
@@ -190,9 +192,10 @@ private:
     void ApplyRendererPointSize(float size);
     // What the spline shapes depend on besides the spline (DrawSpline.cpp).
     std::array<double, SplineShapeCache::kParameters> ShapeParameters() const;
-    // The kept picture (DrawPicture.cpp): the begun frame's start, and its read-back at End.
+    // The kept picture (DrawPicture.cpp): the begun frame's start, and at End the frame shown and kept.
     void BeginFrame(long lDC);
-    void StorePicture();
+    void ShowFrame(long lDC);
+    void StorePicture(bool regionsOnly);
     void RestorePicture();
     void ClearRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1);
     void ForgetPicture();
@@ -287,6 +290,9 @@ private:
     unsigned m_pictureTexture = 0;
     int m_textureWidth = 0, m_textureHeight = 0;
     int m_pictureWidth = 0, m_pictureHeight = 0;
+    // The kept picture is the back buffer itself, not the texture: the surface shows frames by copying
+    // them into the window, which leaves the back buffer as it was.
+    bool m_pictureInBackBuffer = false;
     // The recorded frame part (a display list of the context), while m_recordingKept; m_recording while
     // one is being recorded.
     unsigned m_recordList = 0;

@@ -124,9 +124,7 @@ HRESULT CDraw::End(long lDC) {
     FlushSegments();
     if (m_recording)
         EndRecording();
-    StorePicture();
-    glFlush();
-    kw::SwapBuffers(lDC);
+    ShowFrame(lDC);
     MakeCurrent(0, 0);
     return S_OK;
 }
@@ -178,6 +176,18 @@ void CDraw::PlacePerspectiveEye(double eyeDistance) {
     gluLookAt(0.0, 0.0, eyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 }
 
+// The plan view's icon reaches 62 pixels from its anchor along x and y and 6 across (the cones' radius);
+// a rectangle clear of that box by a margin gets none of its pixels.
+bool CDraw::RegionMeetsAxisIcon() const {
+    constexpr double kNear = 8.0, kFar = 64.0;
+    if (IsPerspective() || m_regions.empty() || !(m_unitX > 0) || !(m_unitY > 0))
+        return true;
+    const auto& [x, y, width, height] = m_regions.back();
+    const double anchorX = (m_axisX - m_view.x0) / m_unitX, anchorY = (m_axisY - m_view.y0) / m_unitY;
+    return !(anchorX + kFar <= x || anchorX - kNear >= x + width || anchorY + kFar <= y ||
+             anchorY - kNear >= y + height);
+}
+
 void CDraw::DrawAxisIcon() {
     struct Arrow {
         Rgb colour;
@@ -224,7 +234,7 @@ HRESULT CDraw::BeginEntities(std::int32_t withoutAxisIcon) {
     if (!m_created)
         return S_FALSE;
     FlushSegments();
-    if (withoutAxisIcon == 0)
+    if (withoutAxisIcon == 0 && (!m_regionFrame || RegionMeetsAxisIcon()))
         DrawAxisIcon();
     glPushMatrix();
     if (IsPerspective()) {

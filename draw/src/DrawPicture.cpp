@@ -1,9 +1,11 @@
-// The kept picture: each frame's pixels copied into a texture before the swap, so that a later frame can
-// start from them and redraw only a rectangle of the window (a hover highlight that moved, an exposed
-// window). The copy stays inside the renderer; restoring it is one textured rectangle over the window,
-// texel for pixel. A region frame clears its rectangle and clips everything to it: the pixels inside
-// come out as a whole frame would draw them, provided everything that reaches the rectangle is drawn
-// again.
+// The kept picture: each frame's pixels kept, so that a later frame can start from them and redraw only
+// rectangles of the window (a hover highlight that moved, an exposed window). Where the surface shows a
+// frame by copying the back buffer into the window, the back buffer itself keeps the picture and a region
+// frame draws straight over it. Elsewhere the swap leaves the back buffer undefined, so the frame is
+// copied into a texture before it (the copy stays inside the renderer), and a region frame starts by
+// drawing that texture over the window, texel for pixel. A region frame clears its rectangles and clips
+// everything to them: the pixels inside come out as a whole frame would draw them, provided everything
+// that reaches them is drawn again.
 #include "Draw.h"
 
 #include <GL/gl.h>
@@ -34,6 +36,7 @@ HRESULT CDraw::KeepPicture(std::int32_t bKeep) {
 // The texture itself goes with the context; a context may not be current here.
 void CDraw::ForgetPicture() {
     m_pictureWidth = m_pictureHeight = 0;
+    m_pictureInBackBuffer = false;
     m_regionFrame = false;
 }
 
@@ -95,7 +98,8 @@ HRESULT CDraw::BeginRegion(long lDC, std::int32_t lX0, std::int32_t lY0, std::in
         m_pictureHeight != height)
         return S_FALSE;
     BeginFrame(lDC);
-    RestorePicture();
+    if (!m_pictureInBackBuffer)
+        RestorePicture();
     m_regions.clear();
     m_regionFrame = true;
     glEnable(GL_SCISSOR_TEST);
@@ -163,12 +167,31 @@ void CDraw::RestorePicture() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// At End: a region frame copies its rectangles into the kept picture, any other frame the whole window
-// (when pictures are kept).
-void CDraw::StorePicture() {
+// At End. While pictures are kept, a surface that can copy the frame into the window keeps it in the back
+// buffer; else the frame goes into the texture before the swap: a region frame's rectangles where the
+// texture holds the rest, the whole window otherwise.
+void CDraw::ShowFrame(long lDC) {
+    const bool regionFrame = m_regionFrame;
     if (m_regionFrame) {
         m_regionFrame = false;
         glDisable(GL_SCISSOR_TEST);
+    }
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (m_keepPicture && kw::CopyToFront(lDC, 0, 0, width, height)) {
+        m_pictureInBackBuffer = true;
+        m_pictureWidth = width;
+        m_pictureHeight = height;
+        m_regions.clear();
+        return;
+    }
+    StorePicture(regionFrame && !m_pictureInBackBuffer);
+    m_pictureInBackBuffer = false;
+    glFlush();
+    kw::SwapBuffers(lDC);
+}
+
+void CDraw::StorePicture(bool regionsOnly) {
+    if (regionsOnly) {
         glBindTexture(GL_TEXTURE_2D, m_pictureTexture);
         for (const auto& region : m_regions)
             if (region[2] > 0 && region[3] > 0)
@@ -178,6 +201,7 @@ void CDraw::StorePicture() {
         m_regions.clear();
         return;
     }
+    m_regions.clear();
     if (!m_keepPicture)
         return;
     const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);

@@ -98,6 +98,9 @@ HRESULT CDraw::SetViewRange(double dX0, double dY0, double dX1, double dY1) {
 HRESULT CDraw::Size(long lDC, std::int32_t cx, std::int32_t cy) {
     if (!m_created)
         return S_FALSE;
+    // The window's buffers are made anew at another size, whatever size comes later.
+    if (m_pictureInBackBuffer && (cx != m_pictureWidth || (cy == 0 ? 1 : cy) != m_pictureHeight))
+        ForgetPicture();
     m_width = cx;
     m_height = cy == 0 ? 1 : cy;
     m_aspect = m_width / m_height;

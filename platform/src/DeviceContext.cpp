@@ -154,4 +154,13 @@ bool SwapBuffers(DeviceContext dc) {
     return surface && surface->SwapBuffers();
 }
 
+bool Surface::CopyToFront(int, int, int, int) {
+    return false;
+}
+
+bool CopyToFront(DeviceContext dc, int x, int y, int width, int height) {
+    Surface* surface = FindSurface(dc);
+    return surface && surface->CopyToFront(x, y, width, height);
+}
+
 } // namespace kw

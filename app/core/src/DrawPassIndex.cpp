@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quadrel {
 
@@ -51,9 +52,10 @@ bool PickIndex::BoxOf(unsigned long id, PickBox& box, std::uint32_t* position) c
 void PickIndex::Build() {
     std::sort(identified_.begin(), identified_.end(),
               [](const Identified& a, const Identified& b) { return a.id < b.id; });
-    large_.clear();
+    largePositions_.clear();
+    largeBoxes_.clear();
     cellStart_.clear();
-    cellItems_.clear();
+    cellEntries_.clear();
     if (boxes_.empty()) {
         columns_ = rows_ = 0;
         return;
@@ -86,7 +88,8 @@ void PickIndex::Build() {
             static_cast<long>(CellX(box.x1) - CellX(box.x0) + 1) * (CellY(box.y1) - CellY(box.y0) + 1);
         if (spanned > kLargeBoxCells) {
             isLarge[i] = true;
-            large_.push_back(static_cast<std::uint32_t>(i));
+            largePositions_.push_back(positions_[i]);
+            largeBoxes_.push_back(box);
             continue;
         }
         forCells(box, [&](std::size_t cell) { ++counts[cell + 1]; });
@@ -94,42 +97,55 @@ void PickIndex::Build() {
     for (std::size_t c = 0; c < cells; ++c)
         counts[c + 1] += counts[c];
     cellStart_ = counts;
-    cellItems_.resize(counts[cells]);
+    cellEntries_.resize(counts[cells]);
     std::vector<std::uint32_t> fill(counts.begin(), counts.end() - 1);
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        if (!isLarge[i])
-            forCells(boxes_[i],
-                     [&](std::size_t cell) { cellItems_[fill[cell]++] = static_cast<std::uint32_t>(i); });
+    // Rounded outward, a box in single precision still holds the whole box.
+    const auto below = [](double value) {
+        const auto near = static_cast<float>(value);
+        return static_cast<double>(near) > value ? std::nextafter(near, -HUGE_VALF) : near;
+    };
+    const auto above = [](double value) {
+        const auto near = static_cast<float>(value);
+        return static_cast<double>(near) < value ? std::nextafter(near, HUGE_VALF) : near;
+    };
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (isLarge[i])
+            continue;
+        const PickBox& box = boxes_[i];
+        const CellEntry entry{positions_[i],
+                              static_cast<std::uint16_t>(CellX(box.x0)),
+                              static_cast<std::uint16_t>(CellY(box.y0)),
+                              below(box.x0),
+                              below(box.y0),
+                              above(box.x1),
+                              above(box.y1)};
+        forCells(box, [&](std::size_t cell) { cellEntries_[fill[cell]++] = entry; });
+    }
+    positions_ = {};
+    boxes_ = {};
 }
 
 std::vector<std::uint32_t> PickIndex::Candidates(const PickBox& region) const {
     std::vector<std::uint32_t> found(always_);
     if (columns_ > 0 && Meets(region, bounds_)) {
-        // A box spanning several cells of the region is tested and taken once: a stamp per box marks
-        // those already seen by this query, without clearing the marks between queries.
-        if (seen_.size() != boxes_.size())
-            seen_.assign(boxes_.size(), 0);
-        if (++stamp_ == 0) {
-            std::fill(seen_.begin(), seen_.end(), 0);
-            stamp_ = 1;
-        }
         const int cx0 = CellX(region.x0), cx1 = CellX(region.x1), cy0 = CellY(region.y0),
                   cy1 = CellY(region.y1);
         for (int y = cy0; y <= cy1; ++y)
             for (int x = cx0; x <= cx1; ++x) {
                 const std::size_t cell = static_cast<std::size_t>(y) * columns_ + x;
                 for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                    const std::uint32_t item = cellItems_[k];
-                    if (seen_[item] == stamp_)
+                    const CellEntry& entry = cellEntries_[k];
+                    // A box in several cells of the region is taken in the first of them only.
+                    if (std::max<int>(entry.firstColumn, cx0) != x || std::max<int>(entry.firstRow, cy0) != y)
                         continue;
-                    seen_[item] = stamp_;
-                    if (Meets(boxes_[item], region))
-                        found.push_back(positions_[item]);
+                    if (entry.x0 <= region.x1 && entry.x1 >= region.x0 && entry.y0 <= region.y1 &&
+                        entry.y1 >= region.y0)
+                        found.push_back(entry.position);
                 }
             }
-        for (std::uint32_t i : large_)
-            if (Meets(boxes_[i], region))
-                found.push_back(positions_[i]);
+        for (std::size_t i = 0; i < largeBoxes_.size(); ++i)
+            if (Meets(largeBoxes_[i], region))
+                found.push_back(largePositions_[i]);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

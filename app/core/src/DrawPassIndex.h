@@ -33,8 +33,6 @@ public:
     // walk order.
     std::vector<std::uint32_t> Candidates(const PickBox& region) const;
 
-    std::size_t EntityCount() const { return positions_.size() + always_.size(); }
-
     // For a drawing: the data cursor before each entity, by walk position, so that a pick goes straight
     // to its candidates instead of walking the whole list. Empty for sources without such a cursor.
     std::vector<CKwDxf::EntityPosition> cursors;
@@ -45,6 +43,7 @@ private:
     int CellX(double x) const;
     int CellY(double y) const;
 
+    // The boxes added, by walk position, until the grid is laid out.
     std::vector<std::uint32_t> positions_;
     std::vector<PickBox> boxes_;
     std::vector<std::uint32_t> always_;
@@ -55,15 +54,21 @@ private:
     };
     std::vector<Identified> identified_; // sorted by identifier once built
     // Boxes spanning many cells are tested one by one instead of filling the grid.
-    std::vector<std::uint32_t> large_;
+    std::vector<std::uint32_t> largePositions_;
+    std::vector<PickBox> largeBoxes_;
     PickBox bounds_{0, 0, 0, 0};
     int columns_ = 0, rows_ = 0;
     double cellWidth_ = 1, cellHeight_ = 1;
+    // A box in every cell it meets, with what a query tests, so that a query reads its cells' entries
+    // one after another: the box (single precision, rounded outward) and the first cell it meets, where
+    // a query that meets several of its cells takes it.
+    struct CellEntry {
+        std::uint32_t position;
+        std::uint16_t firstColumn, firstRow;
+        float x0, y0, x1, y1;
+    };
     std::vector<std::uint32_t> cellStart_;
-    std::vector<std::uint32_t> cellItems_; // indices into positions_ / boxes_
-    // Per box, the query that last saw it (see Candidates).
-    mutable std::vector<std::uint32_t> seen_;
-    mutable std::uint32_t stamp_ = 0;
+    std::vector<CellEntry> cellEntries_;
 };
 
 } // namespace quadrel

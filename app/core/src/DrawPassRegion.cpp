@@ -20,8 +20,10 @@ namespace {
 // Pixels around an entity's box that its drawing can reach: a highlighted line is four pixels wide, a
 // highlighted point ten, and the box and window coordinates round.
 constexpr double kEntityMarginPixels = 8.0;
-// Pixels around the damaged rectangle within which an entity's box means it may draw into it.
-constexpr double kCandidateMarginPixels = 8.0;
+// Pixels around the damaged rectangle within which an entity's box means it may draw into it: a line is
+// one pixel wide, a point five pixels across and a selected entity's grip seven, and window coordinates
+// round. The hovered entity, drawn highlighted, may reach as far as kEntityMarginPixels.
+constexpr double kCandidateMarginPixels = 5.0;
 // A damaged part larger than this share of the window is drawn by a whole pass.
 constexpr double kLargestRegionShare = 0.5;
 // A straight stroke is damaged in pieces no larger than this many pixels both ways, so that a diagonal
@@ -37,6 +39,10 @@ constexpr std::size_t kNameSize = 260;
 constexpr double kRecordedMargin = 0.5;
 // The view's origin in a frame state; the rest of a state is what a recording depends on.
 constexpr int kOriginSlots[] = {0, 1, 3, 4};
+
+bool Meets(const PickBox& a, const PickBox& b) {
+    return a.x0 <= b.x1 && a.x1 >= b.x0 && a.y0 <= b.y1 && a.y1 >= b.y0;
+}
 
 template <class State>
 bool SameBesidesOrigin(State a, State b) {
@@ -259,14 +265,23 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
     const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
     // A spline's drawn approximation may leave its curve by up to the tolerance.
     const double reach = std::fabs(spline_.tolerance);
+    const auto around = [&](const std::array<int, 4>& r, double margin) {
+        return PickBox{v[0] + (r[0] - margin) * unitX - reach, v[4] - (r[3] + margin) * unitY - reach,
+                       v[0] + (r[2] + margin) * unitX + reach, v[4] - (r[1] - margin) * unitY + reach};
+    };
+    PickBox hoveredBox{};
+    std::uint32_t hoveredPosition = 0;
+    const bool hoveredHasBox = hovered_ != 0 && pickIndex_->BoxOf(hovered_, hoveredBox, &hoveredPosition);
     unsigned long shown = 0;
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const auto& [x0, y0, x1, y1] = regions[i];
-        const PickBox region{v[0] + (x0 - kCandidateMarginPixels) * unitX - reach,
-                             v[4] - (y1 + kCandidateMarginPixels) * unitY - reach,
-                             v[0] + (x1 + kCandidateMarginPixels) * unitX + reach,
-                             v[4] - (y0 - kCandidateMarginPixels) * unitY + reach};
-        const std::vector<std::uint32_t> candidates = pickIndex_->Candidates(region);
+        std::vector<std::uint32_t> candidates =
+            pickIndex_->Candidates(around(regions[i], kCandidateMarginPixels));
+        if (hoveredHasBox && Meets(hoveredBox, around(regions[i], kEntityMarginPixels))) {
+            const auto at = std::lower_bound(candidates.begin(), candidates.end(), hoveredPosition);
+            if (at == candidates.end() || *at != hoveredPosition)
+                candidates.insert(at, hoveredPosition);
+        }
         if (i == 0) {
             if (picture_->BeginRegion(dc_, x0, y0, x1, y1) != kw::S_OK)
                 return false;

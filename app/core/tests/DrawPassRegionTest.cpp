@@ -47,7 +47,10 @@ struct ViewOnSurface {
     kw::OffscreenSurface surface{kWidth, kHeight};
     quadrel::DrawingView view;
 
-    bool Create(quadrel::CQuadrelDoc& document, bool keep) {
+    // swapExchanges: the surface acts as a window system whose swap leaves nothing of the frame in the
+    // back buffer, so the control keeps the picture apart from it.
+    bool Create(quadrel::CQuadrelDoc& document, bool keep, bool swapExchanges = false) {
+        surface.SetSwapExchanges(swapExchanges);
         if (!view.OnCreate(surface.Handle()))
             return false;
         view.SetDocument(&document);
@@ -151,13 +154,16 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
     if (files.empty())
         GTEST_SKIP() << "corpus missing";
     PassCounts counts;
+    int opened = 0;
     for (const auto& path : files) {
         quadrel::CQuadrelDoc document;
         std::string message;
         if (!document.OnOpenDocument(path.string(), &message) || document.EntityCount() < 1)
             continue;
-        ViewPair pair{document, path.string(), counts, {}, {}};
-        ASSERT_TRUE(pair.kept.Create(document, true) && pair.whole.Create(document, false));
+        // Every other drawing's picture is kept apart from the back buffer.
+        const bool swapExchanges = opened++ % 2 == 1;
+        ViewPair pair{document, path.string() + (swapExchanges ? " (exchanging swap)" : ""), counts, {}, {}};
+        ASSERT_TRUE(pair.kept.Create(document, true, swapExchanges) && pair.whole.Create(document, false));
         pair.Step("first pass", [](quadrel::DrawingView&) {});
         pair.HoverSweep("fit");
         ASSERT_FALSE(HasFatalFailure());
@@ -241,14 +247,21 @@ std::string SheetDrawing(unsigned seed) {
 TEST(DrawPassRegion, HoverOverLargeOutlinesGivesTheWholePassPixels) {
     ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
     PassCounts counts;
-    for (unsigned seed = 1; seed <= 3; ++seed) {
+    for (unsigned run = 0; run < 6; ++run) {
+        // Each sheet with the picture kept in the back buffer and apart from it.
+        const unsigned seed = 1 + run / 2;
+        const bool swapExchanges = run % 2 == 1;
         quadrel::CQuadrelDoc document;
         std::string message;
         const auto path =
             kwtest::WriteScratchFile(SheetDrawing(seed), "sheet" + std::to_string(seed) + ".dxf");
         ASSERT_TRUE(document.OnOpenDocument(path.string(), &message)) << message;
-        ViewPair pair{document, "sheet " + std::to_string(seed), counts, {}, {}};
-        ASSERT_TRUE(pair.kept.Create(document, true) && pair.whole.Create(document, false));
+        ViewPair pair{document,
+                      "sheet " + std::to_string(seed) + (swapExchanges ? " (exchanging swap)" : ""),
+                      counts,
+                      {},
+                      {}};
+        ASSERT_TRUE(pair.kept.Create(document, true, swapExchanges) && pair.whole.Create(document, false));
         pair.Step("first pass", [](quadrel::DrawingView&) {});
         pair.HoverEach("fit");
         ASSERT_FALSE(HasFatalFailure());
@@ -264,6 +277,95 @@ TEST(DrawPassRegion, HoverOverLargeOutlinesGivesTheWholePassPixels) {
     }
     std::printf("%d steps, %d region passes\n", counts.steps, counts.regionPasses);
     // Every hover but those of a selected entity's box can be a region pass.
+    EXPECT_GT(counts.regionPasses, counts.steps * 9 / 10) << "of " << counts.steps;
+}
+
+// Neighbours just outside a hovered entity's damaged part, at gaps from 7 to 14 pixels on every side:
+// points (five pixels across), plain lines, and selected lines and arcs with their seven-pixel grips.
+// What of them reaches into the part is drawn again, so that hovering each entity in turn still gives
+// the whole pass's pixels.
+std::string NeighbourDrawing() {
+    // The extents fill the 320 x 200 window: about 3.125 units a pixel.
+    constexpr double kUnit = 1000.0 / kWidth;
+    const auto number = [](double value) { return dxf_text::Number(value); };
+    std::string entities = dxf_text::Point(0, 0) + dxf_text::Point(1000, 625);
+    const auto selectedLine = [&](double x0, double y0, double x1, double y1) {
+        return dxf_text::Groups({{0, "LINE"},
+                                 {8, "SEL"},
+                                 {10, number(x0)},
+                                 {20, number(y0)},
+                                 {30, "0.0"},
+                                 {11, number(x1)},
+                                 {21, number(y1)},
+                                 {31, "0.0"}});
+    };
+    for (int row = 0; row < 6; ++row) {
+        const double y = 40 + 95 * row;
+        for (int i = 0; i < 16; ++i) {
+            const double x = 40 + 60 * i;
+            const double gap = (7.0 + 0.45 * i + 0.11 * row) * kUnit;
+            // The target: a short vertical line.
+            entities += dxf_text::Line(x, y, x, y + 15);
+            switch (row) {
+            case 0:
+                entities += dxf_text::Point(x - gap, y + 7);
+                break;
+            case 1:
+                entities += selectedLine(x - gap, y, x - gap, y + 15);
+                break;
+            case 2:
+                entities += dxf_text::Groups({{0, "ARC"},
+                                              {8, "SEL"},
+                                              {10, number(x - gap - 6)},
+                                              {20, number(y + 7)},
+                                              {30, "0.0"},
+                                              {40, "6.0"},
+                                              {50, "300.0"},
+                                              {51, "60.0"}});
+                break;
+            case 3:
+                entities += dxf_text::Line(x + gap, y, x + gap, y + 15);
+                break;
+            case 4:
+                entities += dxf_text::Point(x + gap, y + 15 + gap);
+                break;
+            default:
+                entities += selectedLine(x - 5, y - gap, x + 5, y - gap);
+                break;
+            }
+        }
+    }
+    return dxf_text::EntitiesSection(entities);
+}
+
+TEST(DrawPassRegion, HoverBesideNearNeighboursGivesTheWholePassPixels) {
+    ::setenv("QUADREL_REGISTRY", KW_REGISTRY_FILE, 1);
+    PassCounts counts;
+    for (const bool swapExchanges : {false, true}) {
+        quadrel::CQuadrelDoc document;
+        std::string message;
+        const auto path = kwtest::WriteScratchFile(NeighbourDrawing(), "neighbours.dxf");
+        ASSERT_TRUE(document.OnOpenDocument(path.string(), &message)) << message;
+        CKwDxf& drawing = document.Drawing();
+        drawing.SetDataHeadPosition();
+        while (drawing.IsDataAvailable()) {
+            drawing.SetDataNextPosition();
+            char layer[260] = {};
+            unsigned type = 0, count = 0;
+            unsigned long id = 0;
+            bool selected = false;
+            drawing.GetDataParams(layer[0], type, id, count, selected);
+            if (std::string(layer) == "SEL")
+                SetSelected(document, id, true);
+        }
+        ViewPair pair{
+            document, swapExchanges ? "neighbours (exchanging swap)" : "neighbours", counts, {}, {}};
+        ASSERT_TRUE(pair.kept.Create(document, true, swapExchanges) && pair.whole.Create(document, false));
+        pair.Step("first pass", [](quadrel::DrawingView&) {});
+        pair.HoverEach("fit");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    std::printf("%d steps, %d region passes\n", counts.steps, counts.regionPasses);
     EXPECT_GT(counts.regionPasses, counts.steps * 9 / 10) << "of " << counts.steps;
 }
 

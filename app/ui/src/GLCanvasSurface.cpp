@@ -1,6 +1,8 @@
 #include "GLCanvasSurface.h"
 
+#include <GL/glx.h>
 #include <algorithm>
+#include <cstring>
 #include <wx/glcanvas.h>
 
 namespace quadrel::ui {
@@ -8,6 +10,15 @@ namespace quadrel::ui {
 namespace {
 // The canvas offers one format: double-buffered RGBA with a depth buffer, chosen when it was made.
 constexpr int kCanvasFormat = 1;
+
+// Whether a blank-separated extension list names this extension.
+bool Lists(const char* extensions, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = extensions; at && (at = std::strstr(at, name)) != nullptr; at += length)
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
 } // namespace
 
 GLCanvasSurface::GLCanvasSurface(wxGLCanvas* canvas) : canvas_(canvas), handle_(kw::RegisterSurface(this)) {}
@@ -58,6 +69,26 @@ void GLCanvasSurface::ReleaseCurrent() {}
 
 bool GLCanvasSurface::SwapBuffers() {
     return canvas_->SwapBuffers();
+}
+
+// The copy needs the canvas's own context current (the Draw control's frame makes it so).
+bool GLCanvasSurface::CopyToFront(int x, int y, int width, int height) {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = canvas_->GetXWindow();
+    if (!display || drawable == 0 || glXGetCurrentDrawable() != drawable)
+        return false;
+    if (!copyLookedUp_) {
+        copyLookedUp_ = true;
+        int screen = 0;
+        if (glXQueryContext(display, glXGetCurrentContext(), GLX_SCREEN, &screen) == Success &&
+            Lists(glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer"))
+            copySubBuffer_ = glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA"));
+    }
+    if (!copySubBuffer_)
+        return false;
+    using Copy = void (*)(Display*, GLXDrawable, int, int, int, int);
+    reinterpret_cast<Copy>(copySubBuffer_)(display, drawable, x, y, width, height);
+    return true;
 }
 
 } // namespace quadrel::ui

@@ -26,12 +26,20 @@ public:
     bool MakeCurrent(void* context) override;
     void ReleaseCurrent() override;
     bool SwapBuffers() override;
+    // Through the window system's copy of a back-buffer rectangle, where it has one.
+    bool CopyToFront(int x, int y, int width, int height) override;
 
 private:
+    // A window-system entry point as looked up, cast to its own type to be called.
+    using EntryPoint = void (*)();
+
     wxGLCanvas* canvas_;
     kw::DeviceContext handle_;
     int format_ = 0;
     std::vector<std::unique_ptr<wxGLContext>> contexts_;
+    // The window system's copy, once looked up (null when it has none).
+    bool copyLookedUp_ = false;
+    EntryPoint copySubBuffer_ = nullptr;
 };
 
 } // namespace quadrel::ui

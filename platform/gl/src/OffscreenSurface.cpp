@@ -22,6 +22,37 @@ void FinishRendering() {
         finish();
 }
 
+// Fills the bound context's colour buffer with a pattern, leaving its state as it was: what a swap that
+// exchanges the buffers leaves of the frame is nothing a client may count on.
+void ScrambleColourBuffer() {
+    struct Calls {
+        void (*pushAttrib)(GLbitfield);
+        void (*popAttrib)();
+        void (*disable)(GLenum);
+        void (*colorMask)(GLboolean, GLboolean, GLboolean, GLboolean);
+        void (*clearColor)(GLfloat, GLfloat, GLfloat, GLfloat);
+        void (*clear)(GLbitfield);
+    };
+    static const Calls calls{
+        reinterpret_cast<void (*)(GLbitfield)>(OSMesaGetProcAddress("glPushAttrib")),
+        reinterpret_cast<void (*)()>(OSMesaGetProcAddress("glPopAttrib")),
+        reinterpret_cast<void (*)(GLenum)>(OSMesaGetProcAddress("glDisable")),
+        reinterpret_cast<void (*)(GLboolean, GLboolean, GLboolean, GLboolean)>(
+            OSMesaGetProcAddress("glColorMask")),
+        reinterpret_cast<void (*)(GLfloat, GLfloat, GLfloat, GLfloat)>(OSMesaGetProcAddress("glClearColor")),
+        reinterpret_cast<void (*)(GLbitfield)>(OSMesaGetProcAddress("glClear"))};
+    if (!calls.pushAttrib || !calls.popAttrib || !calls.disable || !calls.colorMask || !calls.clearColor ||
+        !calls.clear)
+        return;
+    calls.pushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    calls.disable(GL_SCISSOR_TEST);
+    calls.colorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    calls.clearColor(0.35f, 0.7f, 0.2f, 1.0f);
+    calls.clear(GL_COLOR_BUFFER_BIT);
+    calls.popAttrib();
+    FinishRendering();
+}
+
 } // namespace
 
 OffscreenSurface::OffscreenSurface(int width, int height)
@@ -151,8 +182,28 @@ void OffscreenSurface::ReleaseCurrent() {
 bool OffscreenSurface::SwapBuffers() {
     if (current_ && Bound(current_))
         FinishRendering();
-    // The back buffer keeps its contents, as a window system's copy swap does.
+    // The back buffer keeps its contents, as a window system's copy swap does, unless the surface acts
+    // as one that exchanges the buffers.
     std::memcpy(front_.data(), back_.data(), back_.size());
+    if (swapExchanges_ && current_ && Bound(current_))
+        ScrambleColourBuffer();
+    return true;
+}
+
+bool OffscreenSurface::CopyToFront(int x, int y, int width, int height) {
+    if (swapExchanges_)
+        return false;
+    if (current_ && Bound(current_))
+        FinishRendering();
+    const auto within = [](long long value, int size) {
+        return static_cast<int>(std::clamp(value, 0LL, 0LL + size));
+    };
+    const int x0 = within(x, width_), x1 = within(0LL + x + std::max(width, 0), width_);
+    const int y0 = within(y, height_), y1 = within(0LL + y + std::max(height, 0), height_);
+    for (int row = y0; row < y1; ++row) {
+        const std::size_t first = (static_cast<std::size_t>(row) * width_ + x0) * kBytesPerPixel;
+        std::memcpy(&front_[first], &back_[first], static_cast<std::size_t>(x1 - x0) * kBytesPerPixel);
+    }
     return true;
 }
 

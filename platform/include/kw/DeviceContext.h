@@ -46,6 +46,11 @@ public:
     virtual bool MakeCurrent(void* context) = 0;
     virtual void ReleaseCurrent() = 0;
     virtual bool SwapBuffers() = 0;
+    // Copies the rectangle of the back buffer from (x, y) (pixels from the bottom-left corner, width ×
+    // height) into the window, leaving the back buffer as it was, so that the next frame can start from
+    // what it holds. False, and nothing shown, when the surface cannot: a frame is then shown by
+    // SwapBuffers, after which the back buffer holds nothing a frame can build on.
+    virtual bool CopyToFront(int x, int y, int width, int height);
 };
 
 using DeviceContext = long;
@@ -65,5 +70,6 @@ bool DeleteContext(RenderingContext context);
 bool MakeCurrent(DeviceContext dc, RenderingContext context);
 RenderingContext CurrentContext();
 bool SwapBuffers(DeviceContext dc);
+bool CopyToFront(DeviceContext dc, int x, int y, int width, int height);
 
 } // namespace kw

@@ -75,6 +75,48 @@ TEST(OffscreenSurface, SwapMakesTheBackBufferReadable) {
     EXPECT_TRUE(kw::DeleteContext(context));
 }
 
+// CopyToFront shows the rectangle it is given (rows from the bottom, clipped to the surface) and keeps
+// the back buffer; a surface acting as one whose swap exchanges the buffers offers no copy, and its back
+// buffer holds nothing of the frame after a swap.
+TEST(OffscreenSurface, CopyToFrontShowsItsRectangleAndKeepsTheBackBuffer) {
+    kw::OffscreenSurface surface(16, 8);
+    ASSERT_TRUE(
+        kw::SetPixelFormat(surface.Handle(), kw::ChoosePixelFormat(surface.Handle(), WindowRequest())));
+    const kw::RenderingContext context = kw::CreateContext(surface.Handle());
+    ASSERT_TRUE(kw::MakeCurrent(surface.Handle(), context));
+    glClearColor(1.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    using Rgb = std::array<std::uint8_t, 3>;
+    // The right half, from the bottom row up past the top.
+    ASSERT_TRUE(kw::CopyToFront(surface.Handle(), 8, 0, 100, 100));
+    EXPECT_EQ(surface.Pixel(7, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(surface.Pixel(8, 0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(surface.Pixel(15, 7), (Rgb{255, 0, 0}));
+    // The bottom row only; the back buffer still holds the red clear.
+    glScissor(0, 1, 16, 7);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ASSERT_TRUE(kw::CopyToFront(surface.Handle(), -4, -4, 100, 5));
+    EXPECT_EQ(surface.Pixel(0, 7), (Rgb{255, 0, 0}));
+    EXPECT_EQ(surface.Pixel(0, 6), (Rgb{0, 0, 0}));
+    EXPECT_EQ(surface.Pixel(8, 6), (Rgb{255, 0, 0}));
+    ASSERT_TRUE(kw::CopyToFront(surface.Handle(), 0, 0, 16, 8));
+    EXPECT_EQ(surface.Pixel(0, 6), (Rgb{0, 0, 255}));
+    EXPECT_EQ(surface.Pixel(0, 7), (Rgb{255, 0, 0}));
+
+    surface.SetSwapExchanges(true);
+    EXPECT_FALSE(kw::CopyToFront(surface.Handle(), 0, 0, 16, 8));
+    ASSERT_TRUE(kw::SwapBuffers(surface.Handle()));
+    EXPECT_EQ(surface.Pixel(0, 7), (Rgb{255, 0, 0}));
+    std::array<GLubyte, 4> back{};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, back.data());
+    EXPECT_NE((Rgb{back[0], back[1], back[2]}), (Rgb{255, 0, 0}));
+    ASSERT_TRUE(kw::MakeCurrent(0, 0));
+    EXPECT_TRUE(kw::DeleteContext(context));
+}
+
 // A released context stays bound to its surface until another binding; each surface must still get
 // its own drawing, also after the other one was bound and after a resize.
 TEST(OffscreenSurface, ContextsReleasedAndBoundAgainDrawIntoTheirOwnSurfaces) {
