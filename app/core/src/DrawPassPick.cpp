@@ -25,6 +25,8 @@ constexpr std::size_t kNameSize = 260;
 constexpr double kMarginPixels = 0.5;
 constexpr std::size_t kWordsPerEntity = 6;
 constexpr int kBufferGrowths = 6;
+// The first batch of candidates a pick for the first hit replays; each next batch is twice as large.
+constexpr std::size_t kFirstPickBatch = 32;
 
 // Arcs, ellipses, bulged polylines and splines draw grips and guides at their centres or control
 // points when selected, which their curve's extents need not hold.
@@ -164,43 +166,73 @@ void DrawingView::InvalidatePickIndex() {
     pictureCurrent_ = false;
 }
 
-std::vector<unsigned long> DrawingView::PickEntities(int x, int y, int size, bool withIndex) {
-    if (busy_ || !control_ || !document_ || document_->EntityCount() < 1)
-        return {};
-    busy_ = true;
-    std::vector<std::uint32_t> candidates;
-    if (withIndex) {
-        if (pickIndex_ && pickIndex_->builtForCount != document_->EntityCount())
-            pickIndex_.reset();
-        if (!pickIndex_) {
-            pickIndex_ = document_->Kind() == kDocumentDxf ? BuildIndex(document_->Drawing())
-                                                           : BuildIndex(document_->Program());
-            pickIndex_->builtForCount = document_->EntityCount();
-        }
-        double cx = 0, cy = 0, cz = 0, v[6] = {};
-        control_->GetDrawPosition(x, y, &cx, &cy, &cz);
-        control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
-        const double halfX = (size / 2.0 + kMarginPixels) * std::fabs(v[2]);
-        const double halfY = (size / 2.0 + kMarginPixels) * std::fabs(v[5]);
-        candidates = pickIndex_->Candidates({cx - halfX, cy - halfY, cx + halfX, cy + halfY});
+std::vector<std::uint32_t> DrawingView::PickCandidates(int x, int y, int size) {
+    if (pickIndex_ && pickIndex_->builtForCount != document_->EntityCount())
+        pickIndex_.reset();
+    if (!pickIndex_) {
+        pickIndex_ = document_->Kind() == kDocumentDxf ? BuildIndex(document_->Drawing())
+                                                       : BuildIndex(document_->Program());
+        pickIndex_->builtForCount = document_->EntityCount();
     }
-    const std::size_t entities = static_cast<std::size_t>(document_->EntityCount());
-    if (pickBuffer_.size() < 64 + kWordsPerEntity * (withIndex ? candidates.size() : entities))
-        pickBuffer_.resize(64 + kWordsPerEntity * (withIndex ? candidates.size() : entities));
+    double cx = 0, cy = 0, cz = 0, v[6] = {};
+    control_->GetDrawPosition(x, y, &cx, &cy, &cz);
+    control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    const double halfX = (size / 2.0 + kMarginPixels) * std::fabs(v[2]);
+    const double halfY = (size / 2.0 + kMarginPixels) * std::fabs(v[5]);
+    return pickIndex_->Candidates({cx - halfX, cy - halfY, cx + halfX, cy + halfY});
+}
+
+std::vector<unsigned long> DrawingView::SelectionPass(int x, int y, int size,
+                                                      const std::vector<std::uint32_t>* candidates) {
+    const std::size_t entities =
+        candidates ? candidates->size() : static_cast<std::size_t>(document_->EntityCount());
+    if (pickBuffer_.size() < 64 + kWordsPerEntity * entities)
+        pickBuffer_.resize(64 + kWordsPerEntity * entities);
     std::int32_t hits = -1;
     // A polyline records one hit per segment it crosses, so a buffer sized by entities can still be
     // too small: it grows and the pass runs again rather than reporting nothing.
     for (int attempt = 0; attempt < kBufferGrowths; ++attempt) {
         const auto words = static_cast<std::int32_t>(std::min<std::size_t>(pickBuffer_.size(), 0x7FFFFFFF));
         control_->PrepareSelect(dc_, x, y, size, size, words, pickBuffer_.data());
-        DrawEntities(withIndex ? &candidates : nullptr);
+        DrawEntities(candidates);
         control_->GetSelected(dc_, &hits);
         if (hits >= 0)
             break;
         pickBuffer_.resize(pickBuffer_.size() * 4);
     }
-    busy_ = false;
     return hits > 0 ? HitNames(pickBuffer_, hits) : std::vector<unsigned long>{};
+}
+
+std::vector<unsigned long> DrawingView::PickEntities(int x, int y, int size, bool withIndex) {
+    if (busy_ || !control_ || !document_ || document_->EntityCount() < 1)
+        return {};
+    busy_ = true;
+    const std::vector<std::uint32_t> candidates =
+        withIndex ? PickCandidates(x, y, size) : std::vector<std::uint32_t>{};
+    std::vector<unsigned long> hits = SelectionPass(x, y, size, withIndex ? &candidates : nullptr);
+    busy_ = false;
+    return hits;
+}
+
+unsigned long DrawingView::PickFirstEntity(int x, int y, int size) {
+    if (busy_ || !control_ || !document_ || document_->EntityCount() < 1)
+        return 0;
+    busy_ = true;
+    const std::vector<std::uint32_t> candidates = PickCandidates(x, y, size);
+    // Hit records come in walk order, so the first batch that hits holds the first hit of a whole pass.
+    unsigned long first = 0;
+    std::vector<std::uint32_t> batch;
+    for (std::size_t from = 0, count = kFirstPickBatch; from < candidates.size() && first == 0;
+         from += count, count *= 2) {
+        batch.assign(candidates.begin() + static_cast<std::ptrdiff_t>(from),
+                     candidates.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(candidates.size(), from + count)));
+        const std::vector<unsigned long> hits = SelectionPass(x, y, size, &batch);
+        if (!hits.empty())
+            first = hits.front();
+    }
+    busy_ = false;
+    return first;
 }
 
 } // namespace quadrel

@@ -324,9 +324,8 @@ bool ViewInteraction::SelectAt(int argument) {
     bool deselect = host_.ShiftHeld();
     std::vector<unsigned long> chosen;
     if (click) {
-        std::vector<unsigned long> hits = drawing_.PickEntities(release_[0], release_[1], kPickBox);
-        if (!hits.empty())
-            chosen.push_back(hits.front());
+        if (const unsigned long hit = drawing_.PickFirstEntity(release_[0], release_[1], kPickBox))
+            chosen.push_back(hit);
         else
             feed(false);
     } else if ((mode_ == kModeIdle || mode_ >= kFirstCommandMode) &&
@@ -368,8 +367,7 @@ bool ViewInteraction::SelectAt(int argument) {
 void ViewInteraction::HoverPick() {
     if (drawing_.Busy() || EntityCount() <= 0)
         return;
-    std::vector<unsigned long> hits = drawing_.PickEntities(lastMove_[0], lastMove_[1], kPickBox);
-    unsigned long hovered = hits.empty() ? 0 : hits.front();
+    const unsigned long hovered = drawing_.PickFirstEntity(lastMove_[0], lastMove_[1], kPickBox);
     if (hovered != hovered_) {
         hovered_ = hovered;
         drawing_.SetHoveredEntity(hovered_);

@@ -342,6 +342,34 @@ TEST_F(DrawPassTest, WalkOnItsOwnThreadDrawsInWalkOrder) {
     ASSERT_TRUE(view_.DrawPass());
 }
 
+// Hundreds of diagonals whose boxes hold the picked point but which pass beside it, then one through
+// it: the first hit is found in a later batch of candidates, and is the first of a whole pick's hits.
+TEST_F(DrawPassTest, FirstPickedEntityIsTheFirstHitBehindManyNearMisses) {
+    std::string text = Pairs({{0, "SECTION"}, {2, "ENTITIES"}});
+    const auto line = [](double x0, double y0, double x1, double y1) {
+        return Pairs({{0, "LINE"},
+                      {8, "0"},
+                      {10, std::to_string(x0).c_str()},
+                      {20, std::to_string(y0).c_str()},
+                      {11, std::to_string(x1).c_str()},
+                      {21, std::to_string(y1).c_str()}});
+    };
+    text += line(0, 0, 1, 0) + line(1229, 1229, 1230, 1230);
+    // Five or more pixels beside the point, then through it.
+    for (int k = 630; k >= 30; --k)
+        text += line(400, 600 + k, 600 + k, 400);
+    text += line(400, 600, 600, 400);
+    OpenText(text + Pairs({{0, "ENDSEC"}, {0, "EOF"}}));
+    const auto [x, y] = WindowPoint(500, 500);
+    const auto hits = view_.PickEntities(x, y, 3);
+    ASSERT_EQ(hits, (std::vector<unsigned long>{604}));
+    EXPECT_EQ(view_.PickFirstEntity(x, y, 3), 604u);
+    // Beside everything: no batch hits.
+    const auto [besideX, besideY] = WindowPoint(450, 450);
+    EXPECT_TRUE(view_.PickEntities(besideX, besideY, 3).empty());
+    EXPECT_EQ(view_.PickFirstEntity(besideX, besideY, 3), 0u);
+}
+
 class DrawPassPickTest : public DrawPassTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
@@ -355,6 +383,7 @@ TEST_P(DrawPassPickTest, IndexedPickingHitsWhatAPassOverEveryEntityHits) {
             const auto indexed = view_.PickEntities(x, y, 8, true);
             const auto all = view_.PickEntities(x, y, 8, false);
             ASSERT_EQ(indexed, all) << x << "," << y;
+            ASSERT_EQ(view_.PickFirstEntity(x, y, 8), all.empty() ? 0 : all.front()) << x << "," << y;
             ++compared;
             hit += !all.empty();
         }

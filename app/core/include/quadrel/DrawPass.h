@@ -93,6 +93,9 @@ public:
     // entities whose box meets the region (and those without a box, and the selected ones, whose
     // grips and guides reach beyond it) are replayed; withIndex false replays them all.
     std::vector<unsigned long> PickEntities(int x, int y, int size, bool withIndex = true);
+    // The first of PickEntities' hits (0 for none), found without replaying every entity behind it: the
+    // candidates are replayed in walk order a growing batch at a time until a batch hits.
+    unsigned long PickFirstEntity(int x, int y, int size);
     // Forgets the spatial index, for when the drawing's entities changed.
     void InvalidatePickIndex();
 
@@ -167,6 +170,12 @@ private:
     // The drawing area the walk culls against: the window, grown while a pass records.
     void WalkArea(double (&area)[4]) const;
     bool DrawEntitiesWalk(const std::vector<std::uint32_t>* candidates, bool tracksShown);
+    // The walk positions of the entities whose box meets the pick region, building the index first.
+    std::vector<std::uint32_t> PickCandidates(int x, int y, int size);
+    // One selection pass of the pick region over the candidates (all entities when null): the hit
+    // names in hit order.
+    std::vector<unsigned long> SelectionPass(int x, int y, int size,
+                                             const std::vector<std::uint32_t>* candidates);
 
     kw::IDraw* control_ = nullptr;
     long dc_ = 0;
