@@ -3,7 +3,6 @@
 // a superset of the overlapping boxes; callers still compare the boxes and then run the exact test.
 #pragma once
 
-#include "OffsetCorners.h"
 #include "kw/OffsetPath.h"
 
 #include <algorithm>
@@ -248,8 +247,5 @@ struct KeptPath {
 // Cuts path wherever it meets itself and walks the pieces that keep their clearance from source
 // into paths (see SetSeperateCrossPolyLine).
 std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d);
-// The same with the corner regions of the joins that made the path (see GetCornerRegions).
-std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
-                                 std::vector<CornerRegion> regions);
 
 } // namespace kw::offset

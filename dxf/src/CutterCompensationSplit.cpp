@@ -115,13 +115,8 @@ struct Piece {
 
 class PathCutter {
 public:
-    // Without regions, the corner regions are found when the path meets itself.
-    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
-               std::vector<CornerRegion>* regions)
-        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())),
-          regionsKnown_(regions != nullptr) {
-        if (regions)
-            regions_ = std::move(*regions);
+    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d)
+        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())) {
         double scale = 1.0;
         boxes_.reserve(path.size());
         lengths_.reserve(path.size());
@@ -250,8 +245,7 @@ private:
     }
 
     void FindCornerRegions() {
-        if (!regionsKnown_)
-            regions_ = GetCornerRegions(source_, closed_, d_);
+        regions_ = GetCornerRegions(source_, closed_, d_);
         regionBoxes_.reserve(regions_.size());
         for (const CornerRegion& region : regions_) {
             SegmentBox box = GetSegmentBox(region.firstRun);
@@ -549,7 +543,6 @@ private:
     std::vector<double> lengths_;
     PointSets points_;
     std::vector<Cut> cuts_;
-    bool regionsKnown_;
     std::vector<CornerRegion> regions_;
     std::vector<SegmentBox> regionBoxes_;
     std::vector<Piece> pieces_;
@@ -566,17 +559,7 @@ std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& p
     std::vector<KeptPath> kept;
     if (path.empty())
         return kept;
-    PathCutter cutter(source, path, closed, d, nullptr);
-    cutter.Run(kept);
-    return kept;
-}
-
-std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
-                                 std::vector<CornerRegion> regions) {
-    std::vector<KeptPath> kept;
-    if (path.empty())
-        return kept;
-    PathCutter cutter(source, path, closed, d, &regions);
+    PathCutter cutter(source, path, closed, d);
     cutter.Run(kept);
     return kept;
 }

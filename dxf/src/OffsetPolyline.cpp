@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kw::offset {
 
@@ -523,8 +524,8 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
     std::vector<PathSegment> shifted = GetShiftedSegments(source, d);
     DropReflectedBetweenConcaveCorners(shifted, pathClosed, d);
     const std::size_t count = shifted.size();
-    std::vector<NORMAL_PARAM> bridges(count);
-    std::vector<char> bridged(count, 0);
+    // The bridges, each with the number of the segment it follows; most joins need none.
+    std::vector<std::pair<std::size_t, NORMAL_PARAM>> bridges;
     const std::size_t joins = pathClosed && count >= 2 ? count : (count > 0 ? count - 1 : 0);
     for (std::size_t i = 0; i < joins; ++i) {
         PathSegment& first = shifted[i];
@@ -532,40 +533,34 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
         const PathSegment firstBefore = first;
         const PathSegment secondBefore = second;
         const bool apart = second.source != (first.source + 1) % source.size();
-        bridged[i] = Join(first, second, d, apart, bridges[i]) ? 1 : 0;
-        if (regions && bridged[i] == 0)
+        NORMAL_PARAM bridge;
+        if (Join(first, second, d, apart, bridge))
+            bridges.emplace_back(i, bridge);
+        else if (regions)
             AddCornerRegion(firstBefore, secondBefore, first, second, d, *regions);
     }
     if (!path)
         return;
-    path->reserve(count + 16);
+    path->reserve(count + bridges.size());
+    std::size_t next = 0;
     for (std::size_t i = 0; i < count; ++i) {
         path->push_back(shifted[i].segment);
-        if (bridged[i] != 0)
-            path->push_back(bridges[i]);
+        if (next < bridges.size() && bridges[next].first == i)
+            path->push_back(bridges[next++].second);
     }
-}
-
-} // namespace
-
-namespace {
-
-int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
-                  double& signedDistance, SegmentPath& path, std::vector<CornerRegion>* regions) {
-    path.clear();
-    signedDistance = 0.0;
-    if (source.empty())
-        return 0;
-    signedDistance = GetSideOfPick(source, pathClosed, pickX, pickY) * distance;
-    BuildOffsetPath(source, pathClosed, signedDistance, &path, regions);
-    return 0;
 }
 
 } // namespace
 
 int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
                   double& signedDistance, SegmentPath& path) {
-    return GetOffsetPath(source, pathClosed, distance, pickX, pickY, signedDistance, path, nullptr);
+    path.clear();
+    signedDistance = 0.0;
+    if (source.empty())
+        return 0;
+    signedDistance = GetSideOfPick(source, pathClosed, pickX, pickY) * distance;
+    BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr);
+    return 0;
 }
 
 std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d) {
@@ -583,11 +578,8 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     const SegmentPath source = GetPolylineSegments(vertices, closedFlag, pathClosed);
     double d = 0.0;
     SegmentPath path;
-    // The corner regions come with the path: built again later, they would double the work of the
-    // joins and the memory they take.
-    std::vector<CornerRegion> regions;
-    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path, &regions);
-    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d, std::move(regions))) {
+    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
+    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d)) {
         OffsetPolyline polyline = SetLineToPolyLine(kept.segments);
         // A walk that came back to its start is closed, also where two of its segments were left a
         // gap too small to join.
