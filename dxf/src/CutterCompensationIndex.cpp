@@ -90,15 +90,9 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     const double cell = std::max(kCellsPerAverageBox * average, smallestCell);
     cellsPerUnit_ = cell > 0.0 ? 1.0 / cell : 1.0;
 
-    // First pass: the cells of every item, which items are filed and how many cell entries they
-    // make. An item that is not filed keeps an empty range.
-    struct FiledRange {
-        std::int32_t x0 = 0;
-        std::int32_t y0 = 0;
-        std::int32_t x1 = -1;
-        std::int32_t y1 = -1;
-    };
-    std::vector<FiledRange> ranges(boxes.size());
+    // First pass: the cells of every item (its lowest cell and how many cells it spans each way,
+    // none for an item that is not filed) and how many cell entries they make.
+    std::vector<std::uint16_t> spans(boxes.size(), 0);
     lowest_.resize(boxes.size());
     std::size_t entries = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -109,9 +103,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
             everywhere_.push_back(static_cast<int>(i));
             continue;
         }
-        ranges[i] = {static_cast<std::int32_t>(range.x0), static_cast<std::int32_t>(range.y0),
-                     static_cast<std::int32_t>(range.x1), static_cast<std::int32_t>(range.y1)};
-        lowest_[i] = {ranges[i].x0, ranges[i].y0};
+        lowest_[i] = {static_cast<std::int32_t>(range.x0), static_cast<std::int32_t>(range.y0)};
+        spans[i] = static_cast<std::uint16_t>((range.x1 - range.x0 + 1) | ((range.y1 - range.y0 + 1) << 8));
         entries += static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
     }
     std::size_t tableSize = 16;
@@ -132,9 +125,12 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     std::vector<std::uint32_t> entrySlots;
     entrySlots.reserve(entries);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const FiledRange& range = ranges[i];
-        for (std::int64_t cy = range.y0; cy <= range.y1; ++cy)
-            for (std::int64_t cx = range.x0; cx <= range.x1; ++cx) {
+        const std::int64_t x0 = lowest_[i].x;
+        const std::int64_t y0 = lowest_[i].y;
+        const std::int64_t x1 = x0 + (spans[i] & 0xFF) - 1;
+        const std::int64_t y1 = y0 + (spans[i] >> 8) - 1;
+        for (std::int64_t cy = y0; cy <= y1; ++cy)
+            for (std::int64_t cx = x0; cx <= x1; ++cx) {
                 const std::uint64_t key = Key(cx, cy);
                 int known = -1;
                 for (int m = 0; m < kRemembered; ++m)
@@ -165,9 +161,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     items_.resize(next);
     std::size_t entry = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const FiledRange& range = ranges[i];
-        const std::size_t cells =
-            static_cast<std::size_t>((range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1));
+        const std::size_t cells = static_cast<std::size_t>((spans[i] & 0xFF) * (spans[i] >> 8));
         for (std::size_t k = 0; k < cells; ++k)
             items_[slots_[entrySlots[entry++]].end++] = static_cast<int>(i);
     }
