@@ -5,6 +5,7 @@
 // grew from the smallest size to the largest; per shape and size, the worst ratio. Then a gear of a
 // million vertices, ours alone: time and peak memory.
 //
+// Times are the processor time of the thread that does the work, the best of several runs.
 // Clipper runs in a child process stopped after a time limit: its offset of a comb grows with the
 // square of the teeth (a quarter of an hour at 100 000 vertices). A stopped run gives "at_least" and
 // "at_most" figures in place of the time and the ratio.
@@ -17,6 +18,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,14 +93,22 @@ std::vector<PolylineVertex> ChainOfSquares(int squares) {
     return chain;
 }
 
+// The processor time of the calling thread (its own work and the kernel's on its behalf, such as
+// page faults), in milliseconds: on a machine shared with other work, the time a thread waits for
+// a processor would make wall-clock figures of one program against another meaningless.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 template <class Work>
 double BestMilliseconds(int repeats, Work&& work) {
     double best = 1e300;
     for (int r = 0; r < repeats; ++r) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadMilliseconds();
         work();
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
+        best = std::min(best, ThreadMilliseconds() - start);
     }
     return best;
 }
