@@ -815,8 +815,8 @@ protected:
     // Drawing extents: minimum X, Y, Z, maximum X, Y, Z.
     double m_extents[6];
 
-    // Scratch value arrays of the extents pass.
-    std::vector<double> m_minMaxArrays[16];
+    // Scratch value arrays of the extents pass, and one more that stays zero.
+    std::vector<double> m_minMaxArrays[kw::kValueArrays + 1];
     std::vector<std::array<char, 260>> m_minMaxTexts;
     unsigned int m_minMaxCapacity = 0;
 

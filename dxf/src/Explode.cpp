@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace kw::dxf;
+using kw::PolylineValues;
+using kw::SplineValues;
 using kw::dxf::create::RealOfCode;
 using kw::dxf::create::TruncatedInteger;
 
@@ -179,21 +181,23 @@ int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, En
     if (entityValues == nullptr)
         return 0;
     // Work arrays of their own, each as long as its list, as the conversion queries other entities.
-    std::vector<double> arrays[13];
-    for (int index = 0; index < 13; ++index) {
+    std::vector<double> arrays[kw::kValueArrays];
+    for (int index = 0; index < kw::kValueArrays; ++index) {
         const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + layout.length[index]);
         arrays[index].resize(std::max<std::size_t>(arrays[index].size(), 1), 0.0);
     }
-    double knotCount = LimitedCount(arrays[2][0], layout.length[3]);
-    double controlCount = LimitedCount(arrays[5][0], layout.length[6]);
-    double fitCount = LimitedCount(arrays[9][0], layout.length[10]);
+    using S = SplineValues;
+    auto list = [&](int index) { return arrays[index].data(); };
+    double knotCount = LimitedCount(arrays[S::kKnotCount][0], layout.length[S::kKnots]);
+    double controlCount = LimitedCount(arrays[S::kControlCount][0], layout.length[S::kControlX]);
+    double fitCount = LimitedCount(arrays[S::kFitCount][0], layout.length[S::kFitX]);
     std::string layer(entity->m_common.Value(kCommonLayer));
-    NurbsToPolyLine(entities, historyNew, arrays[0].data(), arrays[1].data(), &knotCount, arrays[3].data(),
-                    arrays[4].data(), &controlCount, arrays[6].data(), arrays[7].data(), arrays[8].data(),
-                    &fitCount, arrays[10].data(), arrays[11].data(), arrays[12].data(), splineTolerance,
-                    lineTolerance, radiusTolerance, method, InheritedColor(*entity), layer.c_str(),
-                    temporary);
+    NurbsToPolyLine(entities, historyNew, list(S::kFlags), list(S::kDegree), &knotCount, list(S::kKnots),
+                    list(S::kWeights), &controlCount, list(S::kControlX), list(S::kControlY),
+                    list(S::kControlZ), &fitCount, list(S::kFitX), list(S::kFitY), list(S::kFitZ),
+                    splineTolerance, lineTolerance, radiusTolerance, method, InheritedColor(*entity),
+                    layer.c_str(), temporary);
     return 0;
 }
 
@@ -203,19 +207,21 @@ int CKwDxf::ExplodePolylineValues(EntityList& entities, EntityList& historyNew, 
     const double* entityValues = GetEntityValues(*entity, type, layout);
     if (entityValues == nullptr)
         return 0;
-    std::uint32_t count = layout.length[0];
-    std::vector<double> arrays[4];
-    for (int index = 0; index < 4; ++index) {
+    using P = PolylineValues;
+    // The per-vertex arrays (X, Y, Z, bulge), each one element per vertex.
+    std::uint32_t count = layout.length[P::kX];
+    std::vector<double> arrays[P::kBulge + 1];
+    for (int index = P::kX; index <= P::kBulge; ++index) {
         const double* values = entityValues + layout.offset[index];
         arrays[index].assign(values, values + std::min(count, layout.length[index]));
         arrays[index].resize(count, 0.0);
     }
-    double flags = layout.length[4] > 0 ? entityValues[layout.offset[4]] : 0;
+    double flags = layout.length[P::kFlags] > 0 ? entityValues[layout.offset[P::kFlags]] : 0;
     int closed = TruncatedInteger(flags) & 1;
     std::string layer(entity->m_common.Value(kCommonLayer));
-    return PolyLineToLineArc(entities, historyNew, arrays[0].data(), arrays[1].data(), arrays[2].data(),
-                             arrays[3].data(), closed, static_cast<int>(count), InheritedColor(*entity),
-                             layer.c_str());
+    return PolyLineToLineArc(entities, historyNew, arrays[P::kX].data(), arrays[P::kY].data(),
+                             arrays[P::kZ].data(), arrays[P::kBulge].data(), closed, static_cast<int>(count),
+                             InheritedColor(*entity), layer.c_str());
 }
 
 int CKwDxf::ModifyExplode_LWPOLYLINE(EntityList& entities, EntityList& historyNew, Entity* entity) {

@@ -14,8 +14,15 @@ using kw::dxf::Entity;
 
 namespace {
 
-// The last scratch array stays zero: it stands in for the arrays an entity's kind does not have.
-constexpr int kZeroScratchRow = 15;
+using kw::ArcValues;
+using kw::EllipseValues;
+using kw::LineValues;
+using kw::PolylineValues;
+using kw::SplineValues;
+
+// The scratch array after the value arrays stays zero: it stands in for the arrays an entity's kind
+// does not have.
+constexpr int kZeroScratchRow = kw::kValueArrays;
 
 // A box that is flat in one axis after a point is opened by this much, so that a point or an axis
 // parallel line still has an area to test against the visible range.
@@ -72,15 +79,18 @@ private:
 // points as the general measuring of the entity's packed values, without packing them. False for any
 // other entity, which is measured the general way.
 bool AddOneRowExtents(double* extents, Entity& entity, unsigned int type, double offsetX, double offsetY) {
-    double a[13];
+    double a[kw::kValueArrays];
     if (!kw::dxf::OneRowValues(entity, type, a))
         return false;
     BoxesSink sink(extents, &entity);
     if (type == kw::dxf::kTypeLine) {
-        sink.AddPoint(a[0] + offsetX, a[1] + offsetY);
-        sink.AddPoint(a[3] + offsetX, a[4] + offsetY);
+        using L = LineValues;
+        sink.AddPoint(a[L::kStartX] + offsetX, a[L::kStartY] + offsetY);
+        sink.AddPoint(a[L::kEndX] + offsetX, a[L::kEndY] + offsetY);
     } else {
-        kw::AddArcExtents(sink, a[0] + offsetX, a[1] + offsetY, a[3], a[4], a[6]);
+        using A = ArcValues;
+        kw::AddArcExtents(sink, a[A::kCentreX] + offsetX, a[A::kCentreY] + offsetY, a[A::kStartAngle],
+                          a[A::kEndAngle], a[A::kRadius]);
     }
     return true;
 }
@@ -252,8 +262,8 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
     // Arrays are read in place from the values when they are long enough and nothing moves them;
     // the others are copied into the scratch arrays, zero beyond what the values hold.
     Alloc_MinMaxArray(longest + 1);
-    double* a[13];
-    for (int i = 0; i < 13; ++i) {
+    double* a[kw::kValueArrays];
+    for (int i = 0; i < kw::kValueArrays; ++i) {
         const double* values = entityValues ? entityValues + layout.offset[i] : nullptr;
         if (values && !moved && layout.length[i] >= longest) {
             // Unmoved arrays are only read by the measuring functions.
@@ -273,7 +283,8 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
     char* texts[1] = {m_minMaxTexts[0].data()};
     texts[0][0] = '\0';
     if (type == kw::dxf::kTypeInsert)
-        GetEntitiesInsert(entity, a[0], a[1], a[2], texts);
+        GetEntitiesInsert(entity, a[kw::InsertValues::kX], a[kw::InsertValues::kY], a[kw::InsertValues::kZ],
+                          texts);
 
     auto move = [&](double* x, double* y, std::size_t rows) {
         if (!moved)
@@ -284,46 +295,64 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
         }
     };
     const std::size_t capacity = m_minMaxCapacity;
+    // Every per-row type has its first row in array 0.
     const std::size_t rows = std::min<std::size_t>(count, layout.length[0]);
     switch (type) {
-    case kw::dxf::kTypeLine:
+    case kw::dxf::kTypeLine: {
+        using L = LineValues;
         for (std::size_t i = 0; i < rows; ++i) {
-            GetMinMax_POINT(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i]);
-            GetMinMax_POINT(entity, a[3][i] + offsetX, a[4][i] + offsetY, a[5][i]);
+            GetMinMax_POINT(entity, a[L::kStartX][i] + offsetX, a[L::kStartY][i] + offsetY, a[L::kStartZ][i]);
+            GetMinMax_POINT(entity, a[L::kEndX][i] + offsetX, a[L::kEndY][i] + offsetY, a[L::kEndZ][i]);
         }
         break;
+    }
     case kw::dxf::kTypeArc:
-    case kw::dxf::kTypeCircle:
+    case kw::dxf::kTypeCircle: {
+        using A = ArcValues;
         for (std::size_t i = 0; i < rows; ++i)
-            GetMinMax_ARC(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i], a[3][i], a[4][i], a[6][i]);
+            GetMinMax_ARC(entity, a[A::kCentreX][i] + offsetX, a[A::kCentreY][i] + offsetY, a[A::kCentreZ][i],
+                          a[A::kStartAngle][i], a[A::kEndAngle][i], a[A::kRadius][i]);
         break;
+    }
     case kw::dxf::kTypePoint:
-    case kw::dxf::kTypeRay:
+    case kw::dxf::kTypeRay: {
+        // A RAY widens by its base point only, which sits where a POINT's position does.
+        using P = kw::PointValues;
         for (std::size_t i = 0; i < rows; ++i)
-            GetMinMax_POINT(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i]);
+            GetMinMax_POINT(entity, a[P::kX][i] + offsetX, a[P::kY][i] + offsetY, a[P::kZ][i]);
         break;
-    case kw::dxf::kTypeEllipse:
+    }
+    case kw::dxf::kTypeEllipse: {
+        using E = EllipseValues;
         for (std::size_t i = 0; i < rows; ++i)
-            GetMinMax_Ellipse(entity, a[0][i] + offsetX, a[1][i] + offsetY, a[2][i], a[3][i], a[4][i],
-                              a[5][i], a[6][i], a[7][i], a[8][i]);
+            GetMinMax_Ellipse(entity, a[E::kCentreX][i] + offsetX, a[E::kCentreY][i] + offsetY,
+                              a[E::kCentreZ][i], a[E::kMajorX][i], a[E::kMajorY][i], a[E::kMajorZ][i],
+                              a[E::kRatio][i], a[E::kStartParameter][i], a[E::kEndParameter][i]);
         break;
+    }
     case kw::dxf::kTypeLWPolyLine:
     case kw::dxf::kTypePolyLine: {
-        move(a[0], a[1], rows);
-        const double flags = a[4][0];
+        using P = PolylineValues;
+        move(a[P::kX], a[P::kY], rows);
+        const double flags = a[P::kFlags][0];
         const unsigned long closed = kw::IsClosedPolyline(flags) ? 1 : 0;
-        GetMinMax_LWPolyLine(entity, a[0], a[1], a[2], a[3], closed, rows);
+        GetMinMax_LWPolyLine(entity, a[P::kX], a[P::kY], a[P::kZ], a[P::kBulge], closed, rows);
         break;
     }
     case kw::dxf::kTypeSpline: {
+        using S = SplineValues;
         // Stated counts above the records read are cut to the records.
-        double knotCount = static_cast<double>(kw::CountFromValue(a[2][0], layout.length[3]));
-        double controlCount = static_cast<double>(kw::CountFromValue(a[5][0], layout.length[6]));
-        double fitCount = static_cast<double>(kw::CountFromValue(a[9][0], layout.length[10]));
-        move(a[6], a[7], layout.length[6]);
-        move(a[10], a[11], layout.length[10]);
-        GetMinMax_NURBS(entity, a[0], a[1], &knotCount, a[3], a[4], &controlCount, a[6], a[7], a[8],
-                        &fitCount, a[10], a[11], a[12], capacity);
+        double knotCount =
+            static_cast<double>(kw::CountFromValue(a[S::kKnotCount][0], layout.length[S::kKnots]));
+        double controlCount =
+            static_cast<double>(kw::CountFromValue(a[S::kControlCount][0], layout.length[S::kControlX]));
+        double fitCount =
+            static_cast<double>(kw::CountFromValue(a[S::kFitCount][0], layout.length[S::kFitX]));
+        move(a[S::kControlX], a[S::kControlY], layout.length[S::kControlX]);
+        move(a[S::kFitX], a[S::kFitY], layout.length[S::kFitX]);
+        GetMinMax_NURBS(entity, a[S::kFlags], a[S::kDegree], &knotCount, a[S::kKnots], a[S::kWeights],
+                        &controlCount, a[S::kControlX], a[S::kControlY], a[S::kControlZ], &fitCount,
+                        a[S::kFitX], a[S::kFitY], a[S::kFitZ], capacity);
         break;
     }
     case kw::dxf::kTypeInsert:

@@ -19,9 +19,9 @@ bool CKwDxf::IsBlockBeingWalked(const std::string& name) {
 int CKwDxf::GetMinMax_Insert(bool nested, double x, double y, double z) {
     // The reference's own values are in the scratch arrays; they are overwritten by the first member,
     // so the insertion point and the name are taken out first.
-    double insertX = m_minMaxArrays[0][0];
-    double insertY = m_minMaxArrays[1][0];
-    double insertZ = m_minMaxArrays[2][0];
+    double insertX = m_minMaxArrays[kw::InsertValues::kX][0];
+    double insertY = m_minMaxArrays[kw::InsertValues::kY][0];
+    double insertZ = m_minMaxArrays[kw::InsertValues::kZ][0];
     if (nested) {
         insertX += x;
         insertY += y;
