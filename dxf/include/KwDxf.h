@@ -579,7 +579,7 @@ protected:
     bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[kw::kValueArrays]);
 
 public:
-    // ---- Object snap (ObjectSnap*.cpp) ----
+    // ---- Object snap (ObjectSnap.cpp, its geometry in SnapGeometry.cpp) ----
     // One snap point of an entity: the asked identifier, the snap kind (1 end, 2 mid, 3 centre, 5
     // quadrant, 8 insertion), the type of the geometry that gave it and its polyline segment.
     struct SnapCandidate {
@@ -624,8 +624,6 @@ protected:
     int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
                                 double z, const std::string& blockName, int depth);
     int SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz);
-    void AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind,
-                          unsigned int type, unsigned int segment, double x, double y);
 
     // ---- Model and removal (Model.cpp) ----
     int ClearDataAll();

@@ -1,15 +1,14 @@
 // Object snap: the characteristic points of the entity under the cursor (end, mid, centre, quadrant
 // and insertion points) and the choice of the one nearest to the cursor, with the centre of an arc
-// or the insertion point of a block reference offered when the cursor is far from all of them.
+// or the insertion point of a block reference offered when the cursor is far from all of them. The
+// geometry is in SnapGeometry.cpp; here the entities' values are read and handed to it.
 #include "KwDxf.h"
 #include "Records.h"
+#include "SnapGeometry.h"
 
-#include "kw/OffsetPath.h"
-#include "kw/PlaneGeometry.h"
 #include "kw/SplineEvaluation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,29 +16,9 @@ using namespace kw::dxf;
 
 namespace {
 
-using kw::kDegreesPerRadian;
-
-constexpr unsigned int kEndPoint = 1;
-constexpr unsigned int kMidPoint = 2;
-constexpr unsigned int kCenter = 3;
-constexpr unsigned int kQuadrant = 5;
-constexpr unsigned int kInsertion = 8;
 // Block references nested deeper than this offer nothing more: real drawings stay far below it, and a
 // block that refers to itself would otherwise never end.
 constexpr int kDeepestInsert = 32;
-// Candidates of one query at most; a block of millions of members stops adding beyond it.
-constexpr std::size_t kMostCandidates = 4000000;
-
-double Normalize(double degrees) {
-    return std::fmod(degrees + 360.0, 360.0);
-}
-
-// True when angle a lies strictly inside the counter-clockwise range from s to e (all in [0, 360)).
-bool StrictlyInside(double s, double e, double a) {
-    if (s < e)
-        return s < a && a < e;
-    return a < e || a > s;
-}
 
 } // namespace
 
@@ -53,112 +32,55 @@ int CKwDxf::SetOSnap(int endPoint, int midPoint, int center, int node, int quadr
     return 0;
 }
 
-void CKwDxf::AddSnapCandidate(std::vector<SnapCandidate>& list, unsigned long id, unsigned int kind,
-                              unsigned int type, unsigned int segment, double x, double y) {
-    if (kind < 1 || kind > 13 || m_snapSettings[kind - 1] != 1 || list.size() >= kMostCandidates)
-        return;
-    list.push_back({static_cast<std::uint32_t>(id), kind, type, segment, x, y, 0.0});
-}
-
 int CKwDxf::GetOSnapPosition_LINE(std::vector<SnapCandidate>& list, unsigned long id, double x1, double y1,
                                   double x2, double y2, unsigned int segment) {
-    AddSnapCandidate(list, id, kEndPoint, kTypeLine, segment, x1, y1);
-    AddSnapCandidate(list, id, kEndPoint, kTypeLine, segment, x2, y2);
-    AddSnapCandidate(list, id, kMidPoint, kTypeLine, segment, (x1 + x2) / 2, (y1 + y2) / 2);
+    kw::snap::CandidateList out(list, m_snapSettings);
+    kw::snap::AddLineCandidates(out, id, x1, y1, x2, y2, segment);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_ARC(std::vector<SnapCandidate>& list, unsigned long id, double centerX,
                                  double centerY, double radius, double startAngle, double endAngle,
                                  unsigned int segment) {
-    auto add = [&](unsigned int kind, double degrees) {
-        AddSnapCandidate(list, id, kind, kTypeArc, segment,
-                         centerX + radius * std::cos(degrees / kDegreesPerRadian),
-                         centerY + radius * std::sin(degrees / kDegreesPerRadian));
-    };
-    add(kEndPoint, startAngle);
-    add(kEndPoint, endAngle);
-    const double s = Normalize(startAngle);
-    const double e = Normalize(endAngle);
-    add(kMidPoint, s + ((s >= e ? e + 360.0 : e) - s) / 2);
-    AddSnapCandidate(list, id, kCenter, kTypeArc, segment, centerX, centerY);
-    // 0 and 360 degrees are the same point; it is offered once.
-    for (double quadrant : {0.0, 90.0, 180.0, 270.0})
-        if (StrictlyInside(s, e, quadrant))
-            add(kQuadrant, quadrant);
+    kw::snap::CandidateList out(list, m_snapSettings);
+    kw::snap::AddArcCandidates(out, id, centerX, centerY, radius, startAngle, endAngle, segment);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_POINT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y) {
-    AddSnapCandidate(list, id, kEndPoint, kTypePoint, 0, x, y);
+    kw::snap::CandidateList out(list, m_snapSettings);
+    kw::snap::AddPointCandidates(out, id, x, y);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_ELLIPSE(std::vector<SnapCandidate>& list, unsigned long id, double centerX,
                                      double centerY, double majorX, double majorY, double ratio,
                                      double startParameter, double endParameter) {
-    const double a = std::sqrt(majorX * majorX + majorY * majorY);
-    const double b = a * ratio;
-    const double phi = std::atan2(majorY, majorX);
-    auto add = [&](unsigned int kind, double t) {
-        AddSnapCandidate(list, id, kind, kTypeEllipse, 0,
-                         centerX + a * std::cos(t) * std::cos(phi) - b * std::sin(t) * std::sin(phi),
-                         centerY + a * std::cos(t) * std::sin(phi) + b * std::sin(t) * std::cos(phi));
-    };
-    add(kEndPoint, startParameter);
-    add(kEndPoint, endParameter);
-    AddSnapCandidate(list, id, kCenter, kTypeEllipse, 0, centerX, centerY);
-    const double s = Normalize(startParameter * kDegreesPerRadian);
-    const double e = Normalize(endParameter * kDegreesPerRadian);
-    add(kMidPoint, (s + ((s >= e ? e + 360.0 : e) - s) / 2) / kDegreesPerRadian);
-    for (double quadrant : {0.0, 90.0, 180.0, 270.0})
-        if (StrictlyInside(s, e, quadrant))
-            add(kQuadrant, quadrant / kDegreesPerRadian);
+    kw::snap::CandidateList out(list, m_snapSettings);
+    kw::snap::AddEllipseCandidates(out, id, centerX, centerY, majorX, majorY, ratio, startParameter,
+                                   endParameter);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_LWPOLYLINE(std::vector<SnapCandidate>& list, unsigned long id, const double* x,
                                         const double* y, const double* bulge, double flags,
                                         std::size_t count) {
-    if (count == 0)
-        return 0;
-    const std::size_t segments = flags == 1.0 ? count : count - 1;
-    for (std::size_t i = 0; i < segments && list.size() < kMostCandidates; ++i) {
-        const std::size_t next = (i + 1) % count;
-        const auto segment = static_cast<unsigned int>(i);
-        if (bulge[i] == 0.0 || !std::isfinite(bulge[i])) {
-            GetOSnapPosition_LINE(list, id, x[i], y[i], x[next], y[next], segment);
-            continue;
-        }
-        const NORMAL_PARAM arc = kw::offset::GetChordSegment(x[i], y[i], x[next], y[next], bulge[i]);
-        if (arc.radius > 0.0)
-            GetOSnapPosition_ARC(list, id, arc.f1, arc.f2, arc.radius, arc.f3, arc.f4, segment);
-    }
+    kw::snap::CandidateList out(list, m_snapSettings);
+    kw::snap::AddPolylineCandidates(out, id, x, y, bulge, flags, count);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree,
                                    const double* knots, std::size_t knotCount, const double* controlX,
                                    const double* controlY, std::size_t controlCount) {
-    if (knotCount < 2)
-        return -1;
-    if (!(knots[0] < knots[knotCount - 1]) || degree < 0 || degree > kw::kMaxSplineDegree)
-        return 0;
-    const kw::SplineCurve curve{degree, knots, knotCount, controlX, controlY, controlCount};
-    const int span = kw::FindKnotSpan(knots, knotCount, knots[0]);
-    if (span < 0)
-        return 0;
-    kw::SplineBasisTable basis(degree);
-    basis.Prepare(span);
-    kw::SplinePoint start;
-    if (kw::EvaluateSplineSpan(curve, span, knots[0], basis, start))
-        AddSnapCandidate(list, id, kEndPoint, kTypeSpline, 0, start.x, start.y);
-    return 0;
+    kw::snap::CandidateList out(list, m_snapSettings);
+    return kw::snap::AddSplineCandidates(out, id, degree, knots, knotCount, controlX, controlY, controlCount);
 }
 
 int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
                                     double z, const std::string& blockName, int depth) {
-    AddSnapCandidate(list, id, kInsertion, kTypeInsert, 0, x, y);
+    kw::snap::CandidateList out(list, m_snapSettings);
+    out.Add(id, kw::snap::kInsertion, kTypeInsert, 0, x, y);
     if (depth >= kDeepestInsert)
         return 0;
     BlockRecord* block = FindBlock(blockName);
@@ -178,18 +100,13 @@ int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned l
             GetOSnapPosition_Entity(memberList, id, member, depth + 1);
             SetOSnapPosition_Add(memberList, x, y, z);
         }
-        const std::size_t room = kMostCandidates - std::min(kMostCandidates, list.size());
-        list.insert(list.end(), memberList.begin(), memberList.begin() + std::min(room, memberList.size()));
+        kw::snap::AppendCandidates(list, memberList);
     }
     return 0;
 }
 
 int CKwDxf::SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz) {
-    for (SnapCandidate& candidate : list) {
-        candidate.x += dx;
-        candidate.y += dy;
-        candidate.z += dz;
-    }
+    kw::snap::MoveCandidates(list, dx, dy, dz);
     return 0;
 }
 
@@ -203,33 +120,53 @@ int CKwDxf::GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned l
         GetEntitiesInsert(entity, &a0, &a1, &a2, texts);
         return GetOSnapPosition_INSERT(list, id, a0, a1, a2, name, depth);
     }
-    std::vector<double> a[13];
+    std::vector<double> a[kw::kValueArrays];
     if (type == kTypeOther || !GetOffsetValues(entity, type, a))
         return 0;
+    // The first row of each array.
+    auto first = [&](int index) { return a[index][0]; };
     switch (type) {
-    case kTypeLine:
-        return GetOSnapPosition_LINE(list, id, a[0][0], a[1][0], a[3][0], a[4][0], 0);
+    case kTypeLine: {
+        using L = kw::LineValues;
+        return GetOSnapPosition_LINE(list, id, first(L::kStartX), first(L::kStartY), first(L::kEndX),
+                                     first(L::kEndY), 0);
+    }
     case kTypeArc:
-    case kTypeCircle:
-        return GetOSnapPosition_ARC(list, id, a[0][0], a[1][0], a[6][0], a[3][0], a[4][0], 0);
+    case kTypeCircle: {
+        using A = kw::ArcValues;
+        return GetOSnapPosition_ARC(list, id, first(A::kCentreX), first(A::kCentreY), first(A::kRadius),
+                                    first(A::kStartAngle), first(A::kEndAngle), 0);
+    }
     case kTypePoint:
     case kTypeRay:
-        return GetOSnapPosition_POINT(list, id, a[0][0], a[1][0]);
-    case kTypeEllipse:
-        return GetOSnapPosition_ELLIPSE(list, id, a[0][0], a[1][0], a[3][0], a[4][0], a[6][0], a[7][0],
-                                        a[8][0]);
+        return GetOSnapPosition_POINT(list, id, first(kw::PointValues::kX), first(kw::PointValues::kY));
+    case kTypeEllipse: {
+        using E = kw::EllipseValues;
+        return GetOSnapPosition_ELLIPSE(list, id, first(E::kCentreX), first(E::kCentreY), first(E::kMajorX),
+                                        first(E::kMajorY), first(E::kRatio), first(E::kStartParameter),
+                                        first(E::kEndParameter));
+    }
     case kTypeLWPolyLine:
     case kTypePolyLine: {
-        const std::size_t count =
-            std::min({kw::CountFromValue(a[5][0], a[0].size()), a[0].size(), a[1].size(), a[3].size()});
-        return GetOSnapPosition_LWPOLYLINE(list, id, a[0].data(), a[1].data(), a[3].data(), a[4][0], count);
+        using P = kw::PolylineValues;
+        const std::vector<double>& x = a[P::kX];
+        const std::vector<double>& y = a[P::kY];
+        const std::vector<double>& bulge = a[P::kBulge];
+        const std::size_t count = std::min(
+            {kw::CountFromValue(first(P::kVertexCount), x.size()), x.size(), y.size(), bulge.size()});
+        return GetOSnapPosition_LWPOLYLINE(list, id, x.data(), y.data(), bulge.data(), first(P::kFlags),
+                                           count);
     }
     case kTypeSpline: {
-        const std::size_t knots = kw::CountFromValue(a[2][0], a[3].size());
-        const std::size_t controls =
-            std::min({kw::CountFromValue(a[5][0], a[6].size()), a[6].size(), a[7].size()});
-        return GetOSnapPosition_NURBS(list, id, static_cast<int>(a[1][0]), a[3].data(), knots, a[6].data(),
-                                      a[7].data(), controls);
+        using S = kw::SplineValues;
+        const std::vector<double>& knots = a[S::kKnots];
+        const std::vector<double>& controlX = a[S::kControlX];
+        const std::vector<double>& controlY = a[S::kControlY];
+        const std::size_t knotCount = kw::CountFromValue(first(S::kKnotCount), knots.size());
+        const std::size_t controls = std::min(
+            {kw::CountFromValue(first(S::kControlCount), controlX.size()), controlX.size(), controlY.size()});
+        return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), knots.data(), knotCount,
+                                      controlX.data(), controlY.data(), controls);
     }
     default:
         return 0;
@@ -257,35 +194,7 @@ int CKwDxf::GetOSanp(double& x, double& y, unsigned int& kind, double cursorX, d
     std::vector<SnapCandidate> list;
     if (GetOSnapPosition(list, ids[0]) != 0 || list.empty())
         return 0;
-    const SnapCandidate* nearest = nullptr;
-    double nearestDistance = 0.0;
-    for (const SnapCandidate& candidate : list) {
-        if (wanted != 0 && candidate.kind != wanted)
-            continue;
-        const double distance = std::hypot(candidate.x - cursorX, candidate.y - cursorY);
-        if (!nearest || distance < nearestDistance) {
-            nearest = &candidate;
-            nearestDistance = distance;
-        }
-    }
-    if (!nearest)
-        return 0;
-    if (wanted == 0 && !(nearestDistance <= aperture)) {
-        // Far from every point: an arc, circle or ellipse offers its centre, a block reference its
-        // insertion point.
-        unsigned int fallback = 0;
-        if (nearest->type == kTypeArc || nearest->type == kTypeCircle || nearest->type == kTypeEllipse)
-            fallback = kCenter;
-        else if (nearest->type == kTypeInsert)
-            fallback = kInsertion;
-        const SnapCandidate* chosen = nullptr;
-        for (const SnapCandidate& candidate : list)
-            if (fallback != 0 && candidate.kind == fallback && candidate.segment == nearest->segment) {
-                chosen = &candidate;
-                break;
-            }
-        nearest = chosen;
-    }
+    const SnapCandidate* nearest = kw::snap::ChooseCandidate(list, wanted, cursorX, cursorY, aperture);
     if (!nearest)
         return 0;
     x = nearest->x;
