@@ -9,9 +9,10 @@ writes from fixed seeds (random_drawings.py), so that inputs nobody tuned decide
     result strictly, its auditor finds nothing it does not find in the plain save, no pointer names a
     record the file does not hold, and every entity the edit did not remove is as the plain save has
     it, as are the blocks, tables, header and the objects it did not remove (references to what it
-    removed taken out as erase takes them); the lines and points an exploded block reference gives
-    are its block's placed by ezdxf's transformation of the reference (for references that only move
-    the block: explode, like the view, applies the insertion point only);
+    removed taken out as erase takes them); an exploded 2D polyline gives the lines and arcs of
+    ezdxf's explode of it, and an exploded block reference the lines and points of its block placed by
+    ezdxf's transformation of the reference (for references that only move the block: explode, like
+    the view, applies the insertion point only);
   - undo and redo of each of those edits give back the saved file byte for byte (HISTORY_TEST, a test
     program that walks the folder named by KW_HISTORY_DRAWINGS).
 A difference is a kind per drawing; a drawing passes when its kinds are those the EXPECTED file lists for
@@ -143,7 +144,7 @@ class Checker:
             self.compare_kept(edit, copy.deepcopy(saved_description),
                               describe_drawing(ezdxf.readfile(edited), after_inventory), removed, differences)
             if edit == "explode":
-                self.compare_exploded_inserts(saved_doc, saved, edited, chosen_handles, differences)
+                self.compare_exploded(saved_doc, saved, edited, chosen_handles, differences)
         return name, {kind: where for kind, (_, where) in differences.found.items()}
 
     def compare_kept(self, edit, before, after, removed, differences):
@@ -176,37 +177,65 @@ class Checker:
             if what != "header variable $HANDSEED":
                 differences.add("%s changes %s" % (edit, what), where)
 
-    def compare_exploded_inserts(self, doc, saved, edited, chosen, differences):
-        """The lines and points an exploded block reference gives are those of its block placed by
-        ezdxf's transformation of the reference. Explode places the members by the insertion point
-        only (as the view and the extents draw them): the references compared are those whose scales
-        are 1, rotation 0 and block base point the origin."""
+    def compare_exploded(self, doc, saved, edited, chosen, differences):
+        """The lines and arcs of each exploded 2D polyline are those of ezdxf's explode of it, and the
+        lines and points an exploded block reference gives are those of its block placed by ezdxf's
+        transformation of the reference. Explode places the members by the insertion point only (as
+        the view and the extents draw them): the references compared are those whose scales are 1,
+        rotation 0 and block base point the origin."""
         import ezdxf
 
-        theirs = collections.Counter()
+        theirs = []
         for entity in doc.modelspace():
-            if entity.dxf.handle.upper() in chosen and entity.dxftype() == "INSERT" \
-                    and translated_only(entity, doc.blocks.get(entity.dxf.name)):
+            if entity.dxf.handle.upper() not in chosen:
+                continue
+            if entity.dxftype() == "INSERT" and translated_only(entity, doc.blocks.get(entity.dxf.name)):
                 matrix = entity.matrix44()
                 for member in doc.blocks.get(entity.dxf.name):
-                    if member.dxftype() == "LINE":
-                        theirs[("LINE", ends(matrix.transform(member.dxf.start), matrix.transform(member.dxf.end)))] += 1
-                    elif member.dxftype() == "POINT":
-                        theirs[("POINT", ends(matrix.transform(member.dxf.location)))] += 1
+                    theirs += pieces(member, matrix.transform)
+            elif entity.dxftype() == "LWPOLYLINE" or entity.dxftype() == "POLYLINE" and entity.is_2d_polyline:
+                for piece in entity.virtual_entities():
+                    theirs += pieces(piece, lambda point: point)
         if not theirs:
             return
         old_handles = {handle for _, handle in entity_records(saved)}
         created_handles = {handle for _, handle in entity_records(edited)} - old_handles
-        ours = collections.Counter()
+        ours = []
         for entity in ezdxf.readfile(edited).modelspace():
             if entity.dxf.handle.upper() in created_handles:
-                if entity.dxftype() == "LINE":
-                    ours[("LINE", ends(entity.dxf.start, entity.dxf.end))] += 1
-                elif entity.dxftype() == "POINT":
-                    ours[("POINT", ends(entity.dxf.location))] += 1
-        if theirs - ours:
-            differences.add("explode of INSERT misses pieces", "%s; quadrel made %s" % (
-                sorted(theirs - ours)[:2], sorted(ours - theirs)[:2]))
+                ours += pieces(entity, lambda point: point)
+        missing = []
+        for piece in theirs:
+            match = next((index for index, candidate in enumerate(ours) if same_piece(piece, candidate)), None)
+            if match is None:
+                missing.append(piece)
+            else:
+                del ours[match]
+        if missing:
+            differences.add("explode misses pieces %s" % missing[0][0], "%s; quadrel made %s" % (missing[:2], ours[:2]))
+
+
+def pieces(entity, place):
+    """A LINE's, POINT's or ARC's kind and points (an arc's centre, start and end, counter-clockwise),
+    placed."""
+    kind = entity.dxftype()
+    if kind == "LINE":
+        return [("LINE", (place(entity.dxf.start), place(entity.dxf.end)))]
+    if kind == "POINT":
+        return [("POINT", (place(entity.dxf.location),))]
+    if kind == "ARC" and tuple(entity.dxf.extrusion) == (0, 0, 1):
+        return [("ARC", tuple(place(point) for point in (entity.dxf.center, entity.start_point, entity.end_point)))]
+    return []
+
+
+def same_piece(a, b, tolerance=1e-6):
+    """The same kind with the same points (a line either way round)."""
+    if a[0] != b[0]:
+        return False
+    close = lambda p, q: all(abs(p[i] - q[i]) <= tolerance * max(1.0, abs(p[i])) for i in (0, 1))
+    if all(close(p, q) for p, q in zip(a[1], b[1])):
+        return True
+    return a[0] == "LINE" and all(close(p, q) for p, q in zip(a[1], b[1][::-1]))
 
 
 def compare_audits(saved_audit, edited_doc, differences):
@@ -223,11 +252,6 @@ def compare_audits(saved_audit, edited_doc, differences):
 def translated_only(insert, block):
     return (insert.dxf.xscale, insert.dxf.yscale, insert.dxf.rotation) == (1, 1, 0) \
         and tuple(block.block.dxf.base_point) == (0, 0, 0)
-
-
-def ends(*points):
-    """Points rounded for comparing, in a fixed order."""
-    return tuple(sorted((round(p[0], 5) + 0.0, round(p[1], 5) + 0.0) for p in points))
 
 
 def checker_job(job):

@@ -68,15 +68,22 @@ class Maker:
             attributes["invisible"] = 1
         return attributes
 
+    def thick(self, attributes):
+        if self.rng.random() < 0.1:
+            attributes["thickness"] = self.rng.uniform(-2, 5)
+        return attributes
+
     def text(self):
+        if self.rng.random() < 0.03:
+            return " ".join(self.rng.choice(TEXTS) for _ in range(40))  # longer than one group holds
         return self.rng.choice(TEXTS)
 
     # One method per kind; each adds one entity (or a few that belong together) to layout.
     def line(self, layout):
-        return layout.add_line(point(self.rng), point(self.rng), dxfattribs=self.attributes())
+        return layout.add_line(point(self.rng), point(self.rng), dxfattribs=self.thick(self.attributes()))
 
     def circle(self, layout):
-        return layout.add_circle(point(self.rng), self.rng.uniform(0.1, 40), dxfattribs=self.attributes())
+        return layout.add_circle(point(self.rng), self.rng.uniform(0.1, 40), dxfattribs=self.thick(self.attributes()))
 
     def arc(self, layout):
         rng = self.rng
@@ -274,12 +281,55 @@ class Maker:
         return layout.add_helix(radius=rng.uniform(1, 10), pitch=rng.uniform(0.5, 3), turns=rng.uniform(1, 4),
                                 dxfattribs=self.attributes())
 
+    def polymesh(self, layout):
+        rng = self.rng
+        mesh = layout.add_polymesh((3, 3), dxfattribs=self.attributes())
+        x, y = point(rng)
+        for m in range(3):
+            for n in range(3):
+                mesh.set_mesh_vertex((m, n), (x + m, y + n, rng.uniform(0, 2)))
+        return mesh
+
+    def solid3d(self, layout):
+        # ACIS data as text lines: kept and written back, never drawn.
+        kind = self.rng.choice((layout.add_3dsolid, layout.add_region, layout.add_body))
+        entity = kind(dxfattribs=self.attributes())
+        entity.sat = ["400 0 1 0", "16 ASM-BODY 1.0 t ;", "body $-1 -1 $-1 $1 $-1 $-1 #", "End-of-ACIS-data"]
+        return entity
+
+    def image(self, layout):
+        rng = self.rng
+        definition = self.doc.add_image_def("bilder/teil_%d.png" % rng.randint(0, 3), size_in_pixel=(640, 480))
+        return layout.add_image(definition, point(rng), (rng.uniform(1, 20), rng.uniform(1, 20)),
+                                rotation=rng.choice((0, 30)), dxfattribs=self.attributes())
+
+    def columns(self, layout):
+        rng = self.rng
+        return layout.add_mtext_static_columns([self.text() or "x", self.text() or "y"], width=rng.uniform(5, 20),
+                                               gutter_width=1, height=rng.uniform(5, 20),
+                                               dxfattribs=self.attributes())
+
+    def associated_hatch(self, layout):
+        """A hatch whose boundary is a polyline of its own: erasing the polyline changes the hatch."""
+        rng = self.rng
+        corners = polygon(rng, rng.randint(3, 6))
+        boundary = layout.add_lwpolyline(corners, close=True, dxfattribs=self.attributes())
+        hatch = layout.add_hatch(color=rng.randint(1, 255), dxfattribs={"layer": rng.choice(self.layers)})
+        path = hatch.paths.add_polyline_path(corners, is_closed=True)
+        hatch.associate(path, [boundary])
+        return hatch
+
     def kinds(self):
         kinds = [self.line, self.line, self.circle, self.arc, self.point, self.solid, self.polyline2d, self.polyline3d,
                  self.polyface, self.text_entity, self.insert, self.insert, self.dimension]
         if self.modern:
             kinds += [self.ellipse, self.construction_line, self.lwpolyline, self.lwpolyline, self.spline, self.mtext,
-                      self.hatch, self.leader, self.multileader, self.mline, self.wipeout, self.mesh, self.helix]
+                      self.hatch, self.leader, self.multileader, self.mline, self.wipeout, self.mesh, self.helix,
+                      self.polymesh, self.image, self.associated_hatch]
+            if self.doc.dxfversion == "AC1015":
+                kinds.append(self.solid3d)  # ACIS text lines are written before 2007 only
+            if self.doc.dxfversion >= "AC1032":
+                kinds.append(self.columns)
         return kinds
 
     def fill(self, layout, count):
@@ -288,13 +338,21 @@ class Maker:
         for _ in range(count):
             entity = self.rng.choice(kinds)(layout)
             made.append(entity)
-            self.decorate(entity)
+            if entity.doc is not None:
+                self.decorate(entity)
         return made
 
     def decorate(self, entity):
         rng = self.rng
         if rng.random() < 0.1:
-            entity.set_xdata(APP, [(1000, self.text() or "x"), (1040, rng.uniform(-1, 1)), (1070, rng.randint(0, 99))])
+            entity.set_xdata(APP, [(1000, self.text() or "x"), (1002, "{"), (1010, (rng.uniform(-9, 9), 1, 0)),
+                                   (1040, rng.uniform(-1, 1)), (1002, "}"), (1070, rng.randint(0, 99)),
+                                   (1071, rng.randint(-99999, 99999))])
+        if entity.dxftype() == "DIMENSION" and rng.random() < 0.3:
+            override = entity.override()
+            override.set_arrows(blk=rng.choice(("OPEN", "DOT", "ARCHTICK")))
+            override["dimtxt"] = rng.uniform(0.5, 3)
+            override.commit()
         if self.modern and rng.random() < 0.08:
             dictionary = entity.new_extension_dict()
             record = dictionary.add_xrecord("QUADREL_DATA")
@@ -347,9 +405,20 @@ def make_drawing(seed, folder):
     layers = make_layers(rng, doc)
     blocks = make_blocks(rng, doc, layers)
     maker = Maker(rng, doc, layers, blocks)
-    made = maker.fill(doc.modelspace(), rng.randint(5, 60))
+    made = maker.fill(doc.modelspace(), rng.randint(5, 60) if rng.random() < 0.95 else 0)
     if rng.random() < 0.2:
         maker.fill(doc.layout("Layout1"), rng.randint(1, 4))
+    doc.header["$INSUNITS"] = rng.choice((0, 1, 4, 6))
+    doc.header["$LTSCALE"] = rng.choice((1.0, 0.5, 10.0))
+    if doc.dxfversion > "AC1009":
+        if rng.random() < 0.3:
+            doc.header.custom_vars.append("Zeichner", rng.choice(TEXTS) or "x")
+        if rng.random() < 0.2:
+            maker.fill(doc.layouts.new("Blatt %d" % rng.randint(2, 9)), rng.randint(1, 3))
+        if rng.random() < 0.2:
+            paper = doc.layout("Layout1")
+            paper.add_viewport(center=(100, 100), size=(150, 100), view_center_point=(0, 0),
+                               view_height=rng.uniform(50, 300))
     if doc.dxfversion > "AC1009":
         for number in range(rng.randint(0, 3)):
             members = [entity for entity in made if rng.random() < 0.2]
