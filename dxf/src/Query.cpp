@@ -27,6 +27,15 @@ const GroupRecord* InsertRecord(const Entity* entity) {
     return entity != nullptr && entity->m_kind.Template() == &kInsert ? &entity->m_kind : nullptr;
 }
 
+// Selects or unselects the first entity of the list with the identifier.
+void SetSelectionOf(EntityList& list, unsigned long id, bool selected) {
+    for (auto& entity : list)
+        if (entity->m_id == id) {
+            entity->m_selected = selected;
+            return;
+        }
+}
+
 } // namespace
 
 unsigned long CKwDxf::PackedColor(const GroupRecord& common) const {
@@ -226,20 +235,12 @@ int CKwDxf::GetEntitiesInsertArray(int& columns, int& rows, double& columnSpacin
 }
 
 int CKwDxf::SetDataSelected(unsigned long id) {
-    for (auto& entity : m_listEntities)
-        if (entity->m_id == id) {
-            entity->m_selected = true;
-            break;
-        }
+    SetSelectionOf(m_listEntities, id, true);
     return 0;
 }
 
 int CKwDxf::SetDataUnSelected(unsigned long id) {
-    for (auto& entity : m_listEntities)
-        if (entity->m_id == id) {
-            entity->m_selected = false;
-            break;
-        }
+    SetSelectionOf(m_listEntities, id, false);
     return 0;
 }
 
