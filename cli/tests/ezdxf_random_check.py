@@ -12,7 +12,8 @@ writes from fixed seeds (random_drawings.py), so that inputs nobody tuned decide
     removed taken out as erase takes them); an exploded 2D polyline gives the lines and arcs of
     ezdxf's explode of it, and an exploded block reference the lines and points of its block placed by
     ezdxf's transformation of the reference (for references that only move the block: explode, like
-    the view, applies the insertion point only);
+    the view, applies the insertion point only); every point of ezdxf's flattening of an exploded
+    spline lies within the spline tolerance of the lines and arcs explode made;
   - undo and redo of each of those edits give back the saved file byte for byte (HISTORY_TEST, a test
     program that walks the folder named by KW_HISTORY_DRAWINGS).
 A difference is a kind per drawing; a drawing passes when its kinds are those the EXPECTED file lists for
@@ -28,6 +29,7 @@ import collections
 import copy
 import importlib.machinery
 import json
+import math
 import multiprocessing
 import os
 import random
@@ -40,6 +42,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(HERE, "..", "..", "tools")
 sys.path[:0] = [HERE, TOOLS]
 SKIPPED = 77
+# quadrel-cli explode's spline tolerance (its --tolerance default).
+SPLINE_TOLERANCE = 0.05
 # The kinds quadrel-cli offset takes.
 OFFSET_KINDS = {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE"}
 
@@ -185,7 +189,7 @@ class Checker:
         rotation 0 and block base point the origin."""
         import ezdxf
 
-        theirs = []
+        theirs, splines = [], []
         for entity in doc.modelspace():
             if entity.dxf.handle.upper() not in chosen:
                 continue
@@ -193,10 +197,12 @@ class Checker:
                 matrix = entity.matrix44()
                 for member in doc.blocks.get(entity.dxf.name):
                     theirs += pieces(member, matrix.transform)
+            elif entity.dxftype() == "SPLINE" and entity.control_point_count() > 0:
+                splines.append(list(entity.construction_tool().flattening(0.001)))
             elif entity.dxftype() == "LWPOLYLINE" or entity.dxftype() == "POLYLINE" and entity.is_2d_polyline:
                 for piece in entity.virtual_entities():
                     theirs += pieces(piece, lambda point: point)
-        if not theirs:
+        if not theirs and not splines:
             return
         old_handles = {handle for _, handle in entity_records(saved)}
         created_handles = {handle for _, handle in entity_records(edited)} - old_handles
@@ -204,6 +210,13 @@ class Checker:
         for entity in ezdxf.readfile(edited).modelspace():
             if entity.dxf.handle.upper() in created_handles:
                 ours += pieces(entity, lambda point: point)
+        # Each point of an exploded spline (ezdxf's flattening) lies within the spline tolerance of
+        # some line or arc explode made.
+        for curve in splines:
+            far = max((min((distance_to_piece(point, piece) for piece in ours), default=float("inf"))
+                       for point in curve[::4]), default=0.0)
+            if far > SPLINE_TOLERANCE * 1.01:
+                differences.add("explode of SPLINE strays", "%.4f from the curve (allowed %g)" % (far, SPLINE_TOLERANCE))
         missing = []
         for piece in theirs:
             match = next((index for index, candidate in enumerate(ours) if same_piece(piece, candidate)), None)
@@ -226,6 +239,27 @@ def pieces(entity, place):
     if kind == "ARC" and tuple(entity.dxf.extrusion) == (0, 0, 1):
         return [("ARC", tuple(place(point) for point in (entity.dxf.center, entity.start_point, entity.end_point)))]
     return []
+
+
+def distance_to_piece(point, piece):
+    """How far a point lies from a LINE or ARC piece (its centre, start and end, counter-clockwise)."""
+    x, y = point[0], point[1]
+    if piece[0] == "LINE":
+        (ax, ay), (bx, by) = (piece[1][0][0], piece[1][0][1]), (piece[1][1][0], piece[1][1][1])
+        dx, dy = bx - ax, by - ay
+        length = dx * dx + dy * dy
+        t = 0.0 if length == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length))
+        return math.hypot(x - ax - t * dx, y - ay - t * dy)
+    if piece[0] == "ARC":
+        (cx, cy), start, end = (piece[1][0][0], piece[1][0][1]), piece[1][1], piece[1][2]
+        radius = math.hypot(start[0] - cx, start[1] - cy)
+        angle = math.atan2(y - cy, x - cx)
+        begin = math.atan2(start[1] - cy, start[0] - cx)
+        sweep = (math.atan2(end[1] - cy, end[0] - cx) - begin) % (2 * math.pi)
+        if (angle - begin) % (2 * math.pi) <= sweep:
+            return abs(math.hypot(x - cx, y - cy) - radius)
+        return min(math.hypot(x - start[0], y - start[1]), math.hypot(x - end[0], y - end[1]))
+    return float("inf")
 
 
 def same_piece(a, b, tolerance=1e-6):

@@ -380,7 +380,7 @@ def make_blocks(rng, doc, layers):
     """Some blocks: empty ones, ones with attribute definitions, ones that place earlier blocks."""
     names = []
     for index in range(rng.randint(0, 5)):
-        name = rng.choice(("Schraube", "BOLT", "Mutter", "Teil")) + "_%d" % index
+        name = rng.choice(("Schraube", "BOLT", "Mutter", "Teil", "Öse")) + "_%d" % index
         block = doc.blocks.new(name, base_point=point(rng, 5) if rng.random() < 0.5 else (0, 0))
         maker = Maker(rng, doc, layers, names[:])
         roll = rng.random()
