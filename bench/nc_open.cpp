@@ -1,14 +1,18 @@
 // Reading large NC programs: CKwNC::Open followed by a walk that takes every entity's values, against
 // a baseline that only splits the same file into lines and converts every number in them (fgets,
-// std::from_chars; nothing kept).
+// std::from_chars; nothing kept). The same Open with a progress function like the editor's (two
+// atomic stores and a percentage per read) against Open without one: nc_open_<size>_progress_vs_plain.
 //
 // Usage: bench_nc_open [--quick]   (--quick: the 100 000 block program only)
 #include "BenchReport.h"
 #include "KwNC.h"
 #include "kw/EntityValues.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -46,8 +50,17 @@ std::string WriteProgram(long blocks, const std::string& path) {
     return path;
 }
 
-double OpenAndWalk(const std::string& path) {
+double OpenAndWalk(const std::string& path, bool watched = false) {
     CKwNC program;
+    std::atomic<std::uint64_t> done{0}, total{0};
+    int shown = -1;
+    if (watched)
+        program.SetProgress([&](std::uint64_t bytes, std::uint64_t size) {
+            done = bytes;
+            total = size;
+            shown = size != 0 ? static_cast<int>(bytes * 100 / size) : shown;
+            return true;
+        });
     program.Open(path.c_str());
     double sum = 0;
     kw::ValueBuffers values;
@@ -122,12 +135,23 @@ int main(int argc, char** argv) {
         kRepetitions, [&] { return OpenAndWalk(path); }, checksum);
     double scan = bench::BestSeconds(
         kRepetitions, [&] { return Scan(path); }, baselineChecksum);
+    // In turns, so that the machine's load falls on both alike.
+    double plain = 0, watched = 0, plainChecksum = 0, watchedChecksum = 0;
+    for (int turn = 0; turn < kRepetitions; ++turn) {
+        const double plainTurn = bench::BestSeconds(
+            1, [&] { return OpenAndWalk(path); }, plainChecksum);
+        const double watchedTurn = bench::BestSeconds(
+            1, [&] { return OpenAndWalk(path, true); }, watchedChecksum);
+        plain = turn == 0 ? plainTurn : std::min(plain, plainTurn);
+        watched = turn == 0 ? watchedTurn : std::min(watched, watchedTurn);
+    }
     std::fprintf(stderr, "bench_nc_open: %ld blocks, %.1f MB, checksums %.3f %.3f\n", blocks, megabytes,
                  checksum, baselineChecksum);
     std::printf("nc_open_%s_blocks %.4f s\n", label, open);
     std::printf("nc_open_%s_throughput %.1f MB/s\n", label, megabytes / open);
     std::printf("nc_open_%s_vs_scan %.2f x\n", label, open / scan);
     std::printf("nc_open_%s_memory_vs_file %.2f x\n", label, held / (megabytes * 1e6));
+    std::printf("nc_open_%s_progress_vs_plain %.3f x\n", label, watched / plain);
     std::filesystem::remove(path);
     return 0;
 }

@@ -100,10 +100,12 @@ kw::cam::ProgramOptions ProgramOptionsOf(const NcExportData& data) {
 }
 
 bool ExportNcProgram(CKwDxf& drawing, const NcExportData& data, const std::string& sourceName,
-                     const std::string& outputPath, kw::cam::ExportSummary& summary, std::string& message) {
+                     const std::string& outputPath, kw::cam::ExportSummary& summary, std::string& message,
+                     const kw::cam::ExportProgress& progress) {
     const std::vector<bool> selected = data.selectionOnly ? SelectedPositions(drawing) : std::vector<bool>{};
     const TemporaryDrawing temporary;
     CKwDxf copy;
+    copy.SetProgress(progress.reading);
     if (temporary.Path().empty() || drawing.Save(temporary.Path().c_str()) != 0 ||
         copy.Open(temporary.Path().c_str()) != 0) {
         message = "cannot prepare the drawing for the export";
@@ -113,8 +115,9 @@ bool ExportNcProgram(CKwDxf& drawing, const NcExportData& data, const std::strin
         KeepSelected(copy, selected);
     kw::cam::ProgramOptions options = ProgramOptionsOf(data);
     options.source = sourceName;
-    return kw::cam::ExportDrawing(copy, outputPath.c_str(), ContourOptionsOf(data), options, summary,
-                                  message) == 0;
+    copy.SetProgress({});
+    return kw::cam::ExportDrawing(copy, outputPath.c_str(), ContourOptionsOf(data), options, summary, message,
+                                  progress) == 0;
 }
 
 } // namespace quadrel

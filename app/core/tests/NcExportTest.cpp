@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using kwtest::FreshTestDirectory;
@@ -59,6 +66,51 @@ TEST(NcExport, ExportsTheWholeDrawingOrItsSelectionAndLeavesTheDrawingAlone) {
     EXPECT_EQ(summary.cut, 1);
     EXPECT_EQ(ProgramEntities(output), 2);
     EXPECT_EQ(drawing.GetDataCount(), entities);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Each job of the export tells how far it came, going up to its end, and watching changes nothing of
+// the program written.
+TEST(NcExport, EachJobReportsUpToItsEnd) {
+    const auto directory = FreshTestDirectory();
+    WriteFile(directory / "part.dxf", kDrawing);
+    CKwDxf drawing;
+    ASSERT_EQ(drawing.Open((directory / "part.dxf").string().c_str()), 0);
+    NcExportData data;
+    data.toolRadius = 1.0;
+    kw::cam::ExportSummary summary;
+    std::string message;
+    const std::string plain = (directory / "plain.nc").string(),
+                      watched = (directory / "watched.nc").string();
+    ASSERT_TRUE(quadrel::ExportNcProgram(drawing, data, "part.dxf", plain, summary, message)) << message;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports[4];
+    auto record = [&reports](int job) {
+        return [&reports, job](std::uint64_t done, std::uint64_t total) {
+            reports[job].push_back({done, total});
+            return true;
+        };
+    };
+    const kw::cam::ExportProgress progress{record(0), record(1), record(2), record(3)};
+    ASSERT_TRUE(quadrel::ExportNcProgram(drawing, data, "part.dxf", watched, summary, message, progress))
+        << message;
+    EXPECT_EQ(FileText(watched), FileText(plain));
+    // Entities walked (two circles and the square's four sides once the reference is exploded),
+    // contours, cuts.
+    const std::uint64_t totals[] = {0, 6, 3, 3};
+    for (int job = 0; job < 4; ++job) {
+        SCOPED_TRACE(job);
+        ASSERT_FALSE(reports[job].empty());
+        for (std::size_t i = 1; i < reports[job].size(); ++i)
+            EXPECT_GE(reports[job][i].first, reports[job][i - 1].first);
+        EXPECT_EQ(reports[job].back().first, reports[job].back().second);
+        if (job > 0) {
+            EXPECT_EQ(reports[job].back().second, totals[job]);
+        }
+    }
 }
 
 TEST(NcExport, SettingsComeBackAsWrittenAndNonsenseReadsAsTheDefaults) {

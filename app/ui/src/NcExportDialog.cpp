@@ -6,6 +6,7 @@
 #include "quadrel/NcExport.h"
 #include "quadrel/QuadrelDoc.h"
 #include "quadrel/Services.h"
+#include "quadrel/StatusProgress.h"
 #include "quadrel/Strings.h"
 
 #include <KwDxf.h>
@@ -146,8 +147,15 @@ void ExportNcProgram(CMainFrame& frame, CQuadrelView& view) {
     kw::cam::ExportSummary summary;
     std::string message;
     const std::string sourceName = std::filesystem::path(document.PathName()).filename().string();
-    if (!quadrel::ExportNcProgram(document.Drawing(), data, sourceName, dialog.ProgramPath(), summary,
-                                  message)) {
+    auto show = [&frame](const std::string& line) { frame.ShowProgress(line); };
+    const kw::cam::ExportProgress progress{StatusProgress(strings::kExportReadingProgress, show),
+                                           StatusProgress(strings::kExportTracingProgress, show),
+                                           StatusProgress(strings::kExportPlanningProgress, show),
+                                           StatusProgress(strings::kExportWritingProgress, show)};
+    const bool exported = quadrel::ExportNcProgram(document.Drawing(), data, sourceName, dialog.ProgramPath(),
+                                                   summary, message, progress);
+    frame.ShowProgress({});
+    if (!exported) {
         wxMessageBox(wxString::Format(Text(strings::kNcExportFailed), wxString::FromUTF8(message)),
                      frame.GetTitle(), wxOK | wxICON_EXCLAMATION, &frame);
         return;

@@ -21,8 +21,10 @@ kw::cam::ProgramOptions ProgramOptionsOf(const NcExportData& data);
 
 // Writes the program of the drawing (or of its selected entities) to outputPath. The drawing itself
 // is not changed: the export works on a copy, because finding contours explodes block references
-// and splines. false with message when the program cannot be written.
+// and splines. false with message when the program cannot be written. progress hears of each job,
+// its reading that of the copy.
 bool ExportNcProgram(CKwDxf& drawing, const NcExportData& data, const std::string& sourceName,
-                     const std::string& outputPath, kw::cam::ExportSummary& summary, std::string& message);
+                     const std::string& outputPath, kw::cam::ExportSummary& summary, std::string& message,
+                     const kw::cam::ExportProgress& progress = {});
 
 } // namespace quadrel

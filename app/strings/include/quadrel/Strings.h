@@ -113,6 +113,10 @@ inline constexpr unsigned int kOffsettingProgress = 63122;
 inline constexpr unsigned int kPreviewReading = 63123;
 inline constexpr unsigned int kPreviewReadingUnsized = 63124;
 inline constexpr unsigned int kSavingCancelled = 63125;
+inline constexpr unsigned int kExportReadingProgress = 63126;
+inline constexpr unsigned int kExportTracingProgress = 63127;
+inline constexpr unsigned int kExportPlanningProgress = 63128;
+inline constexpr unsigned int kExportWritingProgress = 63129;
 // The NC program export dialog.
 inline constexpr unsigned int kNcExportTitle = 63200;
 inline constexpr unsigned int kNcExportFile = 63201;
