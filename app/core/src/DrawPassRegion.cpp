@@ -18,11 +18,16 @@ namespace quadrel {
 namespace {
 
 // Pixels around an entity's box that its drawing can reach: a highlighted line is four pixels wide, a
-// highlighted point ten, and the box and window coordinates round.
+// highlighted point ten, and the box and window coordinates round. What the walk draws of a whole window
+// takes this margin round it.
 constexpr double kEntityMarginPixels = 8.0;
+// The damage round an entity's box: the pixels it draws highlighted. A point ten pixels across lights
+// the pixels whose centres lie within five of it, so the farthest is less than five and a half pixels
+// from the point; a four-pixel line reaches less than three, a seven-pixel grip less than four.
+constexpr double kDamageMarginPixels = 6.0;
 // Pixels around the damaged rectangle within which an entity's box means it may draw into it: a line is
 // one pixel wide, a point five pixels across and a selected entity's grip seven, and window coordinates
-// round. The hovered entity, drawn highlighted, may reach as far as kEntityMarginPixels.
+// round. The hovered entity, drawn highlighted, may reach as far as kDamageMarginPixels.
 constexpr double kCandidateMarginPixels = 5.0;
 // A damaged part larger than this share of the window is drawn by a whole pass.
 constexpr double kLargestRegionShare = 0.5;
@@ -155,10 +160,10 @@ bool DrawingView::StrokeDamage(unsigned long id, std::uint32_t position, double 
 bool DrawingView::AddDamageBox(const PickBox& box, const double (&v)[6]) {
     const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
     // Window pixels from the top-left corner, as GetDrawPosition counts them.
-    const double left = (box.x0 - v[0]) / unitX - kEntityMarginPixels;
-    const double right = (box.x1 - v[0]) / unitX + kEntityMarginPixels;
-    const double top = (v[4] - box.y1) / unitY - kEntityMarginPixels;
-    const double bottom = (v[4] - box.y0) / unitY + kEntityMarginPixels;
+    const double left = (box.x0 - v[0]) / unitX - kDamageMarginPixels;
+    const double right = (box.x1 - v[0]) / unitX + kDamageMarginPixels;
+    const double top = (v[4] - box.y1) / unitY - kDamageMarginPixels;
+    const double bottom = (v[4] - box.y0) / unitY + kDamageMarginPixels;
     if (!(std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)))
         return false;
     const auto clampToWindow = [](double pixel, int size) {
@@ -277,7 +282,9 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
         const auto& [x0, y0, x1, y1] = regions[i];
         std::vector<std::uint32_t> candidates =
             pickIndex_->Candidates(around(regions[i], kCandidateMarginPixels));
-        if (hoveredHasBox && Meets(hoveredBox, around(regions[i], kEntityMarginPixels))) {
+        // The first rectangle walks the hovered entity in any case, so that what the side bar shows is
+        // what a whole pass finds, also where the entity reaches no pixel of the window.
+        if (hoveredHasBox && (i == 0 || Meets(hoveredBox, around(regions[i], kDamageMarginPixels)))) {
             const auto at = std::lower_bound(candidates.begin(), candidates.end(), hoveredPosition);
             if (at == candidates.end() || *at != hoveredPosition)
                 candidates.insert(at, hoveredPosition);

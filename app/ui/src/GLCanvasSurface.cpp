@@ -11,6 +11,9 @@ namespace {
 // The canvas offers one format: double-buffered RGBA with a depth buffer, chosen when it was made.
 constexpr int kCanvasFormat = 1;
 
+// Set by the error handler that stands in while a copy to the front runs.
+bool copyRefused = false;
+
 // Whether a blank-separated extension list names this extension.
 bool Lists(const char* extensions, const char* name) {
     const std::size_t length = std::strlen(name);
@@ -86,9 +89,20 @@ bool GLCanvasSurface::CopyToFront(int x, int y, int width, int height) {
     }
     if (!copySubBuffer_)
         return false;
+    // A copy the window system refuses (a rectangle its buffers no longer hold while the window changes
+    // size) would end the program in the toolkit's error handler: it is caught here, and the frame
+    // is then swapped.
+    XSync(display, False);
+    copyRefused = false;
+    XErrorHandler toolkitHandler = XSetErrorHandler([](Display*, XErrorEvent*) {
+        copyRefused = true;
+        return 0;
+    });
     using Copy = void (*)(Display*, GLXDrawable, int, int, int, int);
     reinterpret_cast<Copy>(copySubBuffer_)(display, drawable, x, y, width, height);
-    return true;
+    XSync(display, False);
+    XSetErrorHandler(toolkitHandler);
+    return !copyRefused;
 }
 
 } // namespace quadrel::ui
