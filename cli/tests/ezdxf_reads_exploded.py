@@ -6,13 +6,22 @@ but the splines of the drawings in KEPT_SPLINES: there our reading of a SPLINE g
 be converted from, so explode keeps it as it is. That list must stay exact, so that a mended reading
 shows here.
 
+Explode removes its originals as erase removes entities: no group of the exploded file may name a
+record that the plain save (`quadrel-cli save`) holds and the exploded file does not, and ezdxf's
+auditor may find no kind of problem more often in the exploded file than in the plain save.
+
 usage: ezdxf_reads_exploded.py QUADREL_CLI CORPUS_DIR WORK_DIR
 Exit status 0 when every drawing passes, 1 when one fails, 77 (skipped) without ezdxf or corpus.
 """
+import collections
 import json
 import os
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # the module is imported from the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from ezdxf_records import Inventory  # noqa: E402
 
 SKIPPED = 77
 EXPLODED_KINDS = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"}
@@ -29,6 +38,39 @@ def readable(ezdxf, path):
         return True
     except Exception:
         return False
+
+
+def audit_codes(doc):
+    """Codes of what ezdxf's auditor found (errors it left and those it fixed), by count; None when the
+    auditor itself fails on the drawing."""
+    try:
+        auditor = doc.audit()
+    except Exception:
+        return None
+    return collections.Counter(error.code for error in auditor.errors + auditor.fixes)
+
+
+def reference_faults(ezdxf, saved, exploded, exploded_doc):
+    """What explode left behind that erase would not: pointers to removed records, audit findings."""
+    faults = []
+    before, after = Inventory(saved), Inventory(exploded)
+    removed = set(before.records) - set(after.records)
+    for handle in sorted(removed & set(after.pointers)):
+        for record, code in sorted(after.pointers[handle]):
+            faults.append(f"{record} {code} names the removed {before.records[handle]} {handle}")
+    try:
+        saved_doc = ezdxf.readfile(saved)
+    except Exception:  # what ezdxf refuses in a plain save is the save check's concern
+        return faults
+    saved_audit, exploded_audit = audit_codes(saved_doc), audit_codes(exploded_doc)
+    if saved_audit is None:
+        return faults
+    if exploded_audit is None:
+        return faults + ["the auditor fails on the exploded file"]
+    for code, count in sorted(exploded_audit.items()):
+        if count > saved_audit[code]:
+            faults.append(f"audit {code}: {count} in the exploded file, {saved_audit[code]} in the save")
+    return faults
 
 
 def main():
@@ -49,6 +91,7 @@ def main():
                 continue
             source = os.path.join(root, name)
             target = os.path.join(work, "exploded.dxf")
+            saved = os.path.join(work, "saved.dxf")
             run = subprocess.run([cli, "explode", source, target, "--all"], capture_output=True, text=True)
             if run.returncode == 2:
                 continue  # a drawing our reader refuses is not this check's concern
@@ -77,6 +120,14 @@ def main():
             if left:
                 print(f"FAIL {source}: still holds {', '.join(left)}")
                 failures += 1
+            if subprocess.run([cli, "save", source, saved], capture_output=True).returncode != 0:
+                print(f"FAIL {source}: the plain save fails")
+                failures += 1
+                continue
+            faults = reference_faults(ezdxf, saved, target, drawing)
+            for fault in faults[:5]:
+                print(f"FAIL {source}: {fault}")
+            failures += 1 if faults else 0
             checked += 1
             print(f"ok {source}: removed {len(report['removed'])}, created {len(report['created'])}")
     print(f"{checked} drawings checked, {failures} failures")

@@ -517,6 +517,8 @@ public:
     // Puts those records back as they were before the erase (forward false: the drawing as the erase
     // left it) or as the erase left them (forward true: the drawing as it was before the erase).
     int ApplyReferenceChanges(const kw::dxf::ReferenceChanges& changes, bool forward);
+    // Explodes the selected entities; the originals it removes are erased as ModifyDeleteSelected
+    // erases, what only they owned and the references to them with them (TakeReferenceChanges).
     int ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method);
 
 protected:
@@ -547,6 +549,9 @@ protected:
     kw::dxf::ReferenceChangesPtr m_referenceChanges;
     // The blocks whose expansion is under way, so that a block referring to itself stops.
     std::vector<const kw::dxf::BlockRecord*> m_blocksBeingExploded;
+    // The handles of the entities an explode removed (and of their sub-records): what only they owned
+    // and the references to them go as with ERASE.
+    std::vector<std::uint64_t> m_explodedHandles;
     // Blocks whose references nest many levels deep multiply into more entities than memory holds: a
     // reference whose expansion would leave more members than this stays unexploded.
     std::size_t m_explodeBlockMemberBudget = 1'000'000;

@@ -5,27 +5,6 @@
 #include "RecordGroups.h"
 #include "Records.h"
 
-namespace {
-
-// The handles of an entity and of its sub-records (attributes, vertices, ...): any of them may own
-// objects or be referred to.
-void CollectHandles(const kw::dxf::Entity& entity, std::vector<std::uint64_t>& handles) {
-    std::uint64_t handle = 0;
-    if (kw::dxf::ParseHandle(entity.m_common.Value(kw::dxf::kCommonHandle), handle))
-        handles.push_back(handle);
-    if (!entity.m_kind.HasChildren())
-        return;
-    for (int list = 0; list < kw::dxf::RecordChildren::kListCount; ++list)
-        for (const kw::dxf::GroupRecord& child : entity.m_kind.Children(list))
-            for (const kw::dxf::RecordGroup& group : kw::dxf::RecordGroupsOf(child))
-                if (group.HasValue() && group.code == 5 && kw::dxf::ParseHandle(group.text, handle)) {
-                    handles.push_back(handle);
-                    break;
-                }
-}
-
-} // namespace
-
 int CKwDxf::RemoveDrawingEntityAt(EntityList& list, EntityPosition position) {
     if (!position)
         return 0;
@@ -53,7 +32,7 @@ int CKwDxf::ModifyDelete(unsigned long id, bool history) {
         if (history)
             ModifyCopy(m_listHistoryOld, entity, 0, 0, 0, 0, 0, 0, false);
         std::vector<std::uint64_t> handles;
-        CollectHandles(*entity, handles);
+        kw::dxf::CollectEntityHandles(*entity, handles);
         int result = RemoveDrawingEntityAt(m_listEntities, current);
         RemoveReferencesTo(std::move(handles));
         return result;
@@ -73,7 +52,7 @@ int CKwDxf::ModifyDeleteSelected(bool history) {
             continue;
         if (history)
             ModifyCopy(m_listHistoryOld, entity, 0, 0, 0, 0, 0, 0, false);
-        CollectHandles(*entity, handles);
+        kw::dxf::CollectEntityHandles(*entity, handles);
         RemoveDrawingEntityAt(m_listEntities, current);
     }
     RemoveReferencesTo(std::move(handles));

@@ -75,6 +75,21 @@ bool ParseHandle(std::string_view text, std::uint64_t& value) {
     return value != 0;
 }
 
+void CollectEntityHandles(const Entity& entity, std::vector<std::uint64_t>& handles) {
+    std::uint64_t handle = 0;
+    if (ParseHandle(entity.m_common.Value(kCommonHandle), handle))
+        handles.push_back(handle);
+    if (!entity.m_kind.HasChildren())
+        return;
+    for (int list = 0; list < RecordChildren::kListCount; ++list)
+        for (const GroupRecord& child : entity.m_kind.Children(list))
+            for (const RecordGroup& group : RecordGroupsOf(child))
+                if (group.HasValue() && group.code == 5 && ParseHandle(group.text, handle)) {
+                    handles.push_back(handle);
+                    break;
+                }
+}
+
 } // namespace kw::dxf
 
 namespace {

@@ -1,6 +1,7 @@
 // EXPLODE: selected splines become lines and arcs within the tolerances, polylines one LINE or ARC
 // per segment, block references copies of their block's entities at the insertion point.
 #include "KwDxf.h"
+#include "RecordGroups.h"
 #include "Records.h"
 
 #include "CreateRecordTexts.h"
@@ -33,8 +34,11 @@ int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double r
     EmptyHistoryLists();
     SetExplodeOffset(0, 0, 0);
     m_blocksBeingExploded.clear();
+    m_explodedHandles.clear();
     ModifyExplode_ENTITIES(m_listEntities, m_listHistoryOld, m_listHistoryNew, splineTolerance, lineTolerance,
                            radiusTolerance, method, false);
+    RemoveReferencesTo(std::move(m_explodedHandles));
+    m_explodedHandles.clear();
     return 0;
 }
 
@@ -86,6 +90,7 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
         if (name != "INSERT" && entities.GetCount() == before)
             continue;
         ModifyCopy(historyOld, entity, 0, 0, 0, 0, 0, 0, false);
+        CollectEntityHandles(*entity, m_explodedHandles);
         RemoveDrawingEntityAt(entities, current);
     }
     return 0;

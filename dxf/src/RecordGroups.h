@@ -34,4 +34,8 @@ void RebuildRecord(GroupRecord& record, TextStorage& storage, const std::vector<
 // A handle's number; false for a text that is none, and for the null handle 0.
 bool ParseHandle(std::string_view text, std::uint64_t& value);
 
+// Appends the handles of an entity and of its sub-records (attributes, vertices, ...): any of them
+// may own objects or be referred to, so removing the entity removes what they name too.
+void CollectEntityHandles(const Entity& entity, std::vector<std::uint64_t>& handles);
+
 } // namespace kw::dxf

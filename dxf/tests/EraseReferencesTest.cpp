@@ -85,11 +85,12 @@ Pairs ExtensionDictionary() {
             {0, "XRECORD"},    {5, "B2"}, {330, "B1"}, {100, "AcDbXrecord"},    {1, "kept"}};
 }
 
-Pairs Drawing() {
+// The drawing with this first entity (the one all others refer to) and the blocks.
+Pairs Drawing(const Pairs& first = FirstLine(), const Pairs& blocks = {}) {
     return dxf_text::Join(
-        {dxf_text::Header("AC1018"),
+        {dxf_text::Header("AC1018"), blocks.empty() ? Pairs() : dxf_text::Section("BLOCKS", blocks),
          dxf_text::Section("ENTITIES",
-                           dxf_text::Join({FirstLine(), SecondLine({"A3", "A1"}), Hatch({"A1", "A2"})})),
+                           dxf_text::Join({first, SecondLine({"A3", "A1"}), Hatch({"A1", "A2"})})),
          dxf_text::Section("OBJECTS",
                            dxf_text::Join({GroupDictionary({"C1", "C2"}), ExtensionDictionary(),
                                            Group("C1", "both", {"A1", "A2"}), Group("C2", "only", {"A1"}),
@@ -156,6 +157,55 @@ TEST(EraseReferences, TheErasedEntityTakesWhatItOwnedAndEveryReferenceToIt) {
     EXPECT_EQ(SectionOf(undone, "ENTITIES"), dxf_text::Join({SecondLine({"A3", "A1"}), Hatch({"A1", "A2"})}));
     ASSERT_EQ(drawing.ApplyReferenceChanges(*changes, true), 0);
     EXPECT_EQ(Saved(drawing), after);
+}
+
+// EXPLODE removes its originals as ERASE removes entities: for each kind it takes apart, the same
+// first entity (handle A1, its extension dictionary, named by groups, reactors, a hatch, a sort table
+// and data) leaves the same records behind, and undo and redo of those changes give them back.
+TEST(EraseReferences, ExplodeTakesWithItsOriginalsWhatTheyOwnedAndEveryReferenceToThem) {
+    const Pairs owned = {{5, "A1"},   {102, "{ACAD_XDICTIONARY"}, {360, "B1"}, {102, "}"},
+                         {330, "1F"}, {100, "AcDbEntity"},        {8, "0"}};
+    struct Case {
+        const char* kind;
+        Pairs rest; // the groups after the common ones, sub-records included
+    };
+    const Case cases[] = {
+        {"LWPOLYLINE",
+         {{100, "AcDbPolyline"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}}},
+        {"POLYLINE", {{100, "AcDb2dPolyline"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "0"},
+                      {0, "VERTEX"},           {5, "A5"}, {8, "0"},  {10, "0"}, {20, "0"}, {30, "0"},
+                      {0, "VERTEX"},           {5, "A6"}, {8, "0"},  {10, "1"}, {20, "0"}, {30, "0"},
+                      {0, "SEQEND"},           {5, "A7"}, {8, "0"}}},
+        {"INSERT", {{100, "AcDbBlockReference"}, {2, "K"}, {10, "5"}, {20, "5"}, {30, "0"}}},
+    };
+    const Pairs block = {{0, "BLOCK"}, {8, "0"},  {2, "K"},    {70, "0"}, {10, "0"},     {20, "0"},
+                         {30, "0"},    {3, "K"},  {0, "LINE"}, {8, "0"},  {10, "0"},     {20, "0"},
+                         {30, "0"},    {11, "1"}, {21, "1"},   {31, "0"}, {0, "ENDBLK"}, {8, "0"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        Pairs first = {{0, test.kind}};
+        first.insert(first.end(), owned.begin(), owned.end());
+        first.insert(first.end(), test.rest.begin(), test.rest.end());
+        CKwDxf drawing;
+        ASSERT_EQ(dxf_text::Open(drawing, dxf_text::Text(Drawing(first, block))), 0);
+        const Pairs before = Saved(drawing);
+        ASSERT_EQ(drawing.SetDataSelected(1), 0);
+        ASSERT_EQ(drawing.ModifyExplode(0.01, 0.01, 1000, 0), 0);
+        const Pairs after = Saved(drawing);
+        const Pairs entities = SectionOf(after, "ENTITIES");
+        const Pairs kept = dxf_text::Join({SecondLine({"A3"}), Hatch({"A2"})});
+        ASSERT_GT(entities.size(), kept.size()) << "the pieces follow the entities that stay";
+        EXPECT_EQ(Pairs(entities.begin(), entities.begin() + static_cast<std::ptrdiff_t>(kept.size())), kept);
+        EXPECT_EQ(SectionOf(after, "OBJECTS"),
+                  dxf_text::Join({GroupDictionary({"C1"}), Group("C1", "both", {"A2"}), SortTable({"A2"}),
+                                  DataRecord({"A2", "0"})}));
+        kw::dxf::ReferenceChangesPtr changes = drawing.TakeReferenceChanges();
+        ASSERT_TRUE(changes);
+        ASSERT_EQ(drawing.ApplyReferenceChanges(*changes, false), 0);
+        EXPECT_EQ(SectionOf(Saved(drawing), "OBJECTS"), SectionOf(before, "OBJECTS"));
+        ASSERT_EQ(drawing.ApplyReferenceChanges(*changes, true), 0);
+        EXPECT_EQ(Saved(drawing), after);
+    }
 }
 
 TEST(EraseReferences, AnEntityNothingRefersToChangesNoOtherRecord) {

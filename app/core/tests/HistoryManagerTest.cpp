@@ -132,23 +132,28 @@ std::string Parting(const std::string& got, const std::string& wanted) {
            wanted.substr(from, 80) + "...";
 }
 
-TEST(HistoryOnTheCorpus, EraseUndoRedoGiveBackEveryGroupOfTheDrawing) {
+// Runs the command on every corpus drawing for every third entity selected and for all of them;
+// undo must give back the saved file of before, redo the one of after. The count of drawings, and of
+// those where the command changed other records than the entities too (where the check means most).
+struct CorpusRun {
+    int drawings = 0;
+    int changedOthers = 0;
+};
+
+CorpusRun UndoRedoOnTheCorpus(const char* what, const std::function<void(CKwDxf&, bool history)>& command) {
     namespace fs = std::filesystem;
-    const std::vector<fs::path> drawingFiles = kwtest::CorpusDrawings();
-    if (drawingFiles.empty())
-        GTEST_SKIP() << "corpus not present";
+    CorpusRun run;
     const fs::path directory = kwtest::FreshTestDirectory();
     auto saved = [&](CKwDxf& drawing) {
         const fs::path file = directory / "saved.dxf";
         EXPECT_EQ(drawing.Save(file.c_str()), 0);
         return kwtest::ReadFile(file);
     };
-    int drawings = 0, changedOthers = 0;
-    for (const fs::path& path : drawingFiles) {
+    for (const fs::path& path : kwtest::CorpusDrawings()) {
         CKwDxf drawing;
         if (drawing.Open(path.c_str()) != 0 || drawing.EntityCount() == 0)
             continue;
-        ++drawings;
+        ++run.drawings;
         SCOPED_TRACE(path.string());
         RecordingView view;
         quadrel::CHistoryManager history;
@@ -156,25 +161,43 @@ TEST(HistoryOnTheCorpus, EraseUndoRedoGiveBackEveryGroupOfTheDrawing) {
         for (int every : {3, 1}) {
             drawing.SelectEntitiesWhere([every](std::uint32_t id) { return (id - 1) % every == 0; });
             history.PrepareStep(drawing);
-            drawing.ModifyDeleteSelected(true);
+            command(drawing, true);
             history.RecordStep(drawing, view);
             const std::string after = saved(drawing);
             history.Undo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo after erasing every " << every;
+            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo after " << what << " every " << every;
             history.Redo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), after), "") << "redo after erasing every " << every;
+            EXPECT_EQ(Parting(saved(drawing), after), "") << "redo after " << what << " every " << every;
             history.Undo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo again after erasing every " << every;
+            EXPECT_EQ(Parting(saved(drawing), before), "")
+                << "undo again after " << what << " every " << every;
             drawing.SetDataUnSelectedAll();
         }
-        // Whether the erase changed other records too: the test means something only if some did.
         drawing.SetDataSelectedAll();
-        drawing.ModifyDeleteSelected(false);
+        command(drawing, false);
         if (drawing.TakeReferenceChanges())
-            ++changedOthers;
+            ++run.changedOthers;
     }
-    EXPECT_GT(drawings, 90);
-    EXPECT_GT(changedOthers, 10);
+    return run;
+}
+
+TEST(HistoryOnTheCorpus, EraseUndoRedoGiveBackEveryGroupOfTheDrawing) {
+    if (kwtest::CorpusDrawings().empty())
+        GTEST_SKIP() << "corpus not present";
+    const CorpusRun run = UndoRedoOnTheCorpus(
+        "erasing", [](CKwDxf& drawing, bool history) { drawing.ModifyDeleteSelected(history); });
+    EXPECT_GT(run.drawings, 90);
+    EXPECT_GT(run.changedOthers, 10);
+}
+
+// EXPLODE removes its originals as ERASE does, with what only they owned and the references to them.
+TEST(HistoryOnTheCorpus, ExplodeUndoRedoGiveBackEveryGroupOfTheDrawing) {
+    if (kwtest::CorpusDrawings().empty())
+        GTEST_SKIP() << "corpus not present";
+    const CorpusRun run = UndoRedoOnTheCorpus(
+        "exploding", [](CKwDxf& drawing, bool) { drawing.ModifyExplode(0.01, 0.05, 1000, 0); });
+    EXPECT_GT(run.drawings, 90);
+    EXPECT_GT(run.changedOthers, 5);
 }
 
 // Undo and redo of erase, explode and offset, each of a scattered third of the entities, on the drawings
