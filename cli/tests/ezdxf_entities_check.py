@@ -12,6 +12,10 @@ what they print against ezdxf, an independent DXF implementation:
     for each number), as the two tables differ by design.
 Also binary DXF: every drawing ezdxf reads strictly and writes in binary gives the same entities from
 the binary file as from ezdxf's ASCII file of the same drawing.
+Also splines quadrel writes: every drawing ezdxf reads strictly whose model space holds SPLINEs is offset
+whole (`quadrel-cli offset --all`), and ezdxf must read the SPLINEs of the offset file with the knots,
+control-point weights and control points quadrel reports for them; an offset spline keeps the knots and
+weights of its source, so each written one must have those of a source spline.
 
 usage: ezdxf_entities_check.py QUADREL_CLI CORPUS_DIR WORK_DIR [--verbose]
 Exit status 0 when every drawing passes, 1 when one fails, 77 (skipped) without ezdxf or corpus.
@@ -177,6 +181,43 @@ def check_binary(cli, doc, work):
     return [] if info.get("binary") is True else ["binary: info does not report the binary file"]
 
 
+def check_written_splines(cli, doc, path, work):
+    import ezdxf
+    if not any(entity.dxftype() == "SPLINE" for entity in doc.modelspace()):
+        return []
+    written = os.path.join(work, "offset.dxf")
+    offset = quadrel(cli, "offset", path, written, "--all", "--distance", "0.5", "--pick", "1e6,1e6")
+    if offset.returncode != 0:
+        return ["offset: quadrel-cli offset failed: %s" % offset.stderr.decode(errors="replace").strip()]
+    try:
+        written_doc = ezdxf.readfile(written)
+    except Exception as error:
+        return ["offset: ezdxf cannot read the offset drawing: %s" % error]
+    def shapes(drawing):
+        found = []
+        for entity in drawing.modelspace():
+            if entity.dxftype() == "SPLINE":
+                controls = [(point[0], point[1]) for point in entity.control_points]
+                found.append(spline_shape(list(entity.knots), list(entity.weights) or [1.0] * len(controls),
+                                          controls))
+        return found
+    sources, written_shapes = shapes(doc), shapes(written_doc)
+    # The copies follow the drawing's own entities.
+    source_knots_weights = {(knots, weights) for knots, weights, _ in sources}
+    for knots, weights, _ in written_shapes[len(sources):]:
+        if (knots, weights) not in source_knots_weights:
+            return ["offset: a written spline has knots %s and weights %s, no source spline has them"
+                    % (knots[:8], weights[:8])]
+    want, got = collections.Counter(written_shapes), collections.Counter()
+    for (kind, _, _, _, shape), count in ours(json_lines(quadrel(cli, "entities", written).stdout))[""].items():
+        if kind == "SPLINE":
+            got[shape] += count
+    missing, extra = want - got, got - want
+    if missing or extra:
+        return ["offset: ezdxf has splines %s, quadrel %s" % (list(missing)[:2], list(extra)[:2])]
+    return []
+
+
 def check_drawing(cli, path, colours, work):
     doc, strict = read_any(path)
     info = quadrel(cli, "info", path)
@@ -199,6 +240,7 @@ def check_drawing(cli, path, colours, work):
     problems = differences(theirs(doc, render_context(doc, colours), raw), ours(lines))
     if strict:
         problems += check_binary(cli, doc, work)
+        problems += check_written_splines(cli, doc, path, work)
     return problems
 
 

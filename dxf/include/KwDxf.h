@@ -323,7 +323,7 @@ protected:
     // ---- Creation of single entities (CreateEntities.cpp), history walks (History.cpp) ----
     // One exact copy, as CopyEntityRecords makes them (HistoryRestore.cpp).
     static std::unique_ptr<Entity> CopyEntityRecord(const Entity& source);
-    int InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
+    int InitEntitiesCommon(GroupRecord& common, int color, std::string_view handle, const char* name,
                            const char* layer);
     // The one shape of every creator below: a new entity with its common groups and a kind record of
     // the template holding exactly these groups, appended to list. Each creator then takes the box its
@@ -812,8 +812,20 @@ protected:
     EntityCursor m_blocks;
     kw::PtrList<kw::dxf::BlockStackEntry> m_listBlockStack;
 
-    std::uint32_t m_entityNumber = 0;  // last identifier given to an entity
-    std::uint32_t m_handleCounter = 0; // last number used for the handle of a created entity
+    std::uint32_t m_entityNumber = 0; // last identifier given to an entity
+    // The last handle given to a created entity (Handles.cpp), and where they started: the largest
+    // handle of the drawing and below its $HANDSEED when the first was asked for (known from then).
+    std::uint64_t m_handleCounter = 0;
+    std::uint64_t m_handleBase = 0;
+    bool m_handleBaseKnown = false;
+    // The handle for the next created entity, above every handle of the drawing and its $HANDSEED;
+    // empty in a drawing without handles.
+    std::string NewHandle();
+    // The largest handle any record of the drawing holds (0 for none).
+    std::uint64_t LargestHandle() const;
+    // The $HANDSEED a save writes in place of the one read: above every handle written, where created
+    // entities reached the one read; empty when the one read stays.
+    std::string SavedHandleSeed() const;
 
     // Drawing extents: minimum X, Y, Z, maximum X, Y, Z.
     double m_extents[6];

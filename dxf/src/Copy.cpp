@@ -157,13 +157,12 @@ SplinePoints MoveSplinePoints(const GroupRecord& source, GroupRecord& copy, cons
 std::unique_ptr<Entity> CKwDxf::NewCopyRecord(const Entity& source, bool newId) {
     std::unique_ptr<Entity> copy = NewEntity();
     copy->m_id = newId ? ++m_entityNumber : source.m_id;
-    ++m_handleCounter;
     int color = 0;
     if (source.m_common.IsPresent(kCommonColor))
         color = TextToInteger(source.m_common.Value(kCommonColor));
     std::string name(source.Name());
     std::string layer(source.m_common.Value(kCommonLayer));
-    InitEntitiesCommon(copy->m_common, color, m_handleCounter, name.c_str(), layer.c_str());
+    InitEntitiesCommon(copy->m_common, color, NewHandle(), name.c_str(), layer.c_str());
     copy->m_kind = source.m_kind.Clone();
     return copy;
 }

@@ -2,6 +2,7 @@
 // so that a created entity is queried, saved and deleted like one read from a file. Every creator has
 // one shape: the groups of its kind record as a table, then the box its kind's extents rule gives.
 #include "KwDxf.h"
+#include "RecordGroups.h"
 #include "Records.h"
 
 #include "CreateRecordTexts.h"
@@ -33,11 +34,12 @@ void AppendRecord(std::vector<GroupRecord>& records, const GroupTemplate& kind,
 
 } // namespace
 
-int CKwDxf::InitEntitiesCommon(GroupRecord& common, int color, unsigned int handle, const char* name,
+int CKwDxf::InitEntitiesCommon(GroupRecord& common, int color, std::string_view handle, const char* name,
                                const char* layer) {
     RecordTexts texts;
     texts.Set(kCommonName, TextOrEmpty(name));
-    texts.Set(kCommonHandle, FormatInteger(handle));
+    if (!handle.empty())
+        texts.Set(kCommonHandle, std::string(handle));
     texts.SetCode(kCommon, 100, "AcDbEntity");
     texts.Set(kCommonLayer, TextOrEmpty(layer));
     if (color >= 0)
@@ -50,8 +52,7 @@ Entity& CKwDxf::AppendCreatedEntity(EntityList& list, unsigned long id, const ch
                                     const char* layer, const GroupTemplate& kind,
                                     std::initializer_list<CodeText> texts) {
     std::unique_ptr<Entity> entity = NewEntity();
-    ++m_handleCounter;
-    InitEntitiesCommon(entity->m_common, color, m_handleCounter, name, layer);
+    InitEntitiesCommon(entity->m_common, color, NewHandle(), name, layer);
     entity->m_id = static_cast<std::uint32_t>(id);
     entity->m_kind = GroupRecord(kind);
     RecordTexts(kind, texts).AssignTo(entity->m_kind, *m_storage);
@@ -173,6 +174,22 @@ int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree,
     knotRecords.reserve(static_cast<std::size_t>(knotCount));
     for (int i = 0; i < knotCount; ++i)
         AppendRecord(knotRecords, kSplineKnot, {{40, FormatSplineReal(knots[i])}}, *m_storage);
+    // A rational spline has one weight per control point, written as one block after the knots and
+    // kept with the last knot, as a read spline keeps such a block; other splines have none (their
+    // weights are all one, whatever the caller gave).
+    constexpr int kRationalFlag = 4;
+    if (knotCount > 0 && controlCount > 0 && (flags & kRationalFlag) != 0) {
+        std::vector<RecordGroup> groups = RecordGroupsOf(knotRecords.back());
+        for (int i = 0; i < controlCount; ++i) {
+            // The weights come as long as the knots (one per control point, the rest unused).
+            const double weight = weights && i < knotCount ? weights[i] : 1.0;
+            if (i == 0)
+                groups.push_back({layout::kSlot, kSplineKnot.FindSlot(41), 41, FormatSplineReal(weight)});
+            else
+                groups.push_back({layout::kExtra, -1, 41, FormatSplineReal(weight)});
+        }
+        RebuildRecord(knotRecords.back(), *m_storage, groups);
+    }
     std::vector<GroupRecord>& controlRecords = entity.m_kind.Children(kControlList);
     controlRecords.reserve(static_cast<std::size_t>(controlCount));
     for (int i = 0; i < controlCount; ++i)

@@ -144,6 +144,5 @@ int CKwDxf::ReadEntities(EntityList& target, LineReader& file) {
             break;
     }
     m_entityNumber = number;
-    m_handleCounter = number + 10000;
     return 0;
 }

@@ -37,6 +37,8 @@ int CKwDxf::ClearDataAll() {
     RemoveListEntities(m_listEntities);
     RemoveListObjects(m_listObjects);
     m_otherSections.clear();
+    m_handleCounter = m_handleBase = 0;
+    m_handleBaseKnown = false;
     m_listBlockStack.RemoveAll();
     RemoveListEntities(m_listHistoryOld);
     RemoveListEntities(m_listHistoryNew);

@@ -93,7 +93,6 @@ int CKwDxf::ReadSection(LineReader& file, int& status) {
                 m_listEntities.AddTail(std::move(entity));
             }
             m_entityNumber += before;
-            m_handleCounter = m_entityNumber + 10000;
         }
         m_entitiesSectionRead = true;
         m_extentsWhileReading = false;

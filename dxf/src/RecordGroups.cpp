@@ -84,7 +84,9 @@ void RebuildRecord(GroupRecord& record, TextStorage& storage, const std::vector<
                             [](const SlotText& a, const SlotText& b) { return a.slot == b.slot; }),
                 texts.end());
     const unsigned char* laidOut = nullptr;
-    if (record.Layout()) {
+    const bool extras = std::any_of(groups.begin(), groups.end(),
+                                    [](const RecordGroup& group) { return group.tag == layout::kExtra; });
+    if (record.Layout() || extras) {
         std::vector<unsigned char> items(sizeof(std::uint32_t), 0);
         for (const RecordGroup& group : groups) {
             if (group.tag == layout::kExtra)

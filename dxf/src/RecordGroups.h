@@ -27,8 +27,9 @@ struct RecordGroup {
 // name placed as the writer places it; without one, the present slots in slot order.
 std::vector<RecordGroup> RecordGroupsOf(const GroupRecord& record);
 
-// Sets the record to these groups (as RecordGroupsOf gave them, some changed or left out): the slots
-// that are left keep their texts, and a record that had a layout gets one of this order.
+// Sets the record to these groups (as RecordGroupsOf gave them, some changed or left out, or groups
+// without a slot added): the slots that are left keep their texts, and a record that had a layout or
+// now holds groups without a slot gets one of this order.
 void RebuildRecord(GroupRecord& record, TextStorage& storage, const std::vector<RecordGroup>& groups);
 
 // A handle's number; false for a text that is none, and for the null handle 0.

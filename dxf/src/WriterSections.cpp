@@ -1,5 +1,6 @@
 // Saving a drawing: the file, the section order and the pairs of HEADER, CLASSES, TABLES, BLOCKS and
-// OBJECTS. Every stored text is written as it was read; nothing is computed here.
+// OBJECTS. Every stored text is written as it was read; only $HANDSEED is raised above the handles of
+// created entities that reached it (Handles.cpp).
 #include "KwDxf.h"
 #include "Records.h"
 
@@ -93,14 +94,18 @@ int CKwDxf::WriteCommonFormat(CKwDxfOutput& file, const GroupRecord& record) {
 int CKwDxf::WriteHeader(CKwDxfOutput& file, const kw::PtrList<kw::dxf::HeaderRecord>& list) {
     WriteStartSection(file);
     WriteGroupValue(file, kNameCode, "HEADER");
+    const std::string seed = SavedHandleSeed();
     for (const auto& variable : list) {
         if (!variable->present)
             continue;
         if (variable->named)
             WriteGroupValue(file, kVariableCode, variable->name);
+        const bool raised = !seed.empty() && variable->named && variable->name == "$HANDSEED";
         for (std::size_t group = 0; group < variable->values.size() && group < variable->codes.size();
              ++group)
-            WriteGroupValue(file, variable->codes[group], variable->values[group]);
+            WriteGroupValue(file, variable->codes[group],
+                            raised && group == 0 ? std::string_view(seed)
+                                                 : std::string_view(variable->values[group]));
     }
     WriteEndSection(file);
     return 0;

@@ -53,13 +53,14 @@ TEST(ModifyCopy, LineMovesBothEndsAndWidensItsBox) {
 
 TEST(ModifyCopy, HistoryCopyKeepsTheIdentifierButUsesUpAHandle) {
     Copied c;
-    ASSERT_NO_FATAL_FAILURE(CopyOne(c, dxf_text::Line(0, 0, 1, 0), 0, 0, 0, false));
+    ASSERT_NO_FATAL_FAILURE(
+        CopyOne(c, dxf_text::Line(0, 0, 1, 0, dxf_text::Groups({{5, "FF"}})), 0, 0, 0, false));
     ASSERT_NE(c.copy, nullptr);
     EXPECT_EQ(c.copy->m_id, c.source->m_id);
-    EXPECT_EQ(Text(c.copy->m_common, 5), "10002");
+    EXPECT_EQ(Text(c.copy->m_common, 5), "100");
     EXPECT_EQ(c.drawing.EntityNumber(), 1u);
     c.drawing.AddLine(c.drawing.Entities(), 2, 0, 0, 0, 1, 1, 0, 1, nullptr);
-    EXPECT_EQ(Text(c.drawing.Entities().GetTail()->m_common, 5), "10003");
+    EXPECT_EQ(Text(c.drawing.Entities().GetTail()->m_common, 5), "101");
 }
 
 TEST(ModifyCopy, NewIdentifierTakesTheRunningNumber) {
@@ -94,7 +95,7 @@ TEST(ModifyCopy, KindsThatAreNotCopiedLeaveNothing) {
         Copied c;
         ASSERT_NO_FATAL_FAILURE(CopyOne(c, entity, 1, 1, 0));
         EXPECT_EQ(c.copy, nullptr) << entity;
-        EXPECT_EQ(c.drawing.HandleCounter(), 10001u) << entity;
+        EXPECT_EQ(c.drawing.HandleCounter(), 0u) << entity; // no handle given
     }
 }
 

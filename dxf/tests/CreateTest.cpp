@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,12 +16,15 @@ using kw::dxf::Entity;
 
 namespace {
 
-// A drawing whose ENTITIES section numbered 25 entities, so the running number is 25 and the
-// handle counter 10025.
+// A drawing whose ENTITIES section numbered 25 entities, so the running number is 25, with handles 1
+// to 19 (hexadecimal), so that a created entity's handle is 1A.
 std::string TwentyFiveLines() {
     std::string entities;
-    for (int i = 0; i < 25; ++i)
-        entities += dxf_text::Line(i, 0, i, 1);
+    char handle[8];
+    for (int i = 0; i < 25; ++i) {
+        std::snprintf(handle, sizeof handle, "%X", i + 1);
+        entities += dxf_text::Line(i, 0, i, 1, dxf_text::Groups({{5, handle}}));
+    }
     return dxf_text::EntitiesSection(entities);
 }
 
@@ -42,7 +46,7 @@ TEST(CreateData, LineAfterReadingTakesTheNextNumberAndHandle) {
     Entity* line = drawing.EntityRecords().GetTail();
     EXPECT_EQ(line->m_id, 26u);
     EXPECT_EQ(Text(line->m_common, 0), "LINE");
-    EXPECT_EQ(Text(line->m_common, 5), "10026");
+    EXPECT_EQ(Text(line->m_common, 5), "1A"); // after the largest handle read, 19
     EXPECT_EQ(Text(line->m_common, 100), "AcDbEntity");
     EXPECT_EQ(Text(line->m_common, 8), "");
     EXPECT_EQ(Text(line->m_common, 62), "3");
@@ -74,9 +78,9 @@ TEST(CreateData, IdentifierAndHandleSequences) {
         Entity* entity = drawing.Entities().GetPrev(position);
         seen.insert(seen.begin(), {entity->m_id, Text(entity->m_common, 5)});
     }
-    // The history copy of the third entity took handle 10029, so the fourth gets 10030.
+    // The history copy of the third entity took handle 1D, so the fourth gets 1E.
     std::vector<std::pair<unsigned long, std::string>> expected = {
-        {100, "10026"}, {26, "10027"}, {27, "10028"}, {28, "10030"}};
+        {100, "1A"}, {26, "1B"}, {27, "1C"}, {28, "1E"}};
     EXPECT_EQ(seen, expected);
     // The last CreateData cleared the history lists again.
     EXPECT_TRUE(drawing.HistoryNewIds().empty());
@@ -89,8 +93,8 @@ TEST(CreateData, RecordedHistoryCopyKeepsTheIdentifierWithAHandleOfItsOwn) {
     ASSERT_EQ(drawing.HistoryNewEntities().GetCount(), 1u);
     Entity* copy = drawing.HistoryNewEntities().GetHead();
     EXPECT_EQ(copy->m_id, 26u);
-    EXPECT_EQ(Text(copy->m_common, 5), "10027");
-    EXPECT_EQ(Text(drawing.EntityRecords().GetTail()->m_common, 5), "10026");
+    EXPECT_EQ(Text(copy->m_common, 5), "1B");
+    EXPECT_EQ(Text(drawing.EntityRecords().GetTail()->m_common, 5), "1A");
     EXPECT_EQ(drawing.HistoryNewIds(), std::vector<unsigned long>{26});
 }
 
@@ -162,6 +166,45 @@ TEST(CreateData, SplineTextsAndLostWeights) {
     EXPECT_EQ(values.count, 6u);
     for (int i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ(values.a[4][i], 1.0) << i;
+}
+
+// A rational spline (flag 4) has one weight per control point, written as a block after the knots;
+// another spline has none.
+TEST(CreateData, OnlyARationalSplineWritesItsWeightsOnePerControlPoint) {
+    const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+    const std::vector<double> weights = {1, 0.5, 1, 7, 7, 7}; // as long as the knots; three are used
+    for (int flags : {12, 8}) {
+        SCOPED_TRACE(flags);
+        EditDrawing drawing;
+        ASSERT_EQ(Create(drawing, 8, 1, 0,
+                         {{static_cast<double>(flags)},
+                          {2},
+                          {6},
+                          knots,
+                          weights,
+                          {3},
+                          {0, 1, 2},
+                          {0, 1, 0},
+                          {0, 0, 0},
+                          {0},
+                          {},
+                          {},
+                          {}}),
+                  0);
+        const std::filesystem::path path = kwtest::FreshTestDirectory() / "spline.dxf";
+        ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
+        // The codes of the knots, weights and control points in the order they were written.
+        std::ifstream in(path);
+        std::string code, value, order;
+        while (std::getline(in, code) && std::getline(in, value))
+            if (int number = std::stoi(code); number == 40 || number == 41 || number == 10)
+                order += std::to_string(number) + " ";
+        EXPECT_EQ(order,
+                  flags == 12 ? "40 40 40 40 40 40 41 41 41 10 10 10 " : "40 40 40 40 40 40 10 10 10 ");
+        edit_test::Values values = drawing.Query(drawing.EntityRecords().GetTail());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(values.a[4][i], flags == 12 ? weights[static_cast<std::size_t>(i)] : 1.0) << i;
+    }
 }
 
 TEST(CreateData, ArcCircleEllipseRayInsertTexts) {
@@ -245,11 +288,11 @@ TEST(CreateData, SavedTextsOfCreatedEntities) {
     const std::filesystem::path path = kwtest::FreshTestDirectory() / "created.dxf";
     ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
     const std::string saved = kwtest::ReadFile(path);
-    const std::string line =
-        "  0\r\nLINE\r\n  5\r\n1\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
-        " 10\r\n1.5000000\r\n 20\r\n-2.0000000\r\n 30\r\n0.0000000\r\n"
-        " 11\r\n10.2500000\r\n 21\r\n3.0000000\r\n 31\r\n0.0000000\r\n";
-    const std::string polyline = "  0\r\nLWPOLYLINE\r\n  5\r\n2\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n"
+    // A drawing without handles gets entities without handles.
+    const std::string line = "  0\r\nLINE\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
+                             " 10\r\n1.5000000\r\n 20\r\n-2.0000000\r\n 30\r\n0.0000000\r\n"
+                             " 11\r\n10.2500000\r\n 21\r\n3.0000000\r\n 31\r\n0.0000000\r\n";
+    const std::string polyline = "  0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n"
                                  "100\r\nAcDbPolyline\r\n 90\r\n2\r\n 70\r\n0\r\n"
                                  " 10\r\n0.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.0000000\r\n"
                                  " 10\r\n1.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.5000000\r\n";

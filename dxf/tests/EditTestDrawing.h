@@ -70,7 +70,7 @@ public:
     EntityList& HistoryNewEntities() { return m_listHistoryNew; }
     // The last identifier given to an entity, and the last number used for a created handle.
     std::uint32_t EntityNumber() const { return m_entityNumber; }
-    std::uint32_t HandleCounter() const { return m_handleCounter; }
+    std::uint64_t HandleCounter() const { return m_handleCounter; }
     // The drawing's extents as kept: minimum x, y, z, maximum x, y, z (DBL_MAX while none).
     std::array<double, 6> Extents() const {
         std::array<double, 6> extents;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 using edit_test::EditDrawing;
 using edit_test::Text;
@@ -251,16 +252,20 @@ TEST(ModifyExplode, SplineInsideABlockIsMovedByTheInsertionPoint) {
 TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(
-                  dxf_text::Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}}))),
+                  dxf_text::Spline(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {10, 20}, {20, 20}, {30, 0}},
+                                   dxf_text::Groups({{5, "FF"}})))),
               0);
     drawing.SelectAll();
     drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
     ASSERT_GT(edit_test::QueryEntities(drawing).size(), 1u);
     unsigned long expectedId = 2;
-    unsigned int expectedHandle = 10002; // the history copy of every piece uses up the next handle
+    // After the drawing's largest handle, FF; the history copy of every piece uses up the next one.
+    unsigned int expectedHandle = 0x100;
     for (const auto& entity : drawing.EntityRecords()) {
         EXPECT_EQ(entity->m_id, expectedId++);
-        EXPECT_EQ(Text(entity->m_common, 5), std::to_string(expectedHandle));
+        std::ostringstream hex;
+        hex << std::hex << std::uppercase << expectedHandle;
+        EXPECT_EQ(Text(entity->m_common, 5), hex.str());
         expectedHandle += 2;
     }
     EXPECT_EQ(drawing.HistoryNewIds().size(), edit_test::QueryEntities(drawing).size());
