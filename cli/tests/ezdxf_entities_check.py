@@ -193,25 +193,26 @@ def check_written_splines(cli, doc, path, work):
         written_doc = ezdxf.readfile(written)
     except Exception as error:
         return ["offset: ezdxf cannot read the offset drawing: %s" % error]
-    def shapes(drawing):
-        found = []
-        for entity in drawing.modelspace():
-            if entity.dxftype() == "SPLINE":
-                controls = [(point[0], point[1]) for point in entity.control_points]
-                found.append(spline_shape(list(entity.knots), list(entity.weights) or [1.0] * len(controls),
-                                          controls))
-        return found
-    sources, written_shapes = shapes(doc), shapes(written_doc)
-    # The copies follow the drawing's own entities.
+
+    def shape(entity):
+        controls = [(point[0], point[1]) for point in entity.control_points]
+        return spline_shape(list(entity.knots), list(entity.weights) or [1.0] * len(controls), controls)
+    # The splines offset wrote: those of the model space whose handle the source does not hold.
+    sources = [shape(entity) for entity in doc.modelspace() if entity.dxftype() == "SPLINE"]
+    source_handles = {entity.dxf.handle for entity in doc.modelspace()}
+    want = collections.Counter(shape(entity) for entity in written_doc.modelspace()
+                               if entity.dxftype() == "SPLINE" and entity.dxf.handle not in source_handles)
     source_knots_weights = {(knots, weights) for knots, weights, _ in sources}
-    for knots, weights, _ in written_shapes[len(sources):]:
+    for knots, weights, _ in want:
         if (knots, weights) not in source_knots_weights:
             return ["offset: a written spline has knots %s and weights %s, no source spline has them"
                     % (knots[:8], weights[:8])]
-    want, got = collections.Counter(written_shapes), collections.Counter()
-    for (kind, _, _, _, shape), count in ours(json_lines(quadrel(cli, "entities", written).stdout))[""].items():
+    created = set(json.loads(offset.stdout)["created"])
+    lines = [line for line in json_lines(quadrel(cli, "entities", written).stdout) if line["id"] in created]
+    got = collections.Counter()
+    for (kind, _, _, _, spline), count in ours(lines)[""].items():
         if kind == "SPLINE":
-            got[shape] += count
+            got[spline] += count
     missing, extra = want - got, got - want
     if missing or extra:
         return ["offset: ezdxf has splines %s, quadrel %s" % (list(missing)[:2], list(extra)[:2])]
