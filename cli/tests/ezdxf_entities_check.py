@@ -198,7 +198,8 @@ def check_written_splines(cli, doc, path, work):
         controls = [(point[0], point[1]) for point in entity.control_points]
         return spline_shape(list(entity.knots), list(entity.weights) or [1.0] * len(controls), controls)
     # The splines offset wrote: those of the model space whose handle the source does not hold.
-    sources = [shape(entity) for entity in doc.modelspace() if entity.dxftype() == "SPLINE"]
+    # Offset takes the entities of every layout; its copies go to the model space.
+    sources = [shape(entity) for layout in doc.layouts for entity in layout if entity.dxftype() == "SPLINE"]
     source_handles = {entity.dxf.handle for entity in doc.modelspace()}
     want = collections.Counter(shape(entity) for entity in written_doc.modelspace()
                                if entity.dxftype() == "SPLINE" and entity.dxf.handle not in source_handles)
