@@ -438,6 +438,12 @@ NORMAL_PARAM GetChordSegment(double x1, double y1, double x2, double y2, double 
     return segment;
 }
 
+bool IsOnePoint(double x1, double y1, double x2, double y2) {
+    constexpr double kRounding = 1e-12;
+    const double size = std::max({1.0, std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+    return std::fabs(x2 - x1) <= kRounding * size && std::fabs(y2 - y1) <= kRounding * size;
+}
+
 SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag,
                                 bool& pathClosed) {
     SegmentPath segments;
@@ -453,13 +459,13 @@ SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, boo
             walk.push_back({v.x, v.y, std::isfinite(v.bulge) ? v.bulge : 0.0});
     if (walk.size() < 2)
         return segments;
-    pathClosed = closedFlag || (walk.front().x == walk.back().x && walk.front().y == walk.back().y);
+    pathClosed = closedFlag || IsOnePoint(walk.front().x, walk.front().y, walk.back().x, walk.back().y);
     if (closedFlag)
         walk.push_back({walk.front().x, walk.front().y, 0.0});
     segments.reserve(walk.size());
     for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
-        // A segment of zero length has no direction to offset along, so it adds nothing to the path.
-        if (walk[i].x == walk[i + 1].x && walk[i].y == walk[i + 1].y)
+        // A segment without length has no direction to offset along, so it adds nothing to the path.
+        if (IsOnePoint(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y))
             continue;
         segments.push_back(
             GetChordSegment(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y, walk[i].bulge));

@@ -2,9 +2,10 @@
 // splines offset at two distances toward a pick point on either side of the first of them. The
 // offsets end, the sources stay, every created value is finite, and the fingerprint of what is
 // created (pieces, |area|, length, extents) is the one recorded in data/offset_corpus_fingerprints.tsv.
-// Each case runs again with the lines and polylines reversed, which must give the fingerprint of the
-// same drawing with them created again unreversed, but for the drawings
-// data/offset_corpus_reversed_differences.tsv lists. helpers/Fingerprint.h says how to
+// Each case runs again with the lines and polylines created again (last in the drawing, their values
+// rounded by the creation), which must give the fingerprint of the drawing as read, and with them
+// reversed, which must give that of the drawing with them created again unreversed, but for the
+// drawings data/offset_corpus_reversed_differences.tsv lists. helpers/Fingerprint.h says how to
 // record the fingerprints again after a deliberate change of the offset.
 #include "EditTestDrawing.h"
 #include "helpers/Fingerprint.h"
@@ -116,6 +117,8 @@ TEST(OffsetCorpus, EveryDrawingOffsetsToBothSidesAsRecordedAndTheSameReversed) {
                 std::snprintf(name, sizeof name, "distance %g pick %s", distance, side > 0 ? "+" : "-");
                 found[drawingName + "\t" + name] = forward;
                 found[drawingName + "\treversed " + name] = backward;
+                EXPECT_EQ(fingerprint::Difference(again[0], forward, kTolerance), "")
+                    << drawingName << " created again, " << name;
                 const std::string difference = fingerprint::Difference(backward, again[0], kTolerance);
                 if (!difference.empty() && reversedDiffer.insert(drawingName).second)
                     reversedDifferences[drawingName] = std::string(name) + ":" + difference;

@@ -169,11 +169,29 @@ TEST(OffsetPolyline, OpenPathEndsAtTheTravelEndOfItsLastSegment) {
     ExpectVertices(result[0], {{0, 1, 0}, {9, 1, 0}, {9, 10, 0}});
 }
 
+// Vertices that coincide, or differ only by the rounding of their coordinates (a drawing that
+// stores them rounded otherwise has them equal), are one vertex; an open path whose last vertex is
+// its first is closed.
 TEST(OffsetPolyline, CoincidentVerticesAreSkipped) {
-    const Vertices square = {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
-    const auto result = Offset(square, true, 1.0, 20.0, 5.0);
-    ASSERT_EQ(result.size(), 1u);
-    ExpectVertices(result[0], {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}});
+    const double off = 1e-13;
+    const struct {
+        const char* what;
+        Vertices square;
+        bool closed;
+    } cases[] = {
+        {"equal", {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, true},
+        {"rounded",
+         {{0, 0, 0}, {10, 0, 0}, {10 + off, off, 0}, {10, 10, 0}, {0, 10, 0}, {off, -off, 0}},
+         true},
+        {"open, back at the start", {{off, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, off, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = Offset(c.square, c.closed, 1.0, 20.0, 5.0);
+        ASSERT_EQ(result.size(), 1u);
+        EXPECT_TRUE(result[0].closed);
+        ExpectVertices(result[0], {{-1, -1, 0}, {11, -1, 0}, {11, 11, 0}, {-1, 11, 0}});
+    }
 }
 
 // An L of legs 10 long and 2 wide, offset inward by 1.2: the shifted sides of each leg overrun each

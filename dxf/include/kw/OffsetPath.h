@@ -73,8 +73,14 @@ int ModifyOffset_GetDirection_ARC(double& direction, double centerX, double cent
 // the counter-clockwise sweep from A to B (B > A), or a straight segment for bulge 0.
 NORMAL_PARAM GetChordSegment(double x1, double y1, double x2, double y2, double bulge);
 
+// True when two points differ by no more than the rounding of their coordinates (1e-12 of them, a
+// few thousand units in the last place): a line between them has no direction to offset along,
+// and a path that ends there is back at its start. Drawings that store coordinates rounded
+// otherwise give the same offset.
+bool IsOnePoint(double x1, double y1, double x2, double y2);
+
 // The segment records of a polyline. closedFlag is the polyline's closed flag; pathClosed tells
-// whether the path is closed for joining (the flag, or first and last vertex equal).
+// whether the path is closed for joining (the flag, or first and last vertex one point).
 SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag,
                                 bool& pathClosed);
 
