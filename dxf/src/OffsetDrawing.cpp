@@ -108,7 +108,8 @@ int CKwDxf::ModifyOffset_LINE(Entity* entity, double distance, double pickX, dou
     const double dy = a[V::kEndY][0] - a[V::kStartY][0];
     const double length = std::sqrt(dx * dx + dy * dy);
     // A line without length has no side to move to.
-    if (!(length > 0.0) || kw::offset::IsOnePoint(a[0][0], a[1][0], a[3][0], a[4][0]))
+    if (!(length > 0.0) ||
+        kw::offset::IsOnePoint(a[V::kStartX][0], a[V::kStartY][0], a[V::kEndX][0], a[V::kEndY][0]))
         return 0;
     const double moveX = d * dy / length;
     const double moveY = -d * dx / length;
