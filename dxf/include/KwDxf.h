@@ -579,7 +579,7 @@ protected:
     // -1 for fewer than 2 vertices, else 0.
     int ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY);
     // Creates one LWPOLYLINE of an offset piece and copies it into history-new.
-    int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color);
+    int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color, const char* layer);
     // The entity's values: thirteen arrays of their laid-out lengths (at least one entry each).
     bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[kw::kValueArrays]);
 

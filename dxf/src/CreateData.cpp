@@ -41,39 +41,39 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
     // The colour travels as the caller gave it: a negative number (passed through the unsigned
     // parameter) means "no colour group".
     int colorNumber = static_cast<int>(color);
-    char emptyLayer[] = "";
+    // The values carry no layer: the entity goes on layer "0", the layer every drawing has (an empty
+    // layer name is refused by other programs).
+    char layer[] = "0";
     int result = 0;
     switch (type) {
     case kw::dxf::kTypeLine: {
         using V = kw::LineValues;
         result = AddLine(m_listEntities, id, first(V::kStartX), first(V::kStartY), first(V::kStartZ),
-                         first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, emptyLayer);
+                         first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeArc: {
         using V = kw::ArcValues;
-        result =
-            AddArc(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
-                   first(V::kRadius), first(V::kStartAngle), first(V::kEndAngle), colorNumber, emptyLayer);
+        result = AddArc(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
+                        first(V::kRadius), first(V::kStartAngle), first(V::kEndAngle), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeCircle: {
         using V = kw::ArcValues;
         result = AddCircle(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
-                           first(V::kRadius), colorNumber, emptyLayer);
+                           first(V::kRadius), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypePoint: {
         using V = kw::PointValues;
-        result =
-            AddPoint(m_listEntities, id, first(V::kX), first(V::kY), first(V::kZ), colorNumber, emptyLayer);
+        result = AddPoint(m_listEntities, id, first(V::kX), first(V::kY), first(V::kZ), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeEllipse: {
         using V = kw::EllipseValues;
         result = AddEllipse(m_listEntities, id, first(V::kCentreX), first(V::kCentreY), first(V::kCentreZ),
                             first(V::kMajorX), first(V::kMajorY), first(V::kMajorZ), first(V::kRatio),
-                            first(V::kStartParameter), first(V::kEndParameter), colorNumber, emptyLayer);
+                            first(V::kStartParameter), first(V::kEndParameter), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeLWPolyLine:
@@ -82,7 +82,7 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
         result = AddLWPolyLine(
             m_listEntities, id, a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge], TruncatedInteger(a[V::kFlags]),
             CountWithArrays(a[V::kVertexCount], {a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge]}), colorNumber,
-            emptyLayer);
+            layer);
         break;
     }
     case kw::dxf::kTypeSpline: {
@@ -93,19 +93,19 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
             CountWithArrays(a[V::kControlCount], {a[V::kControlX], a[V::kControlY], a[V::kControlZ]}),
             a[V::kControlX], a[V::kControlY], a[V::kControlZ],
             CountWithArrays(a[V::kFitCount], {a[V::kFitX], a[V::kFitY], a[V::kFitZ]}), a[V::kFitX],
-            a[V::kFitY], a[V::kFitZ], colorNumber, emptyLayer);
+            a[V::kFitY], a[V::kFitZ], colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeRay: {
         using V = kw::LineValues;
         result = AddRay(m_listEntities, id, first(V::kStartX), first(V::kStartY), first(V::kStartZ),
-                        first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, emptyLayer);
+                        first(V::kEndX), first(V::kEndY), first(V::kEndZ), colorNumber, layer);
         break;
     }
     case kw::dxf::kTypeInsert: {
         using V = kw::InsertValues;
         result = AddInsert(m_listEntities, id, first(V::kX), first(V::kY), first(V::kZ),
-                           texts ? texts[0] : nullptr, colorNumber, emptyLayer);
+                           texts ? texts[0] : nullptr, colorNumber, layer);
         break;
     }
     default:

@@ -92,4 +92,15 @@ double RealOfCode(const GroupRecord& record, int code, int occurrence) {
     return slot < 0 ? 0 : record.RealValue(slot);
 }
 
+int InheritedColor(const Entity& source) {
+    return source.m_common.IsPresent(kCommonColor) ? TextToInteger(source.m_common.Value(kCommonColor)) : 0;
+}
+
+std::string InheritedLayer(const Entity& source) {
+    std::string_view layer;
+    if (!source.m_common.FindValue(kCommonLayer, layer) || layer.empty())
+        return "0";
+    return std::string(layer);
+}
+
 } // namespace kw::dxf::create

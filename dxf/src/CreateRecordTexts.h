@@ -60,4 +60,9 @@ int TruncatedInteger(double value);
 // The number of a slot with the standard library's atof meaning, 0 when the slot is absent.
 double RealOfCode(const GroupRecord& record, int code, int occurrence = 0);
 
+// What an entity made from another (its offset, the pieces it explodes into) takes from it: its colour
+// number, 0 when it has none, and its layer, "0" (the layer every drawing has) when it names none.
+int InheritedColor(const Entity& source);
+std::string InheritedLayer(const Entity& source);
+
 } // namespace kw::dxf::create

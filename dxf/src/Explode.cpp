@@ -13,15 +13,12 @@
 using namespace kw::dxf;
 using kw::PolylineValues;
 using kw::SplineValues;
+using kw::dxf::create::InheritedColor;
+using kw::dxf::create::InheritedLayer;
 using kw::dxf::create::RealOfCode;
 using kw::dxf::create::TruncatedInteger;
 
 namespace {
-
-// The colour number a converted entity inherits: the source's, or 0 when it has none.
-int InheritedColor(const Entity& entity) {
-    return entity.m_common.IsPresent(kCommonColor) ? TextToInteger(entity.m_common.Value(kCommonColor)) : 0;
-}
 
 // A stated count (packed as a double) limited to what an array really holds.
 double LimitedCount(double stated, std::uint32_t held) {
@@ -197,7 +194,7 @@ int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, En
     double knotCount = LimitedCount(arrays[S::kKnotCount][0], layout.length[S::kKnots]);
     double controlCount = LimitedCount(arrays[S::kControlCount][0], layout.length[S::kControlX]);
     double fitCount = LimitedCount(arrays[S::kFitCount][0], layout.length[S::kFitX]);
-    std::string layer(entity->m_common.Value(kCommonLayer));
+    const std::string layer = InheritedLayer(*entity);
     NurbsToPolyLine(entities, historyNew, list(S::kFlags), list(S::kDegree), &knotCount, list(S::kKnots),
                     list(S::kWeights), &controlCount, list(S::kControlX), list(S::kControlY),
                     list(S::kControlZ), &fitCount, list(S::kFitX), list(S::kFitY), list(S::kFitZ),
@@ -223,7 +220,7 @@ int CKwDxf::ExplodePolylineValues(EntityList& entities, EntityList& historyNew, 
     }
     double flags = layout.length[P::kFlags] > 0 ? entityValues[layout.offset[P::kFlags]] : 0;
     int closed = TruncatedInteger(flags) & 1;
-    std::string layer(entity->m_common.Value(kCommonLayer));
+    const std::string layer = InheritedLayer(*entity);
     return PolyLineToLineArc(entities, historyNew, arrays[P::kX].data(), arrays[P::kY].data(),
                              arrays[P::kZ].data(), arrays[P::kBulge].data(), closed, static_cast<int>(count),
                              InheritedColor(*entity), layer.c_str());

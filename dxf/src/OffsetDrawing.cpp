@@ -14,13 +14,10 @@
 #include <vector>
 
 using namespace kw::dxf;
+using kw::dxf::create::InheritedColor;
+using kw::dxf::create::InheritedLayer;
 
 namespace {
-
-// The colour number the copy inherits: the source's, or 0 when it has none.
-int InheritedColor(const Entity& entity) {
-    return entity.m_common.IsPresent(kCommonColor) ? TextToInteger(entity.m_common.Value(kCommonColor)) : 0;
-}
 
 // Spikes sharper than this (degrees of turn at two vertices in a row) leave a control polygon.
 constexpr double kSpikeLimit = 170.0;
@@ -115,7 +112,7 @@ int CKwDxf::ModifyOffset_LINE(Entity* entity, double distance, double pickX, dou
     const double moveY = -d * dx / length;
     if (AddLine(m_listEntities, ++m_entityNumber, a[V::kStartX][0] + moveX, a[V::kStartY][0] + moveY,
                 a[V::kStartZ][0], a[V::kEndX][0] + moveX, a[V::kEndY][0] + moveY, a[V::kEndZ][0],
-                InheritedColor(*entity), "") == 0)
+                InheritedColor(*entity), InheritedLayer(*entity).c_str()) == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
@@ -135,12 +132,13 @@ int CKwDxf::ModifyOffset_ARC(Entity* entity, double distance, double pickX, doub
     if (!(newRadius > 0.0))
         return 0;
     const int color = InheritedColor(*entity);
-    const int created =
-        type == kTypeCircle
-            ? AddCircle(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0],
-                        a[V::kCentreZ][0], newRadius, color, "")
-            : AddArc(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0],
-                     a[V::kCentreZ][0], newRadius, a[V::kStartAngle][0], a[V::kEndAngle][0], color, "");
+    const std::string layer = InheritedLayer(*entity);
+    const int created = type == kTypeCircle
+                            ? AddCircle(m_listEntities, ++m_entityNumber, a[V::kCentreX][0],
+                                        a[V::kCentreY][0], a[V::kCentreZ][0], newRadius, color, layer.c_str())
+                            : AddArc(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0],
+                                     a[V::kCentreZ][0], newRadius, a[V::kStartAngle][0], a[V::kEndAngle][0],
+                                     color, layer.c_str());
     if (created == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
@@ -170,7 +168,7 @@ int CKwDxf::ModifyOffset_ELLIPSE(Entity* entity, double distance, double pickX, 
     if (AddEllipse(m_listEntities, ++m_entityNumber, a[V::kCentreX][0], a[V::kCentreY][0], a[V::kCentreZ][0],
                    newMajor * std::cos(angle), newMajor * std::sin(angle), a[V::kMajorZ][0],
                    newMinor / newMajor, a[V::kStartParameter][0], a[V::kEndParameter][0],
-                   InheritedColor(*entity), "") == 0)
+                   InheritedColor(*entity), InheritedLayer(*entity).c_str()) == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
@@ -212,7 +210,8 @@ int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, d
     double noFit = 0.0;
     if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount),
                   a[V::kKnots].data(), weights.data(), static_cast<int>(controlCount), x.data(), y.data(),
-                  z.data(), 0, &noFit, &noFit, &noFit, InheritedColor(*entity), "") == 0)
+                  z.data(), 0, &noFit, &noFit, &noFit, InheritedColor(*entity),
+                  InheritedLayer(*entity).c_str()) == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }
@@ -233,12 +232,14 @@ int CKwDxf::ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pic
     if (kw::offset::ModifyOffset_LWPOLYLINE2(vertices, closed, distance, pickX, pickY, pieces) != 0)
         return -1;
     const auto color = static_cast<unsigned int>(InheritedColor(*entity));
+    const std::string layer = InheritedLayer(*entity);
     for (const kw::offset::OffsetPolyline& piece : pieces)
-        SetLineToPolyLine(piece, color);
+        SetLineToPolyLine(piece, color, layer.c_str());
     return 0;
 }
 
-int CKwDxf::SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color) {
+int CKwDxf::SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color,
+                              const char* layer) {
     if (piece.vertices.empty())
         return 0;
     const std::size_t n = piece.vertices.size();
@@ -249,7 +250,7 @@ int CKwDxf::SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned 
         bulge[i] = piece.vertices[i].bulge;
     }
     if (AddLWPolyLine(m_listEntities, ++m_entityNumber, x.data(), y.data(), z.data(), bulge.data(),
-                      piece.closed ? 1 : 0, static_cast<int>(n), static_cast<int>(color), "") == 0)
+                      piece.closed ? 1 : 0, static_cast<int>(n), static_cast<int>(color), layer) == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }

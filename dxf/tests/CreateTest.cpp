@@ -48,7 +48,7 @@ TEST(CreateData, LineAfterReadingTakesTheNextNumberAndHandle) {
     EXPECT_EQ(Text(line->m_common, 0), "LINE");
     EXPECT_EQ(Text(line->m_common, 5), "1A"); // after the largest handle read, 19
     EXPECT_EQ(Text(line->m_common, 100), "AcDbEntity");
-    EXPECT_EQ(Text(line->m_common, 8), "");
+    EXPECT_EQ(Text(line->m_common, 8), "0"); // the values name no layer
     EXPECT_EQ(Text(line->m_common, 62), "3");
     EXPECT_EQ(Text(line->m_kind, 100), "AcDbLine");
     EXPECT_EQ(Text(line->m_kind, 10), "1.5000000");
@@ -289,10 +289,10 @@ TEST(CreateData, SavedTextsOfCreatedEntities) {
     ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
     const std::string saved = kwtest::ReadFile(path);
     // A drawing without handles gets entities without handles.
-    const std::string line = "  0\r\nLINE\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
+    const std::string line = "  0\r\nLINE\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n 62\r\n3\r\n100\r\nAcDbLine\r\n"
                              " 10\r\n1.5000000\r\n 20\r\n-2.0000000\r\n 30\r\n0.0000000\r\n"
                              " 11\r\n10.2500000\r\n 21\r\n3.0000000\r\n 31\r\n0.0000000\r\n";
-    const std::string polyline = "  0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\n\r\n"
+    const std::string polyline = "  0\r\nLWPOLYLINE\r\n100\r\nAcDbEntity\r\n  8\r\n0\r\n"
                                  "100\r\nAcDbPolyline\r\n 90\r\n2\r\n 70\r\n0\r\n"
                                  " 10\r\n0.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.0000000\r\n"
                                  " 10\r\n1.0000000\r\n 20\r\n0.0000000\r\n 42\r\n0.5000000\r\n";

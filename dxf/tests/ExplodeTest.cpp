@@ -38,6 +38,28 @@ TEST(ModifyExplode, ClosedPolylineBecomesFourLinesWithItsLayerAndColour) {
     EXPECT_EQ(drawing.HistoryOldTypes().at(0), kw::kTypeLWPolyLine);
 }
 
+// Pieces of a polyline or spline that names no layer go on layer "0", not on an empty layer name.
+TEST(ModifyExplode, PiecesOfASourceWithoutLayerGoOnLayerZero) {
+    auto withoutLayer = [](std::string entity) {
+        const std::size_t layer = entity.find("  8\n");
+        return entity.erase(layer, entity.find('\n', layer + 4) + 1 - layer);
+    };
+    const std::string sources[] = {
+        withoutLayer(dxf_text::LWPolyLine({{0, 0, 0}, {4, 0, 0}, {4, 3, 0.5}}, 0)),
+        withoutLayer(dxf_text::Spline(2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {5, 5}, {10, 0}})),
+    };
+    for (const std::string& source : sources) {
+        EditDrawing drawing;
+        ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(source)), 0);
+        drawing.SetDataSelected(1);
+        EXPECT_EQ(drawing.ModifyExplode(kSpline, kLine, kRadius, 0), 0);
+        const std::vector<Values> pieces = edit_test::QueryEntities(drawing);
+        ASSERT_FALSE(pieces.empty());
+        for (const Values& piece : pieces)
+            EXPECT_EQ(piece.layer, "0") << source;
+    }
+}
+
 TEST(ModifyExplode, BulgedSegmentsBecomeCounterClockwiseArcs) {
     EditDrawing drawing;
     ASSERT_EQ(drawing.OpenText(

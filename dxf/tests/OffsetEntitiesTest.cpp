@@ -129,6 +129,36 @@ TEST(OffsetEntities, HistoryNewHoldsEveryCopyOfTheCall) {
     EXPECT_TRUE(offset.drawing.HistoryOldIds().empty());
 }
 
+// A copy is made on its source's layer in its source's colour, whatever its kind; a source that names
+// no layer gives copies on layer "0" (an empty layer name is refused by other programs).
+TEST(OffsetEntities, CopiesTakeTheLayerAndColourOfTheirSource) {
+    const std::string walls = Groups({{8, "WALLS"}, {62, "5"}});
+    auto onWalls = [&](std::string entity) {
+        const std::size_t layer = entity.find("  8\n");
+        return entity.replace(layer, entity.find('\n', layer + 4) + 1 - layer, walls);
+    };
+    const std::vector<double> knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    const std::string sources[] = {
+        onWalls(Line(0, 0, 10, 0)),
+        onWalls(Circle(30, 0, 2)),
+        onWalls(Arc(50, 0, 2, 0, 90)),
+        onWalls(Ellipse(10, 0, 0.5)),
+        onWalls(Spline(3, knots, {{0, 20}, {10, 20}, {20, 20}, {30, 20}})),
+        onWalls(LWPolyLine({{50, 10, 0}, {60, 10, 0}, {60, 20, 0}}, 0)),
+    };
+    for (const std::string& source : sources) {
+        Offsetting offset(source, 1.0, 5.0, 100.0);
+        auto created = offset.Created(1);
+        ASSERT_EQ(created.size(), 1u) << source;
+        EXPECT_EQ(created[0].layer, "WALLS") << source;
+        EXPECT_EQ(created[0].color, 5u) << source;
+    }
+    Offsetting noLayer(Groups({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}}), 1.0, 5.0, 3.0);
+    auto created = noLayer.Created(1);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].layer, "0");
+}
+
 TEST(OffsetEntities, ResultsAndKindsThatStopTheWalk) {
     Offsetting zero(Line(0, 0, 10, 0), 0.0, 5.0, 3.0);
     EXPECT_EQ(zero.result, -1);
