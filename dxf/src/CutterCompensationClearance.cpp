@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace kw::offset {
 
@@ -60,20 +59,20 @@ double BoxDistanceSquared(const SegmentBox& a, const SegmentBox& b) {
     return dx * dx + dy * dy;
 }
 
-std::vector<SegmentBox> GetBoxes(const SegmentPath& path) {
-    std::vector<SegmentBox> boxes;
-    boxes.reserve(path.size());
-    for (const NORMAL_PARAM& segment : path)
-        boxes.push_back(GetSegmentBox(segment));
-    return boxes;
-}
-
 } // namespace
 
-ClearanceTest::ClearanceTest(const SegmentPath& source, double d, double slack)
-    : source_(source), distance_(std::fabs(d)),
-      required_(distance_ - std::min(std::max(kClearanceSlack, slack), kRelativeSlack * distance_)),
-      boxes_(GetBoxes(source)) {}
+void ClearanceTest::Reset(const SegmentPath& source, double d, double slack) {
+    source_ = &source;
+    distance_ = std::fabs(d);
+    required_ = distance_ - std::min(std::max(kClearanceSlack, slack), kRelativeSlack * distance_);
+    boxes_.clear();
+    boxes_.reserve(source.size());
+    for (const NORMAL_PARAM& segment : source)
+        boxes_.push_back(GetSegmentBox(segment));
+    gridBuilt_ = false;
+    queries_ = 0;
+    lastTooClose_ = -1;
+}
 
 bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     if (!(required_ > 0.0))
@@ -87,7 +86,7 @@ bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     auto tooClose = [&](int index) {
         if (!near.Overlaps(boxes_[index]) || !(BoxDistanceSquared(box, boxes_[index]) < limit))
             return false;
-        const NORMAL_PARAM& other = source_[index];
+        const NORMAL_PARAM& other = (*source_)[index];
         const bool tooClose = straight && other.radius <= 0.0 ? StraightTooClose(segment, other, required_)
                                                               : SegmentDistance(segment, other) < required_;
         if (tooClose)
@@ -99,10 +98,12 @@ bool ClearanceTest::KeepsClearance(const NORMAL_PARAM& segment) {
     if (lastTooClose_ >= 0 && tooClose(lastTooClose_))
         return false;
     // The first few segments are measured against every box; the grid pays off for more.
-    if (!grid_ && ++queries_ > kQueriesWithoutGrid)
-        grid_ = std::make_unique<SegmentGrid>(boxes_, kCellsPerRequired * required_);
-    if (grid_)
-        return !grid_->QueryUntil(near, tooClose);
+    if (!gridBuilt_ && ++queries_ > kQueriesWithoutGrid) {
+        grid_.Build(boxes_, kCellsPerRequired * required_);
+        gridBuilt_ = true;
+    }
+    if (gridBuilt_)
+        return !grid_.QueryUntil(near, tooClose);
     for (std::size_t index = 0; index < boxes_.size(); ++index)
         if (tooClose(static_cast<int>(index)))
             return false;

@@ -65,8 +65,17 @@ constexpr double kCellsPerAverageBox = 2.0;
 
 } // namespace
 
-SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCell)
-    : marks_(boxes.size(), 0) {
+void SegmentGrid::Build(const std::vector<SegmentBox>& boxes, double smallestCell) {
+    originX_ = 0.0;
+    originY_ = 0.0;
+    cellsPerUnit_ = 1.0;
+    slots_.clear();
+    occupied_ = 0;
+    items_.clear();
+    lowest_.clear();
+    everywhere_.clear();
+    marks_.assign(boxes.size(), 0);
+    stamp_ = 0;
     double sizeSum = 0.0;
     std::size_t finite = 0;
     for (const SegmentBox& box : boxes) {
@@ -92,7 +101,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
 
     // First pass: the cells of every item (its lowest cell and how many cells it spans each way,
     // none for an item that is not filed) and how many cell entries they make.
-    std::vector<std::uint16_t> spans(boxes.size(), 0);
+    std::vector<std::uint16_t>& spans = spans_;
+    spans.assign(boxes.size(), 0);
     lowest_.resize(boxes.size());
     std::size_t entries = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -122,7 +132,8 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
     std::uint64_t rememberedKeys[kRemembered] = {kEmptyKey, kEmptyKey, kEmptyKey, kEmptyKey};
     std::uint32_t rememberedSlots[kRemembered] = {};
     int nextMemory = 0;
-    std::vector<std::uint32_t> entrySlots;
+    std::vector<std::uint32_t>& entrySlots = entrySlots_;
+    entrySlots.clear();
     entrySlots.reserve(entries);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const std::int64_t x0 = lowest_[i].x;
@@ -165,6 +176,13 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCe
         for (std::size_t k = 0; k < cells; ++k)
             items_[slots_[entrySlots[entry++]].end++] = static_cast<int>(i);
     }
+}
+
+std::size_t SegmentGrid::HeldBytes() const {
+    return slots_.capacity() * sizeof(Slot) + items_.capacity() * sizeof(int) +
+           lowest_.capacity() * sizeof(CellCorner) + everywhere_.capacity() * sizeof(int) +
+           marks_.capacity() * sizeof(std::uint32_t) + spans_.capacity() * sizeof(std::uint16_t) +
+           entrySlots_.capacity() * sizeof(std::uint32_t);
 }
 
 SegmentGrid::Slot& SegmentGrid::FindOrInsert(std::uint64_t key) {

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace kw::offset {
@@ -39,7 +39,14 @@ SegmentBox GetSegmentBox(const NORMAL_PARAM& segment);
 // segments whose box is mostly empty.
 class SegmentGrid {
 public:
-    explicit SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCell = 0.0);
+    SegmentGrid() = default;
+    explicit SegmentGrid(const std::vector<SegmentBox>& boxes, double smallestCell = 0.0) {
+        Build(boxes, smallestCell);
+    }
+    // Files the boxes anew, in the memory the grid already holds.
+    void Build(const std::vector<SegmentBox>& boxes, double smallestCell = 0.0);
+    // The bytes the grid holds.
+    std::size_t HeldBytes() const;
 
     // Calls visit(index) once for every item filed in a cell that meets the box, and for every item
     // offered to all queries.
@@ -206,14 +213,21 @@ private:
     std::vector<int> everywhere_;
     std::vector<std::uint32_t> marks_;
     std::uint32_t stamp_ = 0;
+    // Kept for the next build: each item's cell span, and the slot of each cell entry.
+    std::vector<std::uint16_t> spans_;
+    std::vector<std::uint32_t> entrySlots_;
 };
 
 // The clearance test of pieces against one source outline, with the source filed in a grid once.
 class ClearanceTest {
 public:
+    ClearanceTest() = default;
     // Clearances short of the distance by less than the slack pass; the slack is at least a small
     // fixed one.
-    ClearanceTest(const SegmentPath& source, double d, double slack = 0.0);
+    ClearanceTest(const SegmentPath& source, double d, double slack = 0.0) { Reset(source, d, slack); }
+    // Tests against another source from now on, in the memory the test already holds.
+    void Reset(const SegmentPath& source, double d, double slack = 0.0);
+    std::size_t HeldBytes() const { return boxes_.capacity() * sizeof(SegmentBox) + grid_.HeldBytes(); }
     // True when no point of the segment, or of the piece, comes closer to the source than the
     // distance (less a small slack).
     bool KeepsClearance(const NORMAL_PARAM& segment);
@@ -222,11 +236,12 @@ public:
     double Required() const { return required_; }
 
 private:
-    const SegmentPath& source_;
-    double distance_;
-    double required_;
+    const SegmentPath* source_ = nullptr;
+    double distance_ = 0.0;
+    double required_ = 0.0;
     std::vector<SegmentBox> boxes_;
-    std::unique_ptr<SegmentGrid> grid_;
+    SegmentGrid grid_;
+    bool gridBuilt_ = false;
     int queries_ = 0;
     // The source segment that came too close last, or -1.
     int lastTooClose_ = -1;

@@ -18,6 +18,7 @@
 #include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
 #include "OffsetGeometry.h"
+#include "OffsetWorkingMemory.h"
 #include "kw/PlaneGeometry.h"
 
 #include <algorithm>
@@ -84,6 +85,8 @@ public:
         }
         return id;
     }
+    void Clear() { parent_.clear(); }
+    std::size_t HeldBytes() const { return parent_.capacity() * sizeof(int); }
     void Unite(int a, int b) {
         a = Find(a);
         b = Find(b);
@@ -113,11 +116,51 @@ struct Piece {
     bool used = false;
 };
 
+// Kept between runs (see CutAndKeep): every run starts by emptying its vectors and fills them in the
+// memory the last run left them.
+// The corner regions of the outline's offset, with their boxes in a grid.
+struct CornerRegions {
+    std::vector<CornerRegion> regions;
+    std::vector<SegmentBox> boxes;
+    SegmentGrid grid;
+    std::size_t HeldBytes() const {
+        return regions.capacity() * sizeof(CornerRegion) + boxes.capacity() * sizeof(SegmentBox) +
+               grid.HeldBytes();
+    }
+};
+
 class PathCutter {
 public:
-    PathCutter(const SegmentPath& source, const SegmentPath& path, bool closed, double d)
-        : source_(source), path_(path), closed_(closed), d_(d), size_(static_cast<int>(path.size())) {
+    void Run(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
+             std::vector<KeptPath>& out) {
+        Reset(source, path, closed, d);
+        FindMeetings();
+        CutWhereClearancePasses();
+        MakePieces();
+        Walk(out);
+    }
+
+    // The bytes the vectors hold.
+    std::size_t HeldBytes() const {
+        return Bytes(boxes_) + Bytes(lengths_) + points_.HeldBytes() + Bytes(cuts_) + Bytes(pieces_) +
+               Bytes(firstLeaving_) + Bytes(leaving_) + Bytes(arriving_) + Bytes(visited_);
+    }
+
+private:
+    template <class T>
+    static std::size_t Bytes(const std::vector<T>& v) {
+        return v.capacity() * sizeof(T);
+    }
+
+    void Reset(const SegmentPath& source, const SegmentPath& path, bool closed, double d) {
+        source_ = &source;
+        path_ = &path;
+        closed_ = closed;
+        d_ = d;
+        size_ = static_cast<int>(path.size());
         double scale = 1.0;
+        boxes_.clear();
+        lengths_.clear();
         boxes_.reserve(path.size());
         lengths_.reserve(path.size());
         for (const NORMAL_PARAM& segment : path) {
@@ -130,21 +173,16 @@ public:
                     {scale, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
         }
         tolerance_ = kRelativeTolerance * scale;
+        points_.Clear();
         points_.Resize(2 * size_);
         for (int i = 0; i + 1 < size_; ++i)
             points_.Unite(2 * i + 1, 2 * (i + 1));
         if (closed_ && size_ >= 2)
             points_.Unite(2 * (size_ - 1) + 1, 0);
+        cuts_.clear();
+        pieces_.clear();
     }
 
-    void Run(std::vector<KeptPath>& out) {
-        FindMeetings();
-        CutWhereClearancePasses();
-        MakePieces();
-        Walk(out);
-    }
-
-private:
     bool Adjacent(int i, int j) const {
         return j == i + 1 || (closed_ && i == 0 && j == size_ - 1 && size_ > 2);
     }
@@ -163,8 +201,10 @@ private:
 
     void FindMeetings() {
         Meeting meetings[4];
-        SegmentGrid(boxes_).ForEachOverlap(boxes_, [&](int i, int j) {
-            const int count = kw::offset::FindMeetings(path_[i], path_[j], tolerance_, meetings);
+        KeptObject<SegmentGrid, kMostKeptBytes, struct MeetingGrid> grid;
+        grid->Build(boxes_);
+        grid->ForEachOverlap(boxes_, [&](int i, int j) {
+            const int count = kw::offset::FindMeetings((*path_)[i], (*path_)[j], tolerance_, meetings);
             for (int k = 0; k < count; ++k) {
                 const Meeting& m = meetings[k];
                 if (Adjacent(i, j)) {
@@ -181,11 +221,11 @@ private:
         });
     }
 
-    bool Unsure(int segment) const { return path_[segment].flag == kUnsureSegment; }
+    bool Unsure(int segment) const { return (*path_)[segment].flag == kUnsureSegment; }
     // An unsure arc (shrunk through its centre) can be partly kept; a straight connector joins two
     // offsets that do not meet and is never part of the offset, so measuring it is enough.
     bool CutWhereItPasses(int segment) const {
-        return !closed_ || (Unsure(segment) && path_[segment].radius > 0.0);
+        return !closed_ || (Unsure(segment) && (*path_)[segment].radius > 0.0);
     }
 
     // An open path has no offset on the outline's other side and round its ends; where it comes
@@ -204,7 +244,7 @@ private:
         std::vector<NORMAL_PARAM> others;
         std::vector<SegmentBox> otherBoxes;
         if (!closed_)
-            for (const NORMAL_PARAM& s : source_) {
+            for (const NORMAL_PARAM& s : *source_) {
                 NORMAL_PARAM other;
                 if (OtherSide(s, d_, other)) {
                     others.push_back(other);
@@ -214,7 +254,7 @@ private:
         SegmentGrid otherGrid(otherBoxes);
         std::vector<SegmentBox> vertexBoxes;
         std::vector<PathPoint> vertices;
-        for (const NORMAL_PARAM& s : source_)
+        for (const NORMAL_PARAM& s : *source_)
             for (double end : {0.0, 1.0}) {
                 const PathPoint p = PointAtFraction(s, end);
                 vertices.push_back(p);
@@ -230,13 +270,13 @@ private:
             otherGrid.Query(boxes_[i], [&](int j) {
                 if (!boxes_[i].Overlaps(otherBoxes[j]))
                     return;
-                const int count = kw::offset::FindMeetings(path_[i], others[j], tolerance_, meetings);
+                const int count = kw::offset::FindMeetings((*path_)[i], others[j], tolerance_, meetings);
                 for (int k = 0; k < count; ++k)
                     fractions.push_back(meetings[k].first);
             });
             vertexGrid.Query(boxes_[i], [&](int j) {
                 if (boxes_[i].Overlaps(vertexBoxes[j]))
-                    FindCircleMeetings(path_[i], vertices[j].x, vertices[j].y, distance, tolerance_,
+                    FindCircleMeetings((*path_)[i], vertices[j].x, vertices[j].y, distance, tolerance_,
                                        fractions);
             });
             for (double fraction : fractions)
@@ -244,27 +284,29 @@ private:
         }
     }
 
-    void FindCornerRegions() {
-        regions_ = GetCornerRegions(source_, closed_, d_);
-        regionBoxes_.reserve(regions_.size());
-        for (const CornerRegion& region : regions_) {
+    void FindCornerRegions(CornerRegions& found) const {
+        GetCornerRegions(*source_, closed_, d_, found.regions);
+        found.boxes.clear();
+        found.boxes.reserve(found.regions.size());
+        for (const CornerRegion& region : found.regions) {
             SegmentBox box = GetSegmentBox(region.firstRun);
             const SegmentBox second = GetSegmentBox(region.secondRun);
             box = {std::min({box.minX, second.minX, region.corner.x}),
                    std::min({box.minY, second.minY, region.corner.y}),
                    std::max({box.maxX, second.maxX, region.corner.x}),
                    std::max({box.maxY, second.maxY, region.corner.y})};
-            regionBoxes_.push_back(box);
+            found.boxes.push_back(box);
         }
     }
 
     // A piece inside a corner region lies inside the offset region.
-    bool InsideCornerRegion(const NORMAL_PARAM& piece, SegmentGrid& grid) const {
+    bool InsideCornerRegion(const NORMAL_PARAM& piece, CornerRegions& found) const {
         const PathPoint middle = PointAtFraction(piece, 0.5);
         const SegmentBox box{middle.x, middle.y, middle.x, middle.y};
         bool inside = false;
-        grid.Query(box, [&](int k) {
-            if (!inside && regionBoxes_[k].Overlaps(box) && regions_[k].StrictlyContains(middle, tolerance_))
+        found.grid.Query(box, [&](int k) {
+            if (!inside && found.boxes[k].Overlaps(box) &&
+                found.regions[k].StrictlyContains(middle, tolerance_))
                 inside = true;
         });
         return inside;
@@ -273,26 +315,34 @@ private:
     // The cuts in order along the path: counted into their segments, then sorted along each (a
     // segment holds few).
     void SortCuts() {
-        std::vector<int> first(static_cast<std::size_t>(size_) + 1, 0);
+        KeptVector<int, struct CutsOfSegments> keptFirst;
+        std::vector<int>& first = *keptFirst;
+        first.assign(static_cast<std::size_t>(size_) + 1, 0);
         for (const Cut& cut : cuts_)
             ++first[static_cast<std::size_t>(cut.segment) + 1];
         std::partial_sum(first.begin(), first.end(), first.begin());
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        std::vector<Cut> sorted(cuts_.size());
+        KeptVector<int, struct CutFill> keptFill;
+        std::vector<int>& fill = *keptFill;
+        fill.assign(first.begin(), first.end() - 1);
+        KeptVector<Cut, struct SortedCuts> keptSorted;
+        std::vector<Cut>& sorted = *keptSorted;
+        sorted.resize(cuts_.size());
         for (const Cut& cut : cuts_)
             sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(cut.segment)]++)] = cut;
         for (int i = 0; i < size_; ++i)
             std::sort(sorted.begin() + first[static_cast<std::size_t>(i)],
                       sorted.begin() + first[static_cast<std::size_t>(i) + 1],
                       [](const Cut& a, const Cut& b) { return a.fraction < b.fraction; });
-        cuts_ = std::move(sorted);
+        cuts_.swap(sorted);
     }
 
     void MakePieces() {
         SortCuts();
         // A piece may end up to the tolerance beyond a cut merged into its end.
-        ClearanceTest clearance(source_, d_, tolerance_);
-        pieces_.reserve(path_.size() + cuts_.size());
+        KeptObject<ClearanceTest> keptClearance;
+        ClearanceTest& clearance = *keptClearance;
+        clearance.Reset(*source_, d_, tolerance_);
+        pieces_.reserve(path_->size() + cuts_.size());
         std::size_t next = 0;
         for (int i = 0; i < size_; ++i) {
             double from = 0.0;
@@ -315,7 +365,9 @@ private:
             }
             pieces_.push_back({from, 1.0, i, start, 2 * i + 1});
         }
-        std::vector<int> degree(2 * path_.size() + cuts_.size() + 1, 0);
+        KeptVector<int, struct PointDegrees> keptDegree;
+        std::vector<int>& degree = *keptDegree;
+        degree.assign(2 * path_->size() + cuts_.size() + 1, 0);
         for (Piece& piece : pieces_) {
             piece.start = points_.Find(piece.start);
             piece.end = points_.Find(piece.end);
@@ -326,12 +378,15 @@ private:
         // are the path's own segments and sides closer to the outline than the distance.
         const bool meets =
             !cuts_.empty() || std::any_of(degree.begin(), degree.end(), [](int n) { return n > 2; });
+        KeptObject<CornerRegions> regions;
+        regions->regions.clear();
+        regions->boxes.clear();
         if (meets)
-            FindCornerRegions();
-        SegmentGrid regionGrid(regionBoxes_);
+            FindCornerRegions(*regions);
+        regions->grid.Build(regions->boxes);
         auto keep = [&](const Piece& piece) {
-            const NORMAL_PARAM segment = SegmentPiece(path_[piece.segment], piece.from, piece.to);
-            return clearance.KeepsClearance(segment) && !(meets && InsideCornerRegion(segment, regionGrid));
+            const NORMAL_PARAM segment = SegmentPiece((*path_)[piece.segment], piece.from, piece.to);
+            return clearance.KeepsClearance(segment) && !(meets && InsideCornerRegion(segment, *regions));
         };
         // Along a run of pieces from one meeting to the next the distance from the outline does not
         // pass the offset distance, so the run is kept or thrown away as a whole: its first, middle
@@ -358,7 +413,7 @@ private:
 
     // The kept pieces leaving each point, and how many kept pieces arrive there.
     void IndexPoints() {
-        const std::size_t count = 2 * path_.size() + cuts_.size() + 1;
+        const std::size_t count = 2 * path_->size() + cuts_.size() + 1;
         firstLeaving_.assign(count + 1, 0);
         arriving_.assign(count, 0);
         for (const Piece& piece : pieces_)
@@ -369,7 +424,9 @@ private:
         std::partial_sum(firstLeaving_.begin(), firstLeaving_.end(), firstLeaving_.begin());
         leaving_.assign(firstLeaving_.back(), 0);
         visited_.assign(count, -1);
-        std::vector<int> fill(firstLeaving_.begin(), firstLeaving_.end() - 1);
+        KeptVector<int, struct LeavingFill> keptFill;
+        std::vector<int>& fill = *keptFill;
+        fill.assign(firstLeaving_.begin(), firstLeaving_.end() - 1);
         for (std::size_t p = 0; p < pieces_.size(); ++p)
             if (pieces_[p].kept)
                 leaving_[fill[pieces_[p].start]++] = static_cast<int>(p);
@@ -461,7 +518,7 @@ private:
                 to = pieces_[walk[after]].to;
                 ++after;
             }
-            segments.push_back(SegmentPiece(path_[first.segment], first.from, to));
+            segments.push_back(SegmentPiece((*path_)[first.segment], first.from, to));
             k = after;
         }
         return segments;
@@ -533,18 +590,16 @@ private:
             out.push_back(std::move(kept));
     }
 
-    const SegmentPath& source_;
-    const SegmentPath& path_;
-    bool closed_;
-    double d_;
-    int size_;
+    const SegmentPath* source_ = nullptr;
+    const SegmentPath* path_ = nullptr;
+    bool closed_ = false;
+    double d_ = 0.0;
+    int size_ = 0;
     double tolerance_ = 0.0;
     std::vector<SegmentBox> boxes_;
     std::vector<double> lengths_;
     PointSets points_;
     std::vector<Cut> cuts_;
-    std::vector<CornerRegion> regions_;
-    std::vector<SegmentBox> regionBoxes_;
     std::vector<Piece> pieces_;
     std::vector<int> firstLeaving_;
     std::vector<int> leaving_;
@@ -559,8 +614,9 @@ std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& p
     std::vector<KeptPath> kept;
     if (path.empty())
         return kept;
-    PathCutter cutter(source, path, closed, d);
-    cutter.Run(kept);
+    // Kept for the thread, so that repeated offsets reuse the memory the first one filled.
+    KeptObject<PathCutter, kMostKeptCutterBytes> cutter;
+    cutter->Run(source, path, closed, d, kept);
     return kept;
 }
 

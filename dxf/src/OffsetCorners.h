@@ -23,7 +23,7 @@ struct CornerRegion {
     bool StrictlyContains(PathPoint p, double margin) const;
 };
 
-// The corner regions of an outline's offset by the signed distance d.
-std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d);
+// The corner regions of an outline's offset by the signed distance d, in place of those in regions.
+void GetCornerRegions(const SegmentPath& source, bool closed, double d, std::vector<CornerRegion>& regions);
 
 } // namespace kw::offset

@@ -88,6 +88,8 @@ int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pic
     }
     if (total == 0)
         ReportEntityProgress(0, 0);
+    // The offsets of this command reused one working memory; the next command may be long in coming.
+    kw::offset::ReleaseWorkingMemory();
     return 0;
 }
 

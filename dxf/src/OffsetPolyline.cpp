@@ -3,6 +3,7 @@
 #include "CutterCompensationIndex.h"
 #include "OffsetCorners.h"
 #include "OffsetGeometry.h"
+#include "OffsetWorkingMemory.h"
 #include "kw/OffsetPath.h"
 #include "kw/PlaneGeometry.h"
 
@@ -229,8 +230,7 @@ NORMAL_PARAM Unshifted(const PathSegment& path, double d) {
 }
 
 // Moves every segment by d to the right of its travel; arcs that vanish are left out.
-std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d) {
-    std::vector<PathSegment> shifted;
+void GetShiftedSegments(const SegmentPath& source, double d, std::vector<PathSegment>& shifted) {
     shifted.reserve(source.size());
     PathSegment path;
     for (std::size_t k = 0; k < source.size(); ++k)
@@ -238,7 +238,6 @@ std::vector<PathSegment> GetShiftedSegments(const SegmentPath& source, double d)
             path.source = k;
             shifted.push_back(path);
         }
-    return shifted;
 }
 
 // Tangent direction of the source segment at its travel end (which = 1) or travel start (which = 0).
@@ -444,32 +443,49 @@ bool IsOnePoint(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) <= kRounding * size && std::fabs(y2 - y1) <= kRounding * size;
 }
 
+namespace {
+
+// The segment records of a polyline into segments (see GetPolylineSegments).
+void GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag, bool& pathClosed,
+                         SegmentPath& segments) {
+    segments.clear();
+    pathClosed = false;
+    if (vertices.size() < 2)
+        return;
+    segments.reserve(vertices.size() + 1);
+    // Vertices without finite coordinates describe no place and are left out; a bulge that is not a
+    // finite number describes no arc, so its segment is straight.
+    PolylineVertex first;
+    PolylineVertex previous;
+    std::size_t walked = 0;
+    auto addSegment = [&segments](const PolylineVertex& from, const PolylineVertex& to) {
+        // A segment without length has no direction to offset along, so it adds nothing to the path.
+        if (!IsOnePoint(from.x, from.y, to.x, to.y))
+            segments.push_back(GetChordSegment(from.x, from.y, to.x, to.y, from.bulge));
+    };
+    for (const PolylineVertex& v : vertices) {
+        if (!(std::isfinite(v.x) && std::isfinite(v.y)))
+            continue;
+        const PolylineVertex vertex{v.x, v.y, std::isfinite(v.bulge) ? v.bulge : 0.0};
+        if (walked++ == 0)
+            first = vertex;
+        else
+            addSegment(previous, vertex);
+        previous = vertex;
+    }
+    if (walked < 2)
+        return;
+    pathClosed = closedFlag || IsOnePoint(first.x, first.y, previous.x, previous.y);
+    if (closedFlag)
+        addSegment(previous, first);
+}
+
+} // namespace
+
 SegmentPath GetPolylineSegments(const std::vector<PolylineVertex>& vertices, bool closedFlag,
                                 bool& pathClosed) {
     SegmentPath segments;
-    pathClosed = false;
-    if (vertices.size() < 2)
-        return segments;
-    // Vertices without finite coordinates describe no place and are left out; a bulge that is not a
-    // finite number describes no arc, so its segment is straight.
-    std::vector<PolylineVertex> walk;
-    walk.reserve(vertices.size() + 1);
-    for (const PolylineVertex& v : vertices)
-        if (std::isfinite(v.x) && std::isfinite(v.y))
-            walk.push_back({v.x, v.y, std::isfinite(v.bulge) ? v.bulge : 0.0});
-    if (walk.size() < 2)
-        return segments;
-    pathClosed = closedFlag || IsOnePoint(walk.front().x, walk.front().y, walk.back().x, walk.back().y);
-    if (closedFlag)
-        walk.push_back({walk.front().x, walk.front().y, 0.0});
-    segments.reserve(walk.size());
-    for (std::size_t i = 0; i + 1 < walk.size(); ++i) {
-        // A segment without length has no direction to offset along, so it adds nothing to the path.
-        if (IsOnePoint(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y))
-            continue;
-        segments.push_back(
-            GetChordSegment(walk[i].x, walk[i].y, walk[i + 1].x, walk[i + 1].y, walk[i].bulge));
-    }
+    GetPolylineSegments(vertices, closedFlag, pathClosed, segments);
     return segments;
 }
 
@@ -527,7 +543,9 @@ void DropReflectedBetweenConcaveCorners(std::vector<PathSegment>& shifted, bool 
 // not meet goes to path, the corner regions of the joins that ran segments on to go to regions.
 void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, SegmentPath* path,
                      std::vector<CornerRegion>* regions) {
-    std::vector<PathSegment> shifted = GetShiftedSegments(source, d);
+    KeptVector<PathSegment, struct ShiftedSegments> kept;
+    std::vector<PathSegment>& shifted = *kept;
+    GetShiftedSegments(source, d, shifted);
     DropReflectedBetweenConcaveCorners(shifted, pathClosed, d);
     const std::size_t count = shifted.size();
     // The bridges, each with the number of the segment it follows; most joins need none.
@@ -569,10 +587,9 @@ int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, d
     return 0;
 }
 
-std::vector<CornerRegion> GetCornerRegions(const SegmentPath& source, bool closed, double d) {
-    std::vector<CornerRegion> regions;
+void GetCornerRegions(const SegmentPath& source, bool closed, double d, std::vector<CornerRegion>& regions) {
+    regions.clear();
     BuildOffsetPath(source, closed, d, nullptr, &regions);
-    return regions;
 }
 
 int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool closedFlag, double distance,
@@ -581,9 +598,13 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     if (vertices.size() < 2)
         return -1;
     bool pathClosed = false;
-    const SegmentPath source = GetPolylineSegments(vertices, closedFlag, pathClosed);
+    // Kept for the thread, with the memory the last offset filled.
+    KeptVector<NORMAL_PARAM, struct SourceSegments> keptSource;
+    KeptVector<NORMAL_PARAM, struct OffsetPathSegments> keptPath;
+    SegmentPath& source = *keptSource;
+    SegmentPath& path = *keptPath;
+    GetPolylineSegments(vertices, closedFlag, pathClosed, source);
     double d = 0.0;
-    SegmentPath path;
     GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
     for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d)) {
         OffsetPolyline polyline = SetLineToPolyLine(kept.segments);

@@ -72,4 +72,49 @@ TEST(CutterCompensationSplit, LongChainComesApartIntoItsSquares) {
     EXPECT_NEAR(area, squares * 64.0 + 2.0 * (squares - 1) * wedge, 1e-6 * squares);
 }
 
+// The offset keeps its working memory between offsets on a thread: an offset must not depend on
+// what the ones before it left there. Offsets of different shapes and sizes, taken fresh, then one
+// after the other in both orders, then after the memory was given back, are the same to the bit.
+TEST(CutterCompensationSplit, OffsetsDoNotDependOnTheOffsetsBefore) {
+    struct Case {
+        Vertices outline;
+        bool closed;
+        double distance;
+        double pickX;
+        double pickY;
+    };
+    const Case cases[] = {
+        {Gear(400, 8.0, 2.0), true, 3.0, 1000.0, 0.0},
+        {Gear(40, 8.0, 2.0, 0.3), true, 0.5, 0.0, 0.0},
+        {Comb(5, 4, 4, 30, 10), true, 3.0, 20.0, 5.0},
+        {ChainOfSquares(30), true, 1.0, 5.0, 5.0},
+        {FromPoints({{0, 0}, {10, 0}, {10, 10}, {2, 10}, {2, -5}}), false, 1.0, 5.0, 1.0},
+        {Gear(4000, 8.0, 2.0), true, 0.5, 0.0, 0.0},
+    };
+    auto offset = [](const Case& c) {
+        std::vector<OffsetPolyline> result;
+        ModifyOffset_LWPOLYLINE2(c.outline, c.closed, c.distance, c.pickX, c.pickY, result);
+        std::vector<double> numbers;
+        for (const OffsetPolyline& piece : result) {
+            numbers.push_back(piece.closed ? -1.0 : -2.0);
+            for (const PolylineVertex& v : piece.vertices)
+                numbers.insert(numbers.end(), {v.x, v.y, v.bulge});
+        }
+        return numbers;
+    };
+    const std::size_t count = std::size(cases);
+    std::vector<std::vector<double>> fresh;
+    for (const Case& c : cases) {
+        ReleaseWorkingMemory();
+        fresh.push_back(offset(c));
+        EXPECT_GT(fresh.back().size(), 3u);
+    }
+    for (std::size_t k = 0; k < count; ++k)
+        EXPECT_EQ(offset(cases[k]), fresh[k]) << "forward " << k;
+    for (std::size_t k = count; k-- > 0;)
+        EXPECT_EQ(offset(cases[k]), fresh[k]) << "backward " << k;
+    ReleaseWorkingMemory();
+    EXPECT_EQ(offset(cases[0]), fresh[0]);
+}
+
 } // namespace

@@ -104,6 +104,8 @@ int SetSeperateCrossPolyLine(const SegmentPath& source, SegmentPath path, unsign
 int SetCutterCompensation(const SegmentPath& source, SegmentPath& piece, double d);
 // The polyline of a piece (empty vertices for an empty piece).
 OffsetPolyline SetLineToPolyLine(const SegmentPath& piece);
+// Gives back the working memory the offsets of this thread keep for the next offset.
+void ReleaseWorkingMemory();
 // Deletes all records of a list.
 int RemoveList_NORMAL_PARAM(kw::PtrList<NORMAL_PARAM>& list);
 
