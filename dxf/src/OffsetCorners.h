@@ -1,5 +1,5 @@
 // The corner regions a join adds beyond the rounded offset: where two segments' offsets are run on
-// to meet at a convex corner (a mitre, or a segment run on to an arc's circle), the region between
+// to meet at a convex corner (a mitre of two straight segments), the region between
 // the source corner, the two ends the shift gave them and their meeting point. Such a region belongs
 // to the offset region; a piece of the offset path inside it is not on the region's edge.
 #pragma once

@@ -367,8 +367,8 @@ bool ArcKeepsItsCourse(const NORMAL_PARAM& before, const NORMAL_PARAM& after, un
     return movedEnd == 1 ? along > 0.0 : along < sweep;
 }
 
-// A segment and an arc, or two arcs: both move to the crossing of their lines or circles nearest the
-// joint, unless that undoes one of them.
+// A segment and an arc, or two arcs, at a corner that is not convex: both are cut back to the
+// crossing of their lines or circles nearest the joint, unless that undoes one of them.
 bool JoinWithArc(PathSegment& first, PathSegment& second) {
     NORMAL_PARAM a = first.segment;
     NORMAL_PARAM b = second.segment;
@@ -395,10 +395,14 @@ bool Join(PathSegment& first, PathSegment& second, double d, bool apart, NORMAL_
     const double gap = Gap(first.segment, second.segment);
     if (gap <= kJoinedGap && !(apart && gap > 0.0))
         return false;
-    // At a convex corner next to a reflected arc, the ends lie at the distance from the corner and
-    // the points between them nearest the corner are the offset: the rounding arc.
-    const bool roundAlways = (first.reflected || second.reflected) && IsConvexCorner(first, second, d);
+    // Two straight segments meeting at a convex corner run on to the crossing of their lines (a
+    // mitre). Where an arc meets a convex corner, the ends lie at the distance from the corner and
+    // the points between them nearest the corner are the offset: the rounding arc about the corner.
+    // Running the arc on to the crossing of its circle would put the path beyond the distance (and
+    // which crossing is "on" depended on whether its other end was joined first, so that the outline
+    // run the other way got the other join).
     const bool straight = IsStraight(first.segment) && IsStraight(second.segment);
+    const bool roundAlways = !straight && IsConvexCorner(first, second, d);
     if (!roundAlways && (straight ? JoinStraight(first, second) : JoinWithArc(first, second)))
         return false;
     if (gap <= kJoinedGap)

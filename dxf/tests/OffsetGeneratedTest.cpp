@@ -64,12 +64,15 @@ INSTANTIATE_TEST_SUITE_P(Families, OffsetGenerated, testing::ValuesIn(kRuns),
 //   slivers, and lost every outward piece of 1000341 at 8.3 and 13.9;
 // - filleted gears whose fillet radius lies within 1e-5 of the distance: a fillet shrunk to 7.8e-6
 //   was left out, and the sides beside one shrunk through its centre by 1.4e-6 were left unjoined,
-//   both 1e-6 to 3e-6 too near the fillet.
+//   both 1e-6 to 3e-6 too near the fillet;
+// - a bulged outline whose arc (bulge -0.95) meets a line at a convex corner: run the other way, the
+//   arc's offset was run on to the crossing of its circle with the line's offset, 0.2 beyond the
+//   distance, where it had a rounding arc about the corner before.
 TEST(OffsetGeneratedSeeds, OutlinesThatOnceFailedPass) {
     const std::pair<Family, std::uint64_t> seeds[] = {
         {Family::BulgedOutlines, 1000341}, {Family::BulgedOutlines, 1001645},
-        {Family::BulgedOutlines, 1001661}, {Family::FilletedGears, 1000249},
-        {Family::FilletedGears, 1000418},
+        {Family::BulgedOutlines, 1001661}, {Family::BulgedOutlines, 1000159},
+        {Family::FilletedGears, 1000249},  {Family::FilletedGears, 1000418},
     };
     for (const auto& [family, seed] : seeds) {
         const FamilyResult result = RunFamily(family, 1, seed);

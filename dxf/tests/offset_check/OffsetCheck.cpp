@@ -138,11 +138,6 @@ int ChordWinding(const Vertices& vertices, double x, double y) {
     return winding;
 }
 
-// The area of a less b.
-double DifferenceArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b, const Frame& frame) {
-    return CombinedArea(a, b, ClipperLib::ctDifference, frame);
-}
-
 std::string Text(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
@@ -159,6 +154,115 @@ bool OnExtendedOffsets(double x, double y, const std::vector<Segment>& source, d
         if (std::fabs(DistanceToCarrier(x, y, s) - distance) <= kDistanceTolerance && ++count == 2)
             return true;
     return false;
+}
+
+// Where two straight segments meet at a corner that opens toward the offset, their offsets run on to
+// the crossing of their lines: the corner adds the quadrilateral from the source corner to the two
+// shifted ends and that crossing to the rounded offset (outward), or takes it away (inward). Every
+// other corner, and every corner at an arc, is rounded about the source corner.
+struct Mitre {
+    double cornerX = 0.0;
+    double cornerY = 0.0;
+    double endX = 0.0;
+    double endY = 0.0;
+    double tipX = 0.0;
+    double tipY = 0.0;
+    double startX = 0.0;
+    double startY = 0.0;
+};
+
+// The mitres of an outline offset by `distance` to the right of its travel (to the left for a
+// negative distance).
+std::vector<Mitre> Mitres(const std::vector<Segment>& source, bool closed, double distance) {
+    std::vector<Mitre> mitres;
+    const std::size_t count = source.size();
+    for (std::size_t k = 0; k + (closed ? 0 : 1) < count; ++k) {
+        const Segment& a = source[k];
+        const Segment& b = source[(k + 1) % count];
+        if (a.IsArc() || b.IsArc())
+            continue;
+        const double la = std::hypot(a.bx - a.ax, a.by - a.ay);
+        const double lb = std::hypot(b.bx - b.ax, b.by - b.ay);
+        const double ax = (a.bx - a.ax) / la;
+        const double ay = (a.by - a.ay) / la;
+        const double bx = (b.bx - b.ax) / lb;
+        const double by = (b.by - b.ay) / lb;
+        const double cross = ax * by - ay * bx;
+        // Turning left opens the right side; nearly straight on, the mitre is the rounding.
+        if (!(cross * distance > 1e-9 * std::fabs(distance)))
+            continue;
+        Mitre m;
+        m.cornerX = a.bx;
+        m.cornerY = a.by;
+        m.endX = a.bx + distance * ay;
+        m.endY = a.by - distance * ax;
+        m.startX = a.bx + distance * by;
+        m.startY = a.by - distance * bx;
+        const double t = ((m.startX - m.endX) * by - (m.startY - m.endY) * bx) / cross;
+        m.tipX = m.endX + t * ax;
+        m.tipY = m.endY + t * ay;
+        mitres.push_back(m);
+    }
+    return mitres;
+}
+
+double DistanceToLine(double x, double y, double ax, double ay, double bx, double by) {
+    return Distance(x, y, MakeSegment({ax, ay, 0.0}, {bx, by, 0.0}));
+}
+
+// True when (x, y) lies on the part of a mitre beyond the rounded offset: its sides from the shifted
+// ends to the tip.
+bool OnMitre(double x, double y, const std::vector<Mitre>& mitres) {
+    for (const Mitre& m : mitres)
+        if (DistanceToLine(x, y, m.endX, m.endY, m.tipX, m.tipY) <= kDistanceTolerance ||
+            DistanceToLine(x, y, m.tipX, m.tipY, m.startX, m.startY) <= kDistanceTolerance)
+            return true;
+    return false;
+}
+
+// The rounded offset of the flattened outline with the mitres added (outward) or taken away (inward).
+ClipperLib::Paths WithMitres(const ClipperLib::Paths& rounded, const std::vector<Mitre>& mitres, bool inward,
+                             const Frame& frame) {
+    if (mitres.empty())
+        return rounded;
+    ClipperLib::Paths quadrilaterals;
+    auto point = [&](double x, double y) {
+        return ClipperLib::IntPoint{
+            static_cast<ClipperLib::cInt>(std::llround((x - frame.cx) * frame.scale)),
+            static_cast<ClipperLib::cInt>(std::llround((y - frame.cy) * frame.scale))};
+    };
+    for (const Mitre& m : mitres) {
+        ClipperLib::Path quadrilateral = {point(m.cornerX, m.cornerY), point(m.endX, m.endY),
+                                          point(m.tipX, m.tipY), point(m.startX, m.startY)};
+        if (!ClipperLib::Orientation(quadrilateral))
+            ClipperLib::ReversePath(quadrilateral);
+        quadrilaterals.push_back(std::move(quadrilateral));
+    }
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(rounded, ClipperLib::ptSubject, true);
+    clipper.AddPaths(quadrilaterals, ClipperLib::ptClip, true);
+    ClipperLib::Paths region;
+    clipper.Execute(inward ? ClipperLib::ctDifference : ClipperLib::ctUnion, region, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    return region;
+}
+
+// Every point of a closed outline's offset lies at the distance from the outline (the boundary of
+// everything within the distance), or on a mitre.
+std::string CheckOnTheOffset(const std::vector<Segment>& source, const std::vector<OffsetPolyline>& result,
+                             double distance, const std::vector<Mitre>& mitres) {
+    for (std::size_t p = 0; p < result.size(); ++p)
+        for (const Segment& s : Segments(result[p].vertices, result[p].closed))
+            for (int step = 0; step < 8; ++step) {
+                double x = 0;
+                double y = 0;
+                PointAt(s, step / 8.0, x, y);
+                const double d = Distance(x, y, source);
+                if (std::fabs(d - distance) > kDistanceTolerance && !OnMitre(x, y, mitres))
+                    return Text("point (%.9g, %.9g) of piece %.0f lies %.9g from the outline, not on a mitre",
+                                x, y, static_cast<double>(p), d);
+            }
+    return "";
 }
 
 // Every vertex at the distance from the source (or on a mitre), no point of a segment closer, no
@@ -203,6 +307,41 @@ std::string CheckClearance(const std::vector<Segment>& source, const std::vector
     return "";
 }
 
+// What an offset made, measured: its pieces, the area the closed ones enclose and the length of all.
+struct Measure {
+    double pieces = 0.0;
+    double area = 0.0;
+    double length = 0.0;
+};
+
+Measure MeasureOf(const std::vector<OffsetPolyline>& result) {
+    Measure measure;
+    for (const OffsetPolyline& polyline : result) {
+        measure.pieces += 1.0;
+        if (polyline.closed)
+            measure.area += std::fabs(offset_test::SignedArea(polyline.vertices));
+        measure.length += offset_test::Length(polyline.vertices, polyline.closed);
+    }
+    return measure;
+}
+
+// The outline run the other way gives the same offset toward the same pick: the same number of
+// pieces, the same area and length (within the rounding, 1e-9 of the size).
+std::string CheckReversed(const Outline& outline, double distance, double pickX, double pickY,
+                          const std::vector<OffsetPolyline>& result, double size) {
+    const Vertices reversed = offset_test::Reversed(outline.vertices);
+    std::vector<OffsetPolyline> other;
+    kw::offset::ModifyOffset_LWPOLYLINE2(reversed, outline.closed, distance, pickX, pickY, other);
+    const Measure forward = MeasureOf(result);
+    const Measure backward = MeasureOf(other);
+    if (forward.pieces == backward.pieces && std::fabs(forward.area - backward.area) <= 1e-9 * size * size &&
+        std::fabs(forward.length - backward.length) <= 1e-9 * size)
+        return "";
+    return Text("reversed: %.0f pieces, area %.12g, length %.12g", backward.pieces, backward.area,
+                backward.length) +
+           Text(" against %.0f, %.12g, %.12g", forward.pieces, forward.area, forward.length);
+}
+
 std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool left) {
     double pickX = 0;
     double pickY = 0;
@@ -223,15 +362,23 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
         if (polyline.vertices.size() < 2)
             return "a piece of fewer than 2 vertices";
     }
+    const std::string reversed = CheckReversed(outline, distance, pickX, pickY, result, size);
+    if (!reversed.empty())
+        return reversed;
     if (kind == Kind::Open) {
         if (result.empty() && distance <= 0.01 * size)
             return "nothing at a distance of 1 % of the size";
-        return CheckClearance(source, result, distance, size);
+        const std::string problem = CheckClearance(source, result, distance, size);
+        return problem.empty() ? CheckOnTheOffset(source, result, distance,
+                                                  Mitres(source, false, left ? -distance : distance))
+                               : problem;
     }
     const double area = offset_test::SignedArea(outline.vertices);
     const bool inward = left == (area > 0);
     const double delta = inward ? -distance : distance;
     const Frame frame = FrameOf(source);
+    // Outward is right of a counter-clockwise travel.
+    const std::vector<Mitre> mitres = Mitres(source, true, (area > 0) == inward ? -distance : distance);
     if (kind == Kind::Straight) {
         const ClipperLib::Paths ours = OurRegion(result, 1e-9 * size, frame);
         const ClipperLib::Paths expected =
@@ -240,28 +387,20 @@ std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool
         if (difference > 1e-6 * std::fabs(area))
             return Text("area %.9g against Clipper's %.9g, symmetric difference %.3g (%.2g of the outline's)",
                         Area(ours, frame), Area(expected, frame), difference, difference / std::fabs(area));
-        return CheckClearance(source, result, distance, size);
+        const std::string problem = CheckClearance(source, result, distance, size);
+        return problem.empty() ? CheckOnTheOffset(source, result, distance, mitres) : problem;
     }
     std::string problem = CheckClearance(source, result, distance, size);
+    if (problem.empty())
+        problem = CheckOnTheOffset(source, result, distance, mitres);
     if (!problem.empty())
         return problem;
+    if (!inward && result.empty())
+        return "nothing outward";
     const double error = kFlatteningError * size;
     const ClipperLib::Paths ours = OurRegion(result, error, frame);
-    const ClipperLib::Paths expected = ClipperRegion(outline, delta, ClipperLib::jtRound, error, frame);
-    if (kind == Kind::Bulged) {
-        if (!inward && result.empty())
-            return "nothing outward";
-        // Where sides meet at a corner, their offsets are run on to meet beyond the rounded offset:
-        // outward the region holds the rounded one, inward it lies within it.
-        const double beyond =
-            inward ? DifferenceArea(ours, expected, frame) : DifferenceArea(expected, ours, frame);
-        const double bound = 3.0 * error * Perimeter(expected, frame) + 1e-9 * size * size;
-        if (beyond > bound)
-            return Text(inward ? "area %.3g of ours lies outside the rounded offset (allowed %.3g)"
-                               : "area %.3g of the rounded offset is missing from ours (allowed %.3g)",
-                        beyond, bound);
-        return "";
-    }
+    const ClipperLib::Paths expected =
+        WithMitres(ClipperRegion(outline, delta, ClipperLib::jtRound, error, frame), mitres, inward, frame);
     const double difference = XorArea(ours, expected, frame);
     // Each of the three flattenings (outline, our arcs, Clipper's rounding) moves the boundary by at
     // most `error`; the regions can differ by at most that band along the boundary, on both sides.

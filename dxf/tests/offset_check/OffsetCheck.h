@@ -1,13 +1,16 @@
 // Independent checks of the polyline offset on generated outlines:
+// - every offset: the outline run the other way gives the same pieces, area and length toward the
+//   same pick; every point of every piece lies at the distance from the outline, or on a mitre (the
+//   run of two straight segments' offsets on to the crossing of their lines at a corner that opens
+//   toward the offset; every other corner is rounded about the source corner);
 // - straight outlines: the region of our offset against Clipper's mitred offset (its miter limit so
 //   high that no corner is squared): the symmetric difference is below 1e-6 of the outline's area;
-// - rounded outlines: every output vertex lies at the distance from the outline, no output point
-//   comes closer, no loop crosses itself, another loop or the outline, every loop is closed, and the
-//   region agrees with Clipper's rounded offset of the finely flattened outline within the
-//   flattening error;
-// - open paths: no output point comes closer to the path than the distance, vertices lie at the
-//   distance (or on a mitre), no piece crosses another or the path, and a small distance gives
-//   something.
+// - outlines with arcs: no output point comes closer than the distance, no loop crosses itself,
+//   another loop or the outline, every loop is closed, and the region agrees with Clipper's rounded
+//   offset of the finely flattened outline, with the mitres of straight corners added (outward) or
+//   taken away (inward), within the flattening error;
+// - open paths: no output point comes closer to the path than the distance, no piece crosses
+//   another or the path, and a small distance gives something.
 // Each outline is offset at three distances (spread over 0.1 % to 40 % of its size) on both sides.
 #pragma once
 

@@ -49,9 +49,9 @@ inline constexpr Family kFamilies[] = {Family::Stars,
                                        Family::BulgedOutlines,
                                        Family::OpenPaths};
 
-// What is checked: straight outlines against the mitred offset, rounded outlines against the true
-// offset and the rounded offset of the flattened outline, outlines with arcs that meet their
-// neighbours at corners against the rounded offset as a bound, open paths for their clearance.
+// What is checked: straight outlines against the mitred offset, rounded outlines and outlines with
+// arcs that meet their neighbours at corners against the true offset and the rounded offset of the
+// flattened outline (with the mitres of straight corners), open paths for their clearance.
 enum class Kind { Straight, Rounded, Bulged, Open };
 
 const char* FamilyName(Family family);
