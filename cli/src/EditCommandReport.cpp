@@ -13,18 +13,17 @@ namespace cli {
 
 namespace {
 
-// The identifiers of a history walk, in list order.
-template <class HeadStep, class NextStep, class Params>
-std::vector<unsigned long> HistoryIdentifiers(HeadStep head, NextStep next, Params params) {
+// The identifiers of a history list, in list order.
+std::vector<unsigned long> HistoryIdentifiers(CKwDxf& drawing, CKwDxf::HistoryList list) {
     std::vector<unsigned long> ids;
-    if (head() != 0)
+    if (drawing.SetHistoryHeadPosition(list) != 0)
         return ids;
-    while (next() == 0) {
+    while (drawing.SetHistoryNextPosition(list) == 0) {
         char layer[256] = "";
         unsigned int type = 0, count = 0;
         unsigned long id = 0;
         bool selected = false;
-        params(*layer, type, id, count, selected);
+        drawing.GetHistoryParams(list, *layer, type, id, count, selected);
         ids.push_back(id);
     }
     return ids;
@@ -48,18 +47,8 @@ void SelectEntities(CKwDxf& drawing, const Arguments& arguments) {
 int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const char* command) {
     nlohmann::ordered_json report;
     report["result"] = result;
-    report["removed"] = HistoryIdentifiers(
-        [&] { return drawing.SetHistoryOldHeadPosition(); },
-        [&] { return drawing.SetHistoryOldNextPosition(); },
-        [&](char& layer, unsigned int& type, unsigned long& id, unsigned int& count, bool& selected) {
-            drawing.GetHistoryOldParams(layer, type, id, count, selected);
-        });
-    report["created"] = HistoryIdentifiers(
-        [&] { return drawing.SetHistoryNewHeadPosition(); },
-        [&] { return drawing.SetHistoryNewNextPosition(); },
-        [&](char& layer, unsigned int& type, unsigned long& id, unsigned int& count, bool& selected) {
-            drawing.GetHistoryNewParams(layer, type, id, count, selected);
-        });
+    report["removed"] = HistoryIdentifiers(drawing, CKwDxf::HistoryList::kOld);
+    report["created"] = HistoryIdentifiers(drawing, CKwDxf::HistoryList::kNew);
     std::cout << report.dump() << '\n';
     if (result != 0) {
         std::fprintf(stderr, "quadrel-cli %s: the edit failed; %s was not written\n", command,

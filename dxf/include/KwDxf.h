@@ -265,22 +265,44 @@ public:
                    double* a9, double* a10, double* a11, double* a12, char** texts, bool recordHistory,
                    bool clearHistory);
     // History walks: head position, then next position while it answers 0; -1 when empty or exhausted.
-    int SetHistoryOldHeadPosition();
-    int SetHistoryOldNextPosition();
-    int GetHistoryOldParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
-                            bool& selected);
-    int GetHistoryOldLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
-    int GetHistoryOldValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
-                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
-                           double* a10, double* a11, double* a12, char** texts);
-    int SetHistoryNewHeadPosition();
-    int SetHistoryNewNextPosition();
-    int GetHistoryNewParams(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,
-                            bool& selected);
-    int GetHistoryNewLineParams(unsigned int& first, unsigned int& second, unsigned long& color, char* text);
-    int GetHistoryNewValue(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,
-                           double* a3, double* a4, double* a5, double* a6, double* a7, double* a8, double* a9,
-                           double* a10, double* a11, double* a12, char** texts);
+    // One set of functions walks either list; the queries answer -1 before the first step.
+    enum class HistoryList { kOld, kNew };
+    int SetHistoryHeadPosition(HistoryList which);
+    int SetHistoryNextPosition(HistoryList which);
+    int GetHistoryParams(HistoryList which, char& layer, unsigned int& type, unsigned long& id,
+                         unsigned int& count, bool& selected);
+    int GetHistoryLineParams(HistoryList which, unsigned int& first, unsigned int& second,
+                             unsigned long& color, char* text);
+    // arrays: a0-a12.
+    int GetHistoryValue(HistoryList which, unsigned int type, unsigned int* color, double* const* arrays,
+                        char** texts);
+    // The same walks by the list's name: SetHistoryOldHeadPosition, SetHistoryOldNextPosition,
+    // GetHistoryOldParams, GetHistoryOldLineParams and GetHistoryOldValue over history-old (what the
+    // last edit removed), and the same five with New over history-new (what it created).
+#define KW_DXF_HISTORY_WALKS(Name, which)                                                                    \
+    int SetHistory##Name##HeadPosition() {                                                                   \
+        return SetHistoryHeadPosition(which);                                                                \
+    }                                                                                                        \
+    int SetHistory##Name##NextPosition() {                                                                   \
+        return SetHistoryNextPosition(which);                                                                \
+    }                                                                                                        \
+    int GetHistory##Name##Params(char& layer, unsigned int& type, unsigned long& id, unsigned int& count,    \
+                                 bool& selected) {                                                           \
+        return GetHistoryParams(which, layer, type, id, count, selected);                                    \
+    }                                                                                                        \
+    int GetHistory##Name##LineParams(unsigned int& first, unsigned int& second, unsigned long& color,        \
+                                     char* text) {                                                           \
+        return GetHistoryLineParams(which, first, second, color, text);                                      \
+    }                                                                                                        \
+    int GetHistory##Name##Value(unsigned int type, unsigned int* color, double* a0, double* a1, double* a2,  \
+                                double* a3, double* a4, double* a5, double* a6, double* a7, double* a8,      \
+                                double* a9, double* a10, double* a11, double* a12, char** texts) {           \
+        double* const arrays[kw::kValueArrays] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12};    \
+        return GetHistoryValue(which, type, color, arrays, texts);                                           \
+    }
+    KW_DXF_HISTORY_WALKS(Old, HistoryList::kOld)
+    KW_DXF_HISTORY_WALKS(New, HistoryList::kNew)
+#undef KW_DXF_HISTORY_WALKS
 
     // ---- Verbatim records for undo (HistoryRestore.cpp) ----
     // Exact copies of the top-level entities that wanted answers true for (by identifier and selection),
@@ -355,11 +377,12 @@ protected:
                   int color, const char* layer);
     // Frees both history lists and resets their cursors.
     int EmptyHistoryLists();
-    int SetHistoryHeadPosition(EntityList& list, EntityCursor& cursor);
-    int SetHistoryNextPosition(EntityList& list, EntityCursor& cursor);
-    // The values of the history cursor's entity, as GetCommonEntitiesParam packs them; -1 without one.
-    int GetHistoryValue(const EntityCursor& cursor, unsigned int type, unsigned int* color,
-                        double* const* arrays, char** texts);
+    EntityList& HistoryEntities(HistoryList which) {
+        return which == HistoryList::kOld ? m_listHistoryOld : m_listHistoryNew;
+    }
+    EntityCursor& HistoryCursor(HistoryList which) {
+        return which == HistoryList::kOld ? m_historyOld : m_historyNew;
+    }
 
 public:
     // ---- DXF writer (Writer*.cpp) ----
@@ -513,7 +536,9 @@ public:
     // group members, sort-table entries, hatch boundary sources (with their counts), reactors and
     // other application groups, dictionary entries; any other pointer to it becomes the null
     // handle 0. What that changed, for the caller's undo step; null when it changed nothing else.
-    kw::dxf::ReferenceChangesPtr TakeReferenceChanges() { return std::move(m_referenceChanges); }
+    kw::dxf::ReferenceChangesPtr TakeReferenceChanges() {
+        return std::move(m_referenceChanges);
+    }
     // Puts those records back as they were before the erase (forward false: the drawing as the erase
     // left it) or as the erase left them (forward true: the drawing as it was before the erase).
     int ApplyReferenceChanges(const kw::dxf::ReferenceChanges& changes, bool forward);
@@ -713,7 +738,9 @@ protected:
     int ReadList(std::vector<GroupRecord>& list, const kw::dxf::GroupTemplate& kind, int stated,
                  kw::dxf::LineReader& file, int startCode, std::initializer_list<int> stopCodes);
     // The start code of kinds that begin with group 10 (below version 5) or a subclass marker.
-    int CoordinateStartCode() const { return ReadingVersion() < 5 ? 10 : 100; }
+    int CoordinateStartCode() const {
+        return ReadingVersion() < 5 ? 10 : 100;
+    }
 
     // ---- OBJECTS (Objects.cpp) ----
     int ReadObjects(kw::PtrList<kw::dxf::ObjectRecord>& list, kw::dxf::LineReader& file);

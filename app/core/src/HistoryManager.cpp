@@ -22,35 +22,22 @@ std::string Bounded(const char* text) {
     return copy;
 }
 
-// One of the drawing's two history lists, walked through its own functions.
-struct HistoryList {
-    int (CKwDxf::*head)();
-    int (CKwDxf::*next)();
-    int (CKwDxf::*params)(char&, unsigned int&, unsigned long&, unsigned int&, bool&);
-    kw::ValueQuery<CKwDxf> value;
-};
-
-constexpr HistoryList kOldList{&CKwDxf::SetHistoryOldHeadPosition, &CKwDxf::SetHistoryOldNextPosition,
-                               &CKwDxf::GetHistoryOldParams, &CKwDxf::GetHistoryOldValue};
-constexpr HistoryList kNewList{&CKwDxf::SetHistoryNewHeadPosition, &CKwDxf::SetHistoryNewNextPosition,
-                               &CKwDxf::GetHistoryNewParams, &CKwDxf::GetHistoryNewValue};
-
-std::vector<HistoryRecord> CopyList(CKwDxf& drawing, const HistoryList& list, kw::ValueBuffers& buffers) {
+std::vector<HistoryRecord> CopyList(CKwDxf& drawing, CKwDxf::HistoryList list, kw::ValueBuffers& buffers) {
     std::vector<HistoryRecord> records;
-    if ((drawing.*list.head)() == -1)
+    if (drawing.SetHistoryHeadPosition(list) == -1)
         return records;
-    while ((drawing.*list.next)() == 0) {
+    while (drawing.SetHistoryNextPosition(list) == 0) {
         char name[kNameSize] = {};
         unsigned int type = 0, count = 0;
         unsigned long id = 0;
         bool selected = false;
-        if ((drawing.*list.params)(name[0], type, id, count, selected) != 0)
+        if (drawing.GetHistoryParams(list, name[0], type, id, count, selected) != 0)
             continue;
         name[kNameSize - 1] = '\0';
         buffers.Fit(count);
         buffers.Text()[0] = '\0';
         unsigned int color = 0;
-        kw::QueryValues(drawing, list.value, type, &color, buffers);
+        drawing.GetHistoryValue(list, type, &color, buffers.Arrays(), buffers.Texts());
         buffers.Text()[kTextSize - 1] = '\0';
         HistoryRecord record;
         record.type = static_cast<std::int32_t>(type);
@@ -156,8 +143,8 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
     if (view.GetViewPosition(position))
         std::copy(position, position + 6, step->viewPosition);
     kw::ValueBuffers buffers;
-    step->oldRecords = CopyList(drawing, kOldList, buffers);
-    step->newRecords = CopyList(drawing, kNewList, buffers);
+    step->oldRecords = CopyList(drawing, CKwDxf::HistoryList::kOld, buffers);
+    step->newRecords = CopyList(drawing, CKwDxf::HistoryList::kNew, buffers);
 
     std::unordered_set<std::uint32_t> present = IdentifiersInDrawing(drawing);
     // Each removed entity stood before the next entity of the old order that is still there.
