@@ -45,8 +45,9 @@ enum class OpenFailure {
 // How far a long job of a drawing has come: done of total (bytes of the file for Open, total 0 when
 // its size is unknown; entities for Save, ModifyExplode and ModifyOffset). Called on the thread that
 // runs the job, once per chunk of work (a MiB read, kProgressEntityChunk entities) and last with done
-// equal to total. Answering false stops Open (the drawing is then empty and the failure kCancelled)
-// and Save (the file is left as it was); an edit always completes, whatever the answer.
+// equal to total. Answering false stops Open (the drawing is then empty and the failure kCancelled),
+// Save (the file is left as it was), and ModifyExplode and ModifyOffset between two entities
+// (IsEditCancelled then answers true; the history lists hold exactly the part done).
 using Progress = kw::Progress;
 inline constexpr std::uint64_t kProgressEntityChunk = 16384;
 
@@ -109,6 +110,8 @@ public:
     int Clear();
     // Where Open, Save, ModifyExplode and ModifyOffset report their progress (none when empty).
     void SetProgress(kw::dxf::Progress progress) { m_progress = std::move(progress); }
+    // Whether the progress function stopped the last ModifyExplode or ModifyOffset before its end.
+    bool IsEditCancelled() const { return m_editCancelled; }
 
     // ---- Reading (Reader.cpp) ----
     // 0 read; -1 not read (OpenFailureReason says why), the drawing then empty.
@@ -885,6 +888,7 @@ protected:
     bool m_readFromBinary = false;
     bool m_cutShort = false;
     kw::dxf::Progress m_progress;
+    bool m_editCancelled = false;
     kw::dxf::OpenFailure m_openFailure = kw::dxf::OpenFailure::kNone;
     // While the drawing's own ENTITIES are read (not a block's), boxes are taken entity by entity and
     // the block references kept here for the end of the file.

@@ -29,6 +29,7 @@ double LimitedCount(double stated, std::uint32_t held) {
 
 int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method) {
     EmptyHistoryLists();
+    m_editCancelled = false;
     SetExplodeOffset(0, 0, 0);
     m_blocksBeingExploded.clear();
     m_explodedHandles.clear();
@@ -60,8 +61,11 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
     for (EntityPosition position = entities.GetHeadPosition(); position;) {
         EntityPosition current = position;
         Entity* entity = entities.GetNext(position);
-        if (walked < total)
-            ReportEntityProgress(++walked, total);
+        // A stop comes between two entities: what was exploded before it stays exploded.
+        if (walked < total && !ReportEntityProgress(++walked, total)) {
+            m_editCancelled = true;
+            break;
+        }
         if (!entity->m_selected || !entity->m_common.IsPresent(kCommonName))
             continue;
         std::string_view name = entity->Name();

@@ -49,6 +49,7 @@ bool CKwDxf::GetOffsetValues(Entity* entity, unsigned int type,
 int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pickZ, unsigned int,
                          unsigned int, char*, unsigned int) {
     (void)pickZ;
+    m_editCancelled = false;
     if (distance == 0.0)
         return -1;
     EmptyHistoryLists();
@@ -57,8 +58,11 @@ int CKwDxf::ModifyOffset(double distance, double pickX, double pickY, double pic
     std::uint64_t walked = 0;
     for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
         Entity* entity = m_listEntities.GetNext(position);
-        if (walked < total)
-            ReportEntityProgress(++walked, total);
+        // A stop comes between two entities: the offsets made before it stay.
+        if (walked < total && !ReportEntityProgress(++walked, total)) {
+            m_editCancelled = true;
+            break;
+        }
         if (!entity->m_selected)
             continue;
         switch (GetEntitiesTypeOf(*entity)) {

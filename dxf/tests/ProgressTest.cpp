@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -197,30 +198,91 @@ TEST(Progress, SavingReportsEntitiesAndAStopLeavesTheFileAsItWas) {
     EXPECT_EQ(saved.GetDataCount(), 40000);
 }
 
-TEST(Progress, EditsReportTheEntitiesTheyWalkAndAlwaysComplete) {
+// The identifiers in one of the history lists, in order.
+std::vector<unsigned long> HistoryIds(CKwDxf& drawing, CKwDxf::HistoryList list) {
+    std::vector<unsigned long> ids;
+    if (drawing.SetHistoryHeadPosition(list) != 0)
+        return ids;
+    while (drawing.SetHistoryNextPosition(list) == 0) {
+        char layer[256];
+        unsigned int type = 0, count = 0;
+        unsigned long id = 0;
+        bool selected = false;
+        drawing.GetHistoryParams(list, *layer, type, id, count, selected);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+struct Edit {
+    const char* name;
+    int (*run)(CKwDxf&);
+};
+const Edit kEdits[] = {
+    {"explode", [](CKwDxf& drawing) { return drawing.ModifyExplode(0.05, 0.01, 50000, 0); }},
+    {"offset", [](CKwDxf& drawing) { return drawing.ModifyOffset(0.1, -5, -5, 0, 0, 0, nullptr, 0); }},
+};
+
+TEST(Progress, EditsReportTheEntitiesTheyWalk) {
     TempFile source(LinesAndPolylines(20000));
-    struct Edit {
-        const char* name;
-        int (*run)(CKwDxf&);
-    };
-    const Edit edits[] = {
-        {"explode", [](CKwDxf& drawing) { return drawing.ModifyExplode(0.05, 0.01, 50000, 0); }},
-        {"offset", [](CKwDxf& drawing) { return drawing.ModifyOffset(0.1, -5, -5, 0, 0, 0, nullptr, 0); }},
-    };
-    for (const Edit& edit : edits) {
+    for (const Edit& edit : kEdits) {
         CKwDxf plain, watched;
         for (CKwDxf* drawing : {&plain, &watched}) {
             ASSERT_EQ(drawing->Open(source.Path().c_str()), 0);
             drawing->SetDataSelectedAll();
         }
         Recorder recorder;
-        recorder.stopAt = 1; // asked to stop at once: an edit completes all the same
         watched.SetProgress(recorder.Function());
         EXPECT_EQ(edit.run(watched), edit.run(plain)) << edit.name;
+        EXPECT_FALSE(watched.IsEditCancelled()) << edit.name;
         EXPECT_EQ(watched.GetDataCount(), plain.GetDataCount()) << edit.name;
         EXPECT_GT(plain.GetDataCount(), 40000) << edit.name;
         ExpectWellFormed(recorder.reports, 40000, edit.name);
         EXPECT_LE(recorder.reports.size(), 40000 / kw::dxf::kProgressEntityChunk + 2) << edit.name;
+    }
+}
+
+// A stop comes between two entities: the entity the stopping report was made for is left as it is,
+// and so is every one after it; the history lists hold exactly what was done before it. The drawing
+// alternates lines (odd identifiers, left alone by explode) and squares (even), all selected.
+TEST(Progress, AStoppedEditEndsBetweenTwoEntitiesWithThePartDoneInItsHistory) {
+    TempFile source(LinesAndPolylines(20000));
+    const std::uint64_t total = 40000;
+    for (const Edit& edit : kEdits) {
+        for (std::size_t stopAt : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(edit.name) + " stopped at report " + std::to_string(stopAt));
+            CKwDxf drawing;
+            ASSERT_EQ(drawing.Open(source.Path().c_str()), 0);
+            drawing.SetDataSelectedAll();
+            Recorder recorder;
+            recorder.stopAt = stopAt;
+            drawing.SetProgress(recorder.Function());
+            EXPECT_EQ(edit.run(drawing), 0);
+            EXPECT_TRUE(drawing.IsEditCancelled());
+            ASSERT_EQ(recorder.reports.size(), stopAt) << "no report after the stop";
+            const std::uint64_t done = recorder.reports.back().done - 1;
+            EXPECT_EQ(recorder.reports.back().done, std::min(stopAt * kw::dxf::kProgressEntityChunk, total));
+            const std::vector<unsigned long> removed = HistoryIds(drawing, CKwDxf::HistoryList::kOld);
+            const std::vector<unsigned long> created = HistoryIds(drawing, CKwDxf::HistoryList::kNew);
+            if (std::string(edit.name) == "explode") {
+                // Each square before the stop became four lines.
+                std::vector<unsigned long> squares;
+                for (unsigned long id = 2; id <= done; id += 2)
+                    squares.push_back(id);
+                EXPECT_EQ(removed, squares);
+                EXPECT_EQ(created.size(), 4 * squares.size());
+            } else {
+                // Each entity before the stop got one parallel copy; offset removes nothing.
+                EXPECT_TRUE(removed.empty());
+                EXPECT_EQ(created.size(), done);
+            }
+            EXPECT_EQ(static_cast<std::uint64_t>(drawing.GetDataCount()),
+                      total + created.size() - removed.size());
+            // The next edit starts afresh.
+            drawing.SetProgress({});
+            edit.run(drawing);
+            EXPECT_FALSE(drawing.IsEditCancelled());
+        }
     }
 }
 

@@ -41,12 +41,26 @@ bool CommandRunner::HasDrawing() const {
 }
 
 template <typename Edit>
-void CommandRunner::WithProgress(unsigned int text, Edit edit) {
+void CommandRunner::RunEdit(unsigned int progressText, unsigned int cancelledText, Edit edit) {
     CKwDxf& drawing = document_->Drawing();
-    drawing.SetProgress(StatusProgress(text, [this](const std::string& line) { host_.ShowProgress(line); }));
+    history_.PrepareStep(drawing);
+    kw::dxf::Progress shown =
+        StatusProgress(progressText, [this](const std::string& line) { host_.ShowProgress(line); });
+    // The edit holds the event loop, so the host is asked at each report whether to stop.
+    drawing.SetProgress([this, &shown](std::uint64_t done, std::uint64_t total) {
+        shown(done, total);
+        return !host_.StopAsked();
+    });
     edit(drawing);
     drawing.SetProgress({});
     host_.ShowProgress({});
+    if (drawing.IsEditCancelled()) {
+        // A stopped edit is taken back whole: the drawing, undo and redo are as before it.
+        history_.RevertStep(drawing, view_);
+        host_.ShowStatusMessage(LoadString(cancelledText));
+    } else {
+        history_.RecordStep(drawing, view_);
+    }
 }
 
 void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
@@ -64,11 +78,9 @@ void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
     case kCommandExplode:
         interaction_.SetMode(kModeBusy);
         if (HasDrawing()) {
-            history_.PrepareStep(document_->Drawing());
-            WithProgress(strings::kExplodingProgress, [&spline](CKwDxf& drawing) {
+            RunEdit(strings::kExplodingProgress, strings::kExplodingCancelled, [&spline](CKwDxf& drawing) {
                 drawing.ModifyExplode(spline.tolerance, spline.lineLength, spline.radius, spline.method);
             });
-            history_.RecordStep(document_->Drawing(), view_);
         } else if (document_->Kind() == kDocumentNc) {
             document_->Program().ModifyExplode(spline.tolerance, spline.lineLength, spline.radius,
                                                spline.method);
@@ -81,11 +93,9 @@ void CommandRunner::RunCommand(long command, const CCommandManager* interpreter,
             double distance = offset ? interpreter->Offset().Distance() : 0;
             double throughX = offset ? interpreter->Offset().ThroughX() : 0;
             double throughY = offset ? interpreter->Offset().ThroughY() : 0;
-            history_.PrepareStep(document_->Drawing());
-            WithProgress(strings::kOffsettingProgress, [=](CKwDxf& drawing) {
+            RunEdit(strings::kOffsettingProgress, strings::kOffsettingCancelled, [=](CKwDxf& drawing) {
                 drawing.ModifyOffset(distance, throughX, throughY, 0, 0, 0, nullptr, 0);
             });
-            history_.RecordStep(document_->Drawing(), view_);
         }
         break;
     default:

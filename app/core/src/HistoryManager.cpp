@@ -135,10 +135,8 @@ void CHistoryManager::PrepareStep(const CKwDxf& drawing) {
     prepared_ = drawing.CopyEntityRecords([](std::uint32_t, bool selected) { return selected; });
 }
 
-void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
+std::unique_ptr<HistoryStep> CHistoryManager::TakeStep(CKwDxf& drawing, IHistoryView& view) {
     auto step = std::make_unique<HistoryStep>();
-    // A new command drops everything that could have been redone.
-    steps_.erase(steps_.begin() + (current_ + 1), steps_.end());
     double position[6] = {};
     if (view.GetViewPosition(position))
         std::copy(position, position + 6, step->viewPosition);
@@ -170,10 +168,23 @@ void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
         created.insert(record.identifier);
     step->createdEntities =
         drawing.CopyEntityRecords([&created](std::uint32_t id, bool) { return created.count(id) != 0; });
+    return step;
+}
 
+void CHistoryManager::RecordStep(CKwDxf& drawing, IHistoryView& view) {
+    std::unique_ptr<HistoryStep> step = TakeStep(drawing, view);
+    // A new command drops everything that could have been redone.
+    steps_.erase(steps_.begin() + (current_ + 1), steps_.end());
     steps_.push_back(std::move(step));
     current_ = static_cast<long>(steps_.size()) - 1;
     UpdateEnableStates();
+}
+
+void CHistoryManager::RevertStep(CKwDxf& drawing, IHistoryView& view) {
+    // The step is taken as RecordStep takes it and replayed backward at once; the undo and redo
+    // steps stay as they were.
+    std::unique_ptr<HistoryStep> step = TakeStep(drawing, view);
+    Replay(drawing, view, *step, false);
 }
 
 void CHistoryManager::Replay(CKwDxf& drawing, IHistoryView& view, const HistoryStep& step, bool forward) {

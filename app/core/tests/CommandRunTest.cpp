@@ -53,6 +53,11 @@ struct Host : quadrel::IViewHost {
     void SelectionCountChanged(int count) override { selectionCount = count; }
     std::vector<std::string> progress;
     void ShowProgress(const std::string& text) override { progress.push_back(text); }
+    // Esc held: every report asks to stop.
+    bool escHeld = false;
+    bool StopAsked() override { return escHeld; }
+    std::string status;
+    void ShowStatusMessage(const std::string& text) override { status = text; }
 };
 
 struct Bar : quadrel::ICommandBar {
@@ -292,7 +297,7 @@ TEST_F(CommandRun, ExplodeAndOffsetShowTheirProgressToTheEnd) {
     Select({4});
     Type("explode");
     // Four entities are one chunk: the end alone is reported.
-    EXPECT_EQ(host.progress, (std::vector<std::string>{"Exploding: 100%", ""}));
+    EXPECT_EQ(host.progress, (std::vector<std::string>{"Exploding: 100%. Press Esc to cancel.", ""}));
     host.progress.clear();
     Type("o");
     Type("10");
@@ -300,7 +305,35 @@ TEST_F(CommandRun, ExplodeAndOffsetShowTheirProgressToTheEnd) {
     Click(50, -20);
     ASSERT_FALSE(host.progress.empty());
     EXPECT_EQ(host.progress.back(), "");
-    EXPECT_EQ(host.progress.end()[-2], "Offsetting: 100%");
+    EXPECT_EQ(host.progress.end()[-2], "Offsetting: 100%. Press Esc to cancel.");
+}
+
+// With Esc held, EXPLODE and OFFSET are taken back whole: the drawing saves as before, the status bar
+// says so, and the step to redo (an undone erase) is still there.
+TEST_F(CommandRun, EscHeldTakesExplodeAndOffsetBackAndKeepsTheRedo) {
+    OpenSmallDrawing();
+    Select({2});
+    Type("erase");
+    runner.Undo();
+    const std::string before = Saved("before.dxf");
+    host.escHeld = true;
+    Select({1, 4});
+    Type("explode");
+    EXPECT_EQ(host.status, "The exploding was cancelled.");
+    EXPECT_EQ(Saved("exploded.dxf"), before);
+    host.status.clear();
+    Select({1, 4});
+    Type("o");
+    Type("10");
+    Click(50, 0);
+    Click(50, -20);
+    EXPECT_EQ(host.status, "The offsetting was cancelled.");
+    EXPECT_EQ(Saved("offset.dxf"), before);
+    EXPECT_EQ(runner.History().StepCount(), 1u);
+    EXPECT_FALSE(runner.UndoEnabled());
+    ASSERT_TRUE(runner.RedoEnabled());
+    runner.Redo();
+    EXPECT_EQ(Identifiers(), (std::set<unsigned long>{1, 3, 4}));
 }
 
 TEST_F(CommandRun, ThreeCommandsThreeUndosOneRedo) {

@@ -297,6 +297,16 @@ void CQuadrelView::ShowProgress(const std::string& text) {
         frame->ShowProgress(text);
 }
 
+bool CQuadrelView::StopAsked() {
+    // The edit holds the event loop: no key event arrives, so the keyboard itself is asked.
+    return wxGetKeyState(WXK_ESCAPE);
+}
+
+void CQuadrelView::ShowStatusMessage(const std::string& text) {
+    if (CMainFrame* frame = wxGetApp().MainFrame())
+        frame->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
 void CQuadrelView::SetCursorResource(int resource) {
     SetCursor(wxCursor(CursorOf(resource)));
 }

@@ -55,6 +55,8 @@ public:
 
     void ShowStatusCoordinates(const std::string& text) override;
     void ShowProgress(const std::string& text) override;
+    bool StopAsked() override;
+    void ShowStatusMessage(const std::string& text) override;
     void SetCursorResource(int resource) override;
     void RequestRepaint() override;
     void RequestEntityRepaint() override;

@@ -47,9 +47,11 @@ public:
 
 private:
     bool HasDrawing() const;
-    // Runs edit on the drawing with its progress in the status bar (string number text).
+    // Runs edit on the drawing as one undo step, with its progress in the status bar (string number
+    // progressText). When the host asks it to stop, the part done is taken back and the status bar
+    // says so (cancelledText).
     template <typename Edit>
-    void WithProgress(unsigned int text, Edit edit);
+    void RunEdit(unsigned int progressText, unsigned int cancelledText, Edit edit);
 
     CQuadrelDoc* document_;
     DrawingView& drawing_;

@@ -70,8 +70,12 @@ public:
     // Before a command changes the drawing: exact copies of the entities it may remove (the
     // selected ones). RecordStep keeps those that the command did remove.
     void PrepareStep(const CKwDxf& drawing);
-    // After the drawing was changed by a command.
+    // After the drawing was changed by a command: a step that Undo replays, in place of all that
+    // could have been redone.
     void RecordStep(CKwDxf& drawing, IHistoryView& view);
+    // After a command that was stopped part way: puts the drawing back as PrepareStep saw it. No step
+    // is recorded, and the steps that can be undone and redone stay as they were.
+    void RevertStep(CKwDxf& drawing, IHistoryView& view);
     void Undo(CKwDxf& drawing, IHistoryView& view);
     void Redo(CKwDxf& drawing, IHistoryView& view);
 
@@ -84,6 +88,8 @@ public:
 
 private:
     void UpdateEnableStates();
+    // What the command since PrepareStep removed and created, taken from the drawing.
+    std::unique_ptr<HistoryStep> TakeStep(CKwDxf& drawing, IHistoryView& view);
     void Replay(CKwDxf& drawing, IHistoryView& view, const HistoryStep& step, bool forward);
 
     std::vector<std::unique_ptr<HistoryStep>> steps_;

@@ -34,6 +34,10 @@ public:
     // How far a long edit came, shown at once (the edit runs on the toolkit's thread); empty when it
     // is done.
     virtual void ShowProgress(const std::string& /*text*/) {}
+    // Asked at each progress report of a long edit: true stops it (the user holds Esc).
+    virtual bool StopAsked() { return false; }
+    // A message in the status bar's first field, until something else is shown there.
+    virtual void ShowStatusMessage(const std::string& /*text*/) {}
 };
 
 // Modes of a view.

@@ -117,6 +117,8 @@ inline constexpr unsigned int kExportReadingProgress = 63126;
 inline constexpr unsigned int kExportTracingProgress = 63127;
 inline constexpr unsigned int kExportPlanningProgress = 63128;
 inline constexpr unsigned int kExportWritingProgress = 63129;
+inline constexpr unsigned int kExplodingCancelled = 63130;
+inline constexpr unsigned int kOffsettingCancelled = 63131;
 // The NC program export dialog.
 inline constexpr unsigned int kNcExportTitle = 63200;
 inline constexpr unsigned int kNcExportFile = 63201;
