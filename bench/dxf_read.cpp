@@ -6,11 +6,19 @@
 // Every reading runs in a child process of its own, so that the peak memory of one never hides in
 // that of another; the child resets its peak before it starts and reports time and peak back.
 //
+// Times are the child's processor time, user and system together (getrusage), the same for the
+// baseline and for ours: on a machine shared with other work, wall-clock time also counts the time
+// the reading waited for a processor. Each figure is the best of several runs taken in turns with
+// the baseline. The page faults of the best run and the wall-clock ratio are printed beside it.
+//
 // The same Open with a progress function like the editor's (two atomic stores and a percentage per
 // block) against Open without one: dxf_read_<size>_progress_vs_plain.
 //
 // Usage: bench_dxf_read [--quick]   (--quick: the 10 000 and 100 000 entity drawings only)
+//        bench_dxf_read --write cam|mixed ENTITIES FILE    (writes the drawing read)
+//        bench_dxf_read --profile ours|split FILE          (one reading in this process, for a profiler)
 #include "BenchReport.h"
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +46,12 @@ namespace {
 
 struct Reading {
     bool ok = false;
+    // Processor time, user and system.
     double seconds = 0;
+    double wallSeconds = 0;
+    double pageFaults = 0;
+    // Of the processor time: destroying the drawing at the end (ours only).
+    double closeSeconds = 0;
     // Resident memory the reading added above what the process held when it started, in bytes.
     double peakBytes = 0;
     double checksum = 0;
@@ -53,6 +67,24 @@ long StatusKilobytes(const char* field) {
     }
     return 0;
 }
+
+struct Usage {
+    double seconds = 0;
+    double pageFaults = 0;
+};
+
+Usage ProcessUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + 1e-6 * static_cast<double>(time.tv_usec);
+    };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+}
+
+// Set by OpenAndQuery in the child: the processor time its drawing took to be destroyed.
+double closeSecondsOfChild = 0;
 
 // Runs work in a child process and returns its time, added peak memory and checksum.
 Reading RunInChild(const std::function<double()>& work) {
@@ -71,9 +103,14 @@ Reading RunInChild(const std::function<double()>& work) {
         }
         const long startKilobytes = StatusKilobytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
+        const Usage startUsage = ProcessUsage();
         Reading reading;
         reading.checksum = work();
-        reading.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const Usage endUsage = ProcessUsage();
+        reading.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        reading.seconds = endUsage.seconds - startUsage.seconds;
+        reading.pageFaults = endUsage.pageFaults - startUsage.pageFaults;
+        reading.closeSeconds = closeSecondsOfChild;
         reading.peakBytes = 1024.0 * static_cast<double>(StatusKilobytes("VmHWM") - startKilobytes);
         reading.ok = true;
         const ssize_t written = write(channel[1], &reading, sizeof reading);
@@ -136,9 +173,11 @@ double SplitAndConvert(const std::string& path) {
     return sum + static_cast<double>(integers);
 }
 
-// Ours: Open, then every entity's parameters, colour and values.
+// Ours: Open, then every entity's parameters, colour and values; the drawing is destroyed inside
+// the measured time.
 double OpenAndQuery(const std::string& path) {
-    CKwDxf drawing;
+    auto owned = std::make_unique<CKwDxf>();
+    CKwDxf& drawing = *owned;
     if (drawing.Open(path.c_str()) != 0)
         std::exit(3);
     kw::ValueBuffers values;
@@ -160,6 +199,9 @@ double OpenAndQuery(const std::string& path) {
         kw::QueryValues(drawing, &CKwDxf::GetDataValue, type, &colourNumber, values);
         sum += values.a(0)[0] + static_cast<double>(colour + colourNumber + count);
     }
+    const double beforeClose = ProcessUsage().seconds;
+    owned.reset();
+    closeSecondsOfChild = ProcessUsage().seconds - beforeClose;
     return sum;
 }
 
@@ -189,9 +231,12 @@ void KeepBest(Reading& best, const Reading& reading) {
         return;
     }
     const double peak = std::max(best.peakBytes, reading.peakBytes);
+    const double wall =
+        best.wallSeconds == 0 ? reading.wallSeconds : std::min(best.wallSeconds, reading.wallSeconds);
     if (best.seconds == 0 || reading.seconds < best.seconds)
         best = reading;
     best.peakBytes = peak;
+    best.wallSeconds = wall;
 }
 
 // The best of several runs of the baseline and of ours, taken in turns: on a shared machine the
@@ -205,9 +250,32 @@ void BestInTurns(int runs, const std::string& path, Reading& split, Reading& our
     }
 }
 
+// --profile: one reading in this process.
+int Profile(const std::string& side, const std::string& path) {
+    const Usage start = ProcessUsage();
+    const double checksum = side == "split" ? SplitAndConvert(path) : OpenAndQuery(path);
+    const Usage end = ProcessUsage();
+    std::fprintf(stderr,
+                 "dxf_read --profile %s: %.3f s processor time (%.3f s of it closing), %.0f page faults, "
+                 "checksum %.17g\n",
+                 side.c_str(), end.seconds - start.seconds, closeSecondsOfChild,
+                 end.pageFaults - start.pageFaults, checksum);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+        const auto entities = static_cast<std::size_t>(std::atol(argv[3]));
+        if (std::strcmp(argv[2], "mixed") == 0)
+            kwbench::WriteMixedDrawing(argv[4], entities);
+        else
+            kwbench::WriteCamDrawing(argv[4], entities);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--profile") == 0)
+        return Profile(argv[2], argv[3]);
     const bool quick = bench::QuickRun(argc, argv);
     struct Size {
         std::size_t entities;
@@ -216,10 +284,10 @@ int main(int argc, char** argv) {
         bool mixed; // a third of kinds without queries, groups outside the templates
     };
     std::vector<Size> sizes = {
-        {10000, "10k", 5, false}, {100000, "100k", 3, false}, {100000, "mixed_100k", 3, true}};
+        {10000, "10k", 9, false}, {100000, "100k", 7, false}, {100000, "mixed_100k", 5, true}};
     if (!quick) {
-        sizes.push_back({1000000, "1m", 4, false});
-        sizes.push_back({1000000, "mixed_1m", 3, true});
+        sizes.push_back({1000000, "1m", 5, false});
+        sizes.push_back({1000000, "mixed_1m", 4, true});
     }
 
     char directoryTemplate[] = "/tmp/kw_bench_dxf_read_XXXXXX";
@@ -228,6 +296,9 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 2;
     }
+    std::fprintf(stderr, "dxf_read: times are processor time (user + system) per reading, the best of "
+                         "several runs taken in turns with the baseline; _wall_vs_split: the same by "
+                         "the best wall-clock times\n");
     double nanosecondsPerEntityAt10k = 0;
     int failures = 0;
     for (const Size& size : sizes) {
@@ -251,6 +322,10 @@ int main(int argc, char** argv) {
         Figure(name + "_vs_split", ours.seconds / split.seconds, "x");
         Figure(name + "_time", ours.seconds, "s");
         Figure(name + "_split_time", split.seconds, "s");
+        Figure(name + "_close_time", ours.closeSeconds, "s");
+        Figure(name + "_page_faults", ours.pageFaults, "");
+        Figure(name + "_split_page_faults", split.pageFaults, "");
+        Figure(name + "_wall_vs_split", ours.wallSeconds / split.wallSeconds, "x");
         Figure(name + "_per_entity", nanosecondsPerEntity, "ns");
         Figure(name + "_file", fileBytes / 1e6, "MB");
         Figure(name + "_peak", ours.peakBytes / 1e6, "MB");

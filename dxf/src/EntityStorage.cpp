@@ -26,6 +26,20 @@
 
 namespace kw::dxf {
 
+void* AllocateLargeChunk(std::size_t bytes, bool huge) {
+    void* memory = std::aligned_alloc(kLargeChunkBytes, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    // Only advice: where the kernel has no huge page to give, the chunk is filled page by page.
+    if (huge)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+#else
+    (void)huge;
+#endif
+    return memory;
+}
+
 #if defined(KW_DXF_SEPARATE_ENTITIES)
 
 void* Entity::operator new(std::size_t size) {
@@ -42,7 +56,7 @@ void Entity::operator delete(void* record, std::size_t) {
 namespace {
 
 // Chunks are aligned to their size, so a record finds its chunk's header by masking its address.
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kChunkBytes = kLargeChunkBytes;
 
 struct ChunkHeader {
     std::size_t live = 0; // records handed out from the chunk and not yet deleted
@@ -76,9 +90,7 @@ void* Entity::operator new(std::size_t size) {
     EntityChunks& chunks = Chunks();
     std::lock_guard<kw::SpinLock> lock(chunks.access);
     if (chunks.current == nullptr || chunks.next + size > kChunkBytes) {
-        void* memory = std::aligned_alloc(kChunkBytes, kChunkBytes);
-        if (memory == nullptr)
-            throw std::bad_alloc();
+        void* memory = AllocateLargeChunk(kChunkBytes, chunks.current != nullptr);
         // The chunk left behind is returned when its last record goes; if none is live, now.
         if (chunks.current != nullptr && chunks.current->live == 0)
             std::free(chunks.current);

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -28,9 +29,10 @@ void* TextStorage::Allocate(std::size_t size) {
         m_left -= skip;
     }
     if (size > m_left) {
-        std::size_t chunk = std::max(size, kChunkSize);
+        const std::size_t chunk =
+            (std::max(size, kChunkSize) + kLargeChunkBytes - 1) / kLargeChunkBytes * kLargeChunkBytes;
         // Left uninitialised: only the bytes handed out are ever touched.
-        m_chunks.emplace_back(new unsigned char[chunk]);
+        m_chunks.emplace_back(static_cast<unsigned char*>(AllocateLargeChunk(chunk, !m_chunks.empty())));
         m_next = m_chunks.back().get();
         m_left = chunk;
         m_reserved += chunk;
@@ -48,6 +50,10 @@ unsigned char* TextStorage::AllocateBytes(std::size_t size) {
     m_next += size;
     m_left -= size;
     return result;
+}
+
+void TextStorage::FreeChunk::operator()(unsigned char* chunk) const {
+    std::free(chunk);
 }
 
 void TextStorage::Clear() {

@@ -79,6 +79,14 @@ constexpr int kCommonHandle = 2; // code 5
 constexpr int kCommonLayer = 7;  // code 8
 constexpr int kCommonColor = 10; // code 62
 
+// Memory for a large chunk of records or texts, bytes a multiple of kLargeChunkBytes, aligned to
+// kLargeChunkBytes (EntityStorage.cpp). std::free returns it; throws std::bad_alloc. With huge set
+// it is offered to the kernel as huge pages, so that filling it takes one page fault instead of one
+// per 4 KiB: set once a storage has filled a chunk, so that a small drawing keeps no more resident
+// than it touches.
+constexpr std::size_t kLargeChunkBytes = std::size_t{2} << 20;
+void* AllocateLargeChunk(std::size_t bytes, bool huge);
+
 // The per-drawing storage of record texts: a bump allocator over large chunks. What it
 // hands out stays valid until Clear; nothing is freed one by one.
 class TextStorage {
@@ -96,7 +104,10 @@ public:
 
 private:
     static constexpr std::size_t kChunkSize = 4u << 20;
-    std::vector<std::unique_ptr<unsigned char[]>> m_chunks;
+    struct FreeChunk {
+        void operator()(unsigned char* chunk) const;
+    };
+    std::vector<std::unique_ptr<unsigned char[], FreeChunk>> m_chunks;
     unsigned char* m_next = nullptr;
     std::size_t m_left = 0;
     std::size_t m_reserved = 0;
