@@ -357,9 +357,12 @@ bool ExactFixedValue(const FixedText& fixed, double& value, bool& givesDigitsBac
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (fixed.digits <= (std::uint64_t{1} << 53) && fixed.decimals < std::size(kPowersOfTen))
+    if (fixed.digits <= (std::uint64_t{1} << 53) && fixed.decimals < std::size(kPowersOfTen)) {
         value = static_cast<double>(fixed.digits) / kPowersOfTen[fixed.decimals];
-    else if (fixed.decimals >= 1 && fixed.decimals <= 19)
+        // The division errs by at most 2^-53 of the value; times ten to the decimals that is below
+        // one half while the digits are below 2^52, so the value rounds back to the digits.
+        givesDigitsBack = fixed.digits < (std::uint64_t{1} << 52);
+    } else if (fixed.decimals >= 1 && fixed.decimals <= 19)
         value = RoundedQuotient(fixed.digits, fixed.decimals, givesDigitsBack);
     else
         return false;

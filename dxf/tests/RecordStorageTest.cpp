@@ -3,11 +3,16 @@
 #include "KwDxf.h"
 #include "Records.h"
 
+#include "kwtest/CorpusFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,8 +183,42 @@ TEST(RecordStorage, FixedNotationNumbersReadBackExactly) {
             const std::string text(slot.text.substr(0, kMaxValueLength));
             ASSERT_EQ(record.Value(slot.slot), text);
             ASSERT_EQ(record.RealValue(slot.slot), TextToReal(text)) << text;
+            // The C library's reading, an implementation apart from the one TextToReal uses.
+            ASSERT_EQ(record.RealValue(slot.slot), std::strtod(text.c_str(), nullptr)) << text;
         }
     });
+}
+
+// Every number text of every corpus drawing, as a slot, reads back as its text and as the number the
+// C library reads from it.
+TEST(RecordStorage, EveryNumberOfTheCorpusReadsBackAsTheCLibraryReadsIt) {
+    std::set<std::string> numbers;
+    for (const auto& path : kwtest::CorpusDrawings()) {
+        std::ifstream file(path, std::ios::binary);
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            // Decimal texts only: the C library also reads hexadecimal numbers, "inf" and "nan".
+            if (line.empty() || line.size() > kMaxValueLength ||
+                line.find_first_not_of(" +-.0123456789eE") != std::string::npos ||
+                line.find_first_of("0123456789") == std::string::npos)
+                continue;
+            numbers.insert(line);
+        }
+    }
+    if (numbers.empty())
+        GTEST_SKIP() << "no corpus";
+    const std::vector<std::string> texts(numbers.begin(), numbers.end());
+    TextStorage storage;
+    GroupRecord record(kLine);
+    AssignInGroups(storage, record, texts, [&](const std::vector<SlotText>& slots) {
+        for (const SlotText& slot : slots) {
+            const std::string text(slot.text);
+            ASSERT_EQ(record.Value(slot.slot), text);
+            ASSERT_EQ(record.RealValue(slot.slot), std::strtod(text.c_str(), nullptr)) << text;
+        }
+    });
+    EXPECT_GT(texts.size(), 10000u);
 }
 
 // Several slots read in one call give what each gives alone, in whatever order they are asked.
