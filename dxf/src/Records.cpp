@@ -482,23 +482,32 @@ void GroupRecord::RealValues(const int* wanted, int count, double* values) const
         }
         last = std::max(last, wanted[i]);
     }
+    if (count <= 0)
+        return;
     const unsigned char* block = m_block;
-    int present = BlockPresent(block, true);
+    const int present = BlockPresent(block, true);
     const unsigned char* slots = block + 1;
     const unsigned char* lengths = slots + present;
-    const unsigned char* texts = lengths + present;
-    std::size_t offset = 0;
+    const unsigned char* text = lengths + present;
     int next = 0;
-    for (int index = 0; index < present && next < count; ++index) {
-        unsigned char slot = slots[index];
-        unsigned char length = lengths[index];
-        int number = slot & ~kSharedFlag;
+    int want = wanted[0];
+    for (int index = 0; index < present; ++index) {
+        const unsigned char slot = slots[index];
+        const unsigned char length = lengths[index];
+        const int number = slot & ~kSharedFlag;
         // Absent slots (and -1) come before every present one.
-        while (next < count && wanted[next] < number)
-            ++next;
-        if (next < count && wanted[next] == number)
-            values[next++] = CompactReal(slot, length, texts + offset);
-        offset += SlotTextBytes(slot, length);
+        while (want < number) {
+            if (++next == count)
+                return;
+            want = wanted[next];
+        }
+        if (want == number) {
+            values[next] = CompactReal(slot, length, text);
+            if (++next == count)
+                return;
+            want = wanted[next];
+        }
+        text += SlotTextBytes(slot, length);
     }
 }
 
