@@ -9,11 +9,6 @@ namespace kw::offset {
 
 namespace {
 
-// Relative size of the margin around every box: far above the rounding of the crossing formulas,
-// far below any geometry a drawing holds.
-constexpr double kRelativeMargin = 1e-9;
-constexpr double kAbsoluteMargin = 1e-9;
-
 void AddPoint(SegmentBox& box, double x, double y) {
     box.minX = std::min(box.minX, x);
     box.minY = std::min(box.minY, y);
@@ -23,31 +18,23 @@ void AddPoint(SegmentBox& box, double x, double y) {
 
 } // namespace
 
-SegmentBox GetSegmentBox(const NORMAL_PARAM& segment) {
-    SegmentBox box;
-    if (segment.radius <= 0.0) {
-        box = {std::min(segment.f1, segment.f3), std::min(segment.f2, segment.f4),
-               std::max(segment.f1, segment.f3), std::max(segment.f2, segment.f4)};
-    } else {
-        double x = 0.0;
-        double y = 0.0;
-        GetStartEndPoint(x, y, segment.f1, segment.f2, segment.f3, segment.f4, segment.radius, 1.0, 0);
-        box = {x, y, x, y};
-        GetStartEndPoint(x, y, segment.f1, segment.f2, segment.f3, segment.f4, segment.radius, 1.0, 1);
-        AddPoint(box, x, y);
-        // Every axis direction the sweep passes widens the box to the circle there.
-        for (int quadrant = 0; quadrant < 4; ++quadrant) {
-            const double angle = 90.0 * quadrant;
-            unsigned int inside = 0;
-            GetInArc(inside, segment.f3, segment.f4, angle);
-            if (inside == 1)
-                AddPoint(box, segment.f1 + segment.radius * std::cos(angle / kDegreesPerRadian),
-                         segment.f2 + segment.radius * std::sin(angle / kDegreesPerRadian));
-        }
+SegmentBox GetArcBox(const NORMAL_PARAM& segment) {
+    double x = 0.0;
+    double y = 0.0;
+    GetStartEndPoint(x, y, segment.f1, segment.f2, segment.f3, segment.f4, segment.radius, 1.0, 0);
+    SegmentBox box = {x, y, x, y};
+    GetStartEndPoint(x, y, segment.f1, segment.f2, segment.f3, segment.f4, segment.radius, 1.0, 1);
+    AddPoint(box, x, y);
+    // Every axis direction the sweep passes widens the box to the circle there.
+    for (int quadrant = 0; quadrant < 4; ++quadrant) {
+        const double angle = 90.0 * quadrant;
+        unsigned int inside = 0;
+        GetInArc(inside, segment.f3, segment.f4, angle);
+        if (inside == 1)
+            AddPoint(box, segment.f1 + segment.radius * std::cos(angle / kDegreesPerRadian),
+                     segment.f2 + segment.radius * std::sin(angle / kDegreesPerRadian));
     }
-    const double scale = std::max(
-        {std::fabs(box.minX), std::fabs(box.minY), std::fabs(box.maxX), std::fabs(box.maxY), segment.radius});
-    return box.Grown(kAbsoluteMargin + kRelativeMargin * scale);
+    return WithMargin(box, segment.radius);
 }
 
 namespace {

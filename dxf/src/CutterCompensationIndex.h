@@ -30,9 +30,28 @@ struct SegmentBox {
     }
 };
 
-// The box of the points the segment covers, grown by a margin that absorbs the rounding of the
-// crossing computations (a crossing found by them may sit a few ulps outside the exact geometry).
-SegmentBox GetSegmentBox(const NORMAL_PARAM& segment);
+// The box grown by a margin that absorbs the rounding of the crossing computations (a crossing found
+// by them may sit a few ulps outside the exact geometry): relative to its coordinates and the radius,
+// far above that rounding, far below any geometry a drawing holds.
+inline SegmentBox WithMargin(const SegmentBox& box, double radius) {
+    constexpr double kRelativeMargin = 1e-9;
+    constexpr double kAbsoluteMargin = 1e-9;
+    const double scale = std::max(
+        {std::fabs(box.minX), std::fabs(box.minY), std::fabs(box.maxX), std::fabs(box.maxY), radius});
+    return box.Grown(kAbsoluteMargin + kRelativeMargin * scale);
+}
+
+// The box of an arc's points, with the margin.
+SegmentBox GetArcBox(const NORMAL_PARAM& arc);
+
+// The box of the points the segment covers, with the margin.
+inline SegmentBox GetSegmentBox(const NORMAL_PARAM& segment) {
+    if (segment.radius > 0.0)
+        return GetArcBox(segment);
+    return WithMargin({std::min(segment.f1, segment.f3), std::min(segment.f2, segment.f4),
+                       std::max(segment.f1, segment.f3), std::max(segment.f2, segment.f4)},
+                      segment.radius);
+}
 
 // Cells about twice the size of a typical box (or the smallest cell asked for, if larger), kept in a
 // hash table so that only cells that hold something take memory: an outline is a thin ring of

@@ -26,10 +26,6 @@ PathPoint Start(const NORMAL_PARAM& line) {
     return {line.f1, line.f2};
 }
 
-PathPoint End(const NORMAL_PARAM& line) {
-    return {line.f3, line.f4};
-}
-
 PathPoint Center(const NORMAL_PARAM& arc) {
     return {arc.f1, arc.f2};
 }
@@ -208,40 +204,21 @@ double ArcSweep(const NORMAL_PARAM& arc) {
     return Normalized(arc.f4 - arc.f3);
 }
 
-double SegmentLength(const NORMAL_PARAM& segment) {
-    if (IsStraight(segment))
-        return Length(segment.f3 - segment.f1, segment.f4 - segment.f2);
-    return segment.radius * ArcSweep(segment) / kDegreesPerRadian;
+double ArcLength(const NORMAL_PARAM& arc) {
+    return arc.radius * ArcSweep(arc) / kDegreesPerRadian;
 }
 
-PathPoint PointAtFraction(const NORMAL_PARAM& segment, double fraction) {
-    if (IsStraight(segment)) {
-        if (fraction == 0.0)
-            return Start(segment);
-        if (fraction == 1.0)
-            return End(segment);
-        return {segment.f1 + fraction * (segment.f3 - segment.f1),
-                segment.f2 + fraction * (segment.f4 - segment.f2)};
-    }
+PathPoint ArcPointAtFraction(const NORMAL_PARAM& segment, double fraction) {
     const double sweep = ArcSweep(segment);
     if (segment.sense > 0.0)
         return ArcPointAt(segment, fraction == 1.0 ? segment.f4 : segment.f3 + fraction * sweep);
     return ArcPointAt(segment, fraction == 1.0 ? segment.f3 : segment.f4 - fraction * sweep);
 }
 
-NORMAL_PARAM SegmentPiece(const NORMAL_PARAM& segment, double from, double to) {
+NORMAL_PARAM ArcPiece(const NORMAL_PARAM& segment, double from, double to) {
     NORMAL_PARAM piece = segment;
     if (from == 0.0 && to == 1.0)
         return piece;
-    if (IsStraight(segment)) {
-        const PathPoint a = PointAtFraction(segment, from);
-        const PathPoint b = PointAtFraction(segment, to);
-        piece.f1 = a.x;
-        piece.f2 = a.y;
-        piece.f3 = b.x;
-        piece.f4 = b.y;
-        return piece;
-    }
     const double sweep = ArcSweep(segment);
     if (segment.sense > 0.0) {
         piece.f3 = segment.f3 + from * sweep;

@@ -5,6 +5,7 @@
 
 #include "kw/OffsetPath.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kw::offset {
@@ -16,10 +17,46 @@ struct PathPoint {
 
 // Counter-clockwise sweep of an arc from A to B in degrees, in [0, 360).
 double ArcSweep(const NORMAL_PARAM& arc);
-PathPoint PointAtFraction(const NORMAL_PARAM& segment, double fraction);
+// The arc cases of the functions below; the straight cases, which the cutting and the clearance test
+// take for almost every piece, are inline.
+PathPoint ArcPointAtFraction(const NORMAL_PARAM& arc, double fraction);
+NORMAL_PARAM ArcPiece(const NORMAL_PARAM& arc, double from, double to);
+double ArcLength(const NORMAL_PARAM& arc);
+
+inline PathPoint PointAtFraction(const NORMAL_PARAM& segment, double fraction) {
+    if (segment.radius > 0.0)
+        return ArcPointAtFraction(segment, fraction);
+    if (fraction == 0.0)
+        return {segment.f1, segment.f2};
+    if (fraction == 1.0)
+        return {segment.f3, segment.f4};
+    return {segment.f1 + fraction * (segment.f3 - segment.f1),
+            segment.f2 + fraction * (segment.f4 - segment.f2)};
+}
+
 // The part of a segment between two travel fractions, travelled the same way.
-NORMAL_PARAM SegmentPiece(const NORMAL_PARAM& segment, double from, double to);
-double SegmentLength(const NORMAL_PARAM& segment);
+inline NORMAL_PARAM SegmentPiece(const NORMAL_PARAM& segment, double from, double to) {
+    if (segment.radius > 0.0)
+        return ArcPiece(segment, from, to);
+    NORMAL_PARAM piece = segment;
+    if (from == 0.0 && to == 1.0)
+        return piece;
+    const PathPoint a = PointAtFraction(segment, from);
+    const PathPoint b = PointAtFraction(segment, to);
+    piece.f1 = a.x;
+    piece.f2 = a.y;
+    piece.f3 = b.x;
+    piece.f4 = b.y;
+    return piece;
+}
+
+inline double SegmentLength(const NORMAL_PARAM& segment) {
+    if (segment.radius > 0.0)
+        return ArcLength(segment);
+    const double dx = segment.f3 - segment.f1;
+    const double dy = segment.f4 - segment.f2;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // A point where two segments meet: its travel fraction on each, both within [0, 1].
 struct Meeting {
