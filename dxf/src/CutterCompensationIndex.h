@@ -278,8 +278,12 @@ struct KeptPath {
     bool closed = false;
 };
 
+struct PathJoin;
+
 // Cuts path wherever it meets itself and walks the pieces that keep their clearance from source
-// into paths (see SetSeperateCrossPolyLine).
-std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d);
+// into paths (see SetSeperateCrossPolyLine). joins, when given, are the joins the offset made without
+// a bridge; without them, the corner regions are found by joining anew.
+std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
+                                 const std::vector<PathJoin>* joins = nullptr);
 
 } // namespace kw::offset

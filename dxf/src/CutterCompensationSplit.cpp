@@ -132,8 +132,9 @@ struct CornerRegions {
 class PathCutter {
 public:
     void Run(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
-             std::vector<KeptPath>& out) {
+             const std::vector<PathJoin>* joins, std::vector<KeptPath>& out) {
         Reset(source, path, closed, d);
+        joins_ = joins;
         FindMeetings();
         CutWhereClearancePasses();
         MakePieces();
@@ -285,7 +286,10 @@ private:
     }
 
     void FindCornerRegions(CornerRegions& found) const {
-        GetCornerRegions(*source_, closed_, d_, found.regions);
+        if (joins_)
+            GetCornerRegions(*source_, *path_, *joins_, d_, found.regions);
+        else
+            GetCornerRegions(*source_, closed_, d_, found.regions);
         found.boxes.clear();
         found.boxes.reserve(found.regions.size());
         for (const CornerRegion& region : found.regions) {
@@ -592,6 +596,7 @@ private:
 
     const SegmentPath* source_ = nullptr;
     const SegmentPath* path_ = nullptr;
+    const std::vector<PathJoin>* joins_ = nullptr;
     bool closed_ = false;
     double d_ = 0.0;
     int size_ = 0;
@@ -610,13 +615,14 @@ private:
 
 } // namespace
 
-std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d) {
+std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& path, bool closed, double d,
+                                 const std::vector<PathJoin>* joins) {
     std::vector<KeptPath> kept;
     if (path.empty())
         return kept;
     // Kept for the thread, so that repeated offsets reuse the memory the first one filled.
     KeptObject<PathCutter, kMostKeptCutterBytes> cutter;
-    cutter->Run(source, path, closed, d, kept);
+    cutter->Run(source, path, closed, d, joins, kept);
     return kept;
 }
 

@@ -6,6 +6,7 @@
 
 #include "OffsetGeometry.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace kw::offset {
@@ -25,5 +26,21 @@ struct CornerRegion {
 
 // The corner regions of an outline's offset by the signed distance d, in place of those in regions.
 void GetCornerRegions(const SegmentPath& source, bool closed, double d, std::vector<CornerRegion>& regions);
+
+// A join of two neighbours of the offset path made without a bridge: the place of the first in the
+// path (the second follows it, or is the first of a closed path), and the source segments of both.
+struct PathJoin {
+    std::uint32_t firstAt = 0;
+    std::uint32_t firstSource = 0;
+    std::uint32_t secondSource = 0;
+};
+
+// GetOffsetPath, with the joins made without a bridge in joins.
+void GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
+                   double& signedDistance, SegmentPath& path, std::vector<PathJoin>* joins);
+
+// The same corner regions from the path and the joins the offset made, without joining anew.
+void GetCornerRegions(const SegmentPath& source, const SegmentPath& path, const std::vector<PathJoin>& joins,
+                      double d, std::vector<CornerRegion>& regions);
 
 } // namespace kw::offset

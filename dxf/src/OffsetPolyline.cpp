@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace kw::offset {
@@ -545,8 +546,9 @@ void DropReflectedBetweenConcaveCorners(std::vector<PathSegment>& shifted, bool 
 // Shifts every segment by the signed distance d and joins neighbours in travel order (a join moves
 // the end of one and the start of the next). The path with the bridges put between segments that do
 // not meet goes to path, the corner regions of the joins that ran segments on to go to regions.
+// The joins made without a bridge go to joins, by place in the path and source segment.
 void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, SegmentPath* path,
-                     std::vector<CornerRegion>* regions) {
+                     std::vector<CornerRegion>* regions, std::vector<PathJoin>* joined = nullptr) {
     KeptVector<PathSegment, struct ShiftedSegments> kept;
     std::vector<PathSegment>& shifted = *kept;
     GetShiftedSegments(source, d, shifted);
@@ -562,9 +564,16 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
         const PathSegment secondBefore = second;
         const bool apart = second.source != (first.source + 1) % source.size();
         NORMAL_PARAM bridge;
-        if (Join(first, second, d, apart, bridge))
+        if (Join(first, second, d, apart, bridge)) {
             bridges.emplace_back(i, bridge);
-        else if (regions)
+            continue;
+        }
+        // Segment i is at i plus the bridges before it in the path.
+        if (joined)
+            joined->push_back({static_cast<std::uint32_t>(i + bridges.size()),
+                               static_cast<std::uint32_t>(first.source),
+                               static_cast<std::uint32_t>(second.source)});
+        if (regions)
             AddCornerRegion(firstBefore, secondBefore, first, second, d, *regions);
     }
     if (!path)
@@ -580,20 +589,46 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
 
 } // namespace
 
-int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
-                  double& signedDistance, SegmentPath& path) {
+void GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
+                   double& signedDistance, SegmentPath& path, std::vector<PathJoin>* joins) {
     path.clear();
+    if (joins)
+        joins->clear();
     signedDistance = 0.0;
     if (source.empty())
-        return 0;
+        return;
     signedDistance = GetSideOfPick(source, pathClosed, pickX, pickY) * distance;
-    BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr);
+    BuildOffsetPath(source, pathClosed, signedDistance, &path, nullptr, joins);
+}
+
+int GetOffsetPath(const SegmentPath& source, bool pathClosed, double distance, double pickX, double pickY,
+                  double& signedDistance, SegmentPath& path) {
+    GetOffsetPath(source, pathClosed, distance, pickX, pickY, signedDistance, path, nullptr);
     return 0;
 }
 
 void GetCornerRegions(const SegmentPath& source, bool closed, double d, std::vector<CornerRegion>& regions) {
     regions.clear();
     BuildOffsetPath(source, closed, d, nullptr, &regions);
+}
+
+void GetCornerRegions(const SegmentPath& source, const SegmentPath& path, const std::vector<PathJoin>& joins,
+                      double d, std::vector<CornerRegion>& regions) {
+    regions.clear();
+    for (const PathJoin& join : joins) {
+        // The shifted segments before the join: a join moves only the ends where they meet, and
+        // those of the shifts are their own. After it: their offsets in the path, whose ends where
+        // they meet no later join moves.
+        PathSegment firstBefore;
+        PathSegment secondBefore;
+        Shift(source[join.firstSource], d, firstBefore);
+        Shift(source[join.secondSource], d, secondBefore);
+        PathSegment firstAfter = firstBefore;
+        PathSegment secondAfter = secondBefore;
+        firstAfter.segment = path[join.firstAt];
+        secondAfter.segment = path[join.firstAt + 1 < path.size() ? join.firstAt + 1 : 0];
+        AddCornerRegion(firstBefore, secondBefore, firstAfter, secondAfter, d, regions);
+    }
 }
 
 int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool closedFlag, double distance,
@@ -605,12 +640,13 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     // Kept for the thread, with the memory the last offset filled.
     KeptVector<NORMAL_PARAM, struct SourceSegments> keptSource;
     KeptVector<NORMAL_PARAM, struct OffsetPathSegments> keptPath;
+    KeptVector<PathJoin, struct OffsetPathJoins> joins;
     SegmentPath& source = *keptSource;
     SegmentPath& path = *keptPath;
     GetPolylineSegments(vertices, closedFlag, pathClosed, source);
     double d = 0.0;
-    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path);
-    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d)) {
+    GetOffsetPath(source, pathClosed, distance, pickX, pickY, d, path, &*joins);
+    for (const KeptPath& kept : CutAndKeep(source, path, pathClosed, d, &*joins)) {
         OffsetPolyline polyline = SetLineToPolyLine(kept.segments);
         // A walk that came back to its start is closed, also where two of its segments were left a
         // gap too small to join.

@@ -1,5 +1,6 @@
 // Cutting the offset path where it meets itself and keeping what keeps its distance from the outline:
 // the clearance of single pieces, a path without crossings, and many cuts on one long outline.
+#include "OffsetCorners.h"
 #include "OffsetTestShapes.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,57 @@ TEST(CutterCompensationSplit, LongChainComesApartIntoItsSquares) {
         area += SignedArea(piece.vertices);
     }
     EXPECT_NEAR(area, squares * 64.0 + 2.0 * (squares - 1) * wedge, 1e-6 * squares);
+}
+
+// The corner regions come from the joins the offset made, on the assumption that no later join
+// moves the ends where two segments met: they are the same as those found by joining anew, on
+// outlines with straight and bulged corners, crossings, both sides and several distances.
+TEST(CutterCompensationSplit, CornerRegionsFromTheJoinsAreThoseOfJoiningAnew) {
+    const std::pair<Vertices, bool> outlines[] = {
+        {Gear(60, 8.0, 2.0), true},
+        {Gear(60, 8.0, 2.0, 0.4), true},
+        {Gear(60, 8.0, 2.0, -0.3), true},
+        {Comb(5, 4, 4, 30, 10), true},
+        {ChainOfSquares(4), true},
+        {FromPoints({{0, 0}, {10, 0}, {10, 10}, {2, 10}, {2, -5}}), false},
+        {{{0, 0, 0.5}, {10, 0, 0}, {10, 10, -1.0}, {0, 10, 0.2}}, true},
+    };
+    int regionsSeen = 0;
+    for (std::size_t k = 0; k < std::size(outlines); ++k) {
+        bool closed = false;
+        const SegmentPath source = GetPolylineSegments(outlines[k].first, outlines[k].second, closed);
+        for (double distance : {0.3, 1.5, 4.0})
+            for (double pickX : {-1000.0, 5.0}) {
+                double d = 0.0;
+                SegmentPath path;
+                std::vector<PathJoin> joins;
+                GetOffsetPath(source, closed, distance, pickX, 3.0, d, path, &joins);
+                std::vector<CornerRegion> fromJoins;
+                std::vector<CornerRegion> anew;
+                GetCornerRegions(source, path, joins, d, fromJoins);
+                GetCornerRegions(source, closed, d, anew);
+                ASSERT_EQ(fromJoins.size(), anew.size()) << k << " " << distance << " " << pickX;
+                for (std::size_t r = 0; r < anew.size(); ++r) {
+                    const CornerRegion& a = fromJoins[r];
+                    const CornerRegion& b = anew[r];
+                    const double numbersA[] = {
+                        a.corner.x,      a.corner.y,      a.firstEnd.x,      a.firstEnd.y,
+                        a.secondStart.x, a.secondStart.y, a.firstRun.f1,     a.firstRun.f2,
+                        a.firstRun.f3,   a.firstRun.f4,   a.firstRun.radius, a.secondRun.f1,
+                        a.secondRun.f2,  a.secondRun.f3,  a.secondRun.f4,    a.secondRun.radius};
+                    const double numbersB[] = {
+                        b.corner.x,      b.corner.y,      b.firstEnd.x,      b.firstEnd.y,
+                        b.secondStart.x, b.secondStart.y, b.firstRun.f1,     b.firstRun.f2,
+                        b.firstRun.f3,   b.firstRun.f4,   b.firstRun.radius, b.secondRun.f1,
+                        b.secondRun.f2,  b.secondRun.f3,  b.secondRun.f4,    b.secondRun.radius};
+                    for (std::size_t n = 0; n < std::size(numbersA); ++n)
+                        EXPECT_EQ(numbersA[n], numbersB[n])
+                            << k << " " << distance << " " << pickX << " " << r;
+                }
+                regionsSeen += static_cast<int>(anew.size());
+            }
+    }
+    EXPECT_GT(regionsSeen, 100);
 }
 
 // The offset keeps its working memory between offsets on a thread: an offset must not depend on
