@@ -7,3 +7,11 @@ if(TARGET KwDxf)
             $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf ${CMAKE_CURRENT_BINARY_DIR}/dxf_edit/ezdxf)
     set_tests_properties(cli_explode_ezdxf_reads_every_exploded_drawing PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 endif()
+# quadrel-cli explode of splines (the corpus's and fixed-seed random rational ones) measured against
+# ezdxf's evaluation of the curves (skipped without python3-ezdxf or the corpus).
+if(TARGET KwDxf)
+    add_test(NAME cli_explode_splines_stay_on_ezdxfs_curves
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/ezdxf_spline_explode_check.py
+            $<TARGET_FILE:quadrel-cli> ${KW_CORPUS_DIR}/dxf ${CMAKE_CURRENT_BINARY_DIR}/dxf_edit/splines)
+    set_tests_properties(cli_explode_splines_stay_on_ezdxfs_curves PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+endif()

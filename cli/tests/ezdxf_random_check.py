@@ -44,6 +44,9 @@ sys.path[:0] = [HERE, TOOLS]
 SKIPPED = 77
 # quadrel-cli explode's spline tolerance (its --tolerance default).
 SPLINE_TOLERANCE = 0.05
+# Explode accepts a piece by six samples of it; between them the curve may stray a little further
+# (as dxf/tests/SplineConversionTest.cpp allows: 2 % on the corpus, 2.4 % on random-65's rational spline).
+BETWEEN_SAMPLES = 1.05
 # The kinds quadrel-cli offset takes.
 OFFSET_KINDS = {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE"}
 
@@ -215,7 +218,7 @@ class Checker:
         for curve in splines:
             far = max((min((distance_to_piece(point, piece) for piece in ours), default=float("inf"))
                        for point in curve[::4]), default=0.0)
-            if far > SPLINE_TOLERANCE * 1.01:
+            if far > SPLINE_TOLERANCE * BETWEEN_SAMPLES:
                 differences.add("explode of SPLINE strays", "%.4f from the curve (allowed %g)" % (far, SPLINE_TOLERANCE))
         missing = []
         for piece in theirs:

@@ -222,10 +222,11 @@ private:
     // Spline pieces (DrawSpline.cpp).
     bool FitBasisTable(std::size_t knotCount, std::size_t degree);
     void ClearBasisSpan(std::size_t span, std::size_t degree);
+    // w: the control points' weights of a rational spline, null for a plain one.
     PlanePoint CurvePoint(std::size_t span, std::size_t degree, const double* knots, const double* x,
-                          const double* y, double t);
+                          const double* y, const double* w, double t);
     void PreviewInterval(std::size_t span, std::size_t degree, const double* knots, const double* x,
-                         const double* y, double a, double b, int depth);
+                         const double* y, const double* w, double a, double b, int depth);
 
     Unknown m_inner;
     IUnknown* m_controlling;

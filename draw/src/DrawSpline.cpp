@@ -60,7 +60,7 @@ void CDraw::ClearBasisSpan(std::size_t span, std::size_t degree) {
 }
 
 PlanePoint CDraw::CurvePoint(std::size_t span, std::size_t degree, const double* knots, const double* x,
-                             const double* y, double t) {
+                             const double* y, const double* w, double t) {
     const std::size_t columns = m_basisDegree + 1;
     auto entry = [&](std::size_t j, std::size_t k) -> double& { return m_basis[j * columns + k]; };
     for (std::size_t k = 1; k <= degree; ++k) {
@@ -74,6 +74,19 @@ PlanePoint CDraw::CurvePoint(std::size_t span, std::size_t degree, const double*
         }
     }
     PlanePoint point{0.0, 0.0};
+    if (w) {
+        // A rational spline in homogeneous coordinates: the weighted sums over the weighted basis.
+        double total = 0.0;
+        for (std::size_t j = span - degree; j <= span; ++j) {
+            const double weighted = entry(j, degree) * w[j];
+            point.x += weighted * x[j];
+            point.y += weighted * y[j];
+            total += weighted;
+        }
+        if (total == 0.0 || !std::isfinite(total))
+            return {x[span], y[span]};
+        return {point.x / total, point.y / total};
+    }
     for (std::size_t j = span - degree; j <= span; ++j) {
         point.x += entry(j, degree) * x[j];
         point.y += entry(j, degree) * y[j];
@@ -82,9 +95,9 @@ PlanePoint CDraw::CurvePoint(std::size_t span, std::size_t degree, const double*
 }
 
 HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKnots, const double* pKnots,
-                     const double*, const double* pNumCtrl, const double* pCtrlX, const double* pCtrlY,
-                     const double*, const double* pNumFit, const double* pFitX, const double* pFitY,
-                     const double*, std::int32_t bSelect, std::uint32_t nNum) {
+                     const double* pWeight, const double* pNumCtrl, const double* pCtrlX,
+                     const double* pCtrlY, const double*, const double* pNumFit, const double* pFitX,
+                     const double* pFitY, const double*, std::int32_t bSelect, std::uint32_t nNum) {
     if (!pDegree || !pNumKnots || !pNumCtrl || !pNumFit)
         return S_OK;
     const bool degreeValid = pDegree[0] >= 0.0 && pDegree[0] < static_cast<double>(kMaximumDegree + 1);
@@ -92,6 +105,13 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     const std::size_t knotCount = pKnots ? CountFromDouble(pNumKnots[0]) : 0;
     const std::size_t controlCount = pCtrlX && pCtrlY ? CountFromDouble(pNumCtrl[0]) : 0;
     const std::size_t fitCount = pFitX && pFitY ? CountFromDouble(pNumFit[0]) : 0;
+    // The weights come laid out with the knots; the curve is rational when one of its control points'
+    // weights differs from one (all ones give the plain curve, evaluated as such).
+    const double* weights = nullptr;
+    if (pWeight)
+        for (std::size_t k = 0; k < std::min(knotCount, controlCount) && !weights; ++k)
+            if (pWeight[k] != 1.0)
+                weights = pWeight;
 
     // The curve's domain: spans p .. n - p - 2, and only spans whose control points the caller passed.
     std::size_t firstSpan = degree, lastSpan = 0;
@@ -103,10 +123,10 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
     std::size_t drawnSpans = 0;
     std::size_t lastDrawn = 0;
     // The curve reads the knots and the control points up to the last span's.
-    const SplineShape* shape =
-        hasDomain && knotCount <= kMostShapeKnots
-            ? m_splineShapes.Find(ShapeParameters(), degree, knotCount, pKnots, lastSpan + 1, pCtrlX, pCtrlY)
-            : nullptr;
+    const SplineShape* shape = hasDomain && knotCount <= kMostShapeKnots
+                                   ? m_splineShapes.Find(ShapeParameters(), degree, knotCount, pKnots,
+                                                         lastSpan + 1, pCtrlX, pCtrlY, weights)
+                                   : nullptr;
     const bool keepShape = hasDomain && knotCount <= kMostShapeKnots && !shape && !m_picking;
     m_splineShapes.Curve().clear();
 
@@ -134,12 +154,14 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
             m_basis[i * columns] = 1.0;
             const double length = t1 - t0;
             double trial = kInitialStep * length;
-            const PlanePoint first = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0);
-            double distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
+            const PlanePoint first = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, weights, t0);
+            double distance =
+                Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, weights, t0 + trial));
             for (int halvings = 0; distance > kFarLimitPixels * m_unit && halvings < kMaximumHalvings;
                  ++halvings) {
                 trial /= 2.0;
-                distance = Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t0 + trial));
+                distance =
+                    Distance(first, CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, weights, t0 + trial));
             }
             if (distance < m_unit)
                 trial *= 2.0;
@@ -148,7 +170,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
                 const double t = t0 + static_cast<double>(m) * step;
                 if (!(t < t1))
                     break;
-                const PlanePoint point = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, t);
+                const PlanePoint point = CurvePoint(i, degree, pKnots, pCtrlX, pCtrlY, weights, t);
                 vertex(point.x, point.y);
             }
             ClearBasisSpan(i, degree);
@@ -157,8 +179,8 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         }
         if (drawnSpans > 0) {
             m_basis[lastDrawn * columns] = 1.0;
-            const PlanePoint end =
-                CurvePoint(lastDrawn, degree, pKnots, pCtrlX, pCtrlY, pKnots[knotCount - degree - 1]);
+            const PlanePoint end = CurvePoint(lastDrawn, degree, pKnots, pCtrlX, pCtrlY, weights,
+                                              pKnots[knotCount - degree - 1]);
             vertex(end.x, end.y);
             ClearBasisSpan(lastDrawn, degree);
         }
@@ -199,7 +221,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
                 if (pKnots[i + 1] == pKnots[i])
                     continue;
                 m_basis[i * columns] = 1.0;
-                PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, pKnots[i], pKnots[i + 1], 0);
+                PreviewInterval(i, degree, pKnots, pCtrlX, pCtrlY, weights, pKnots[i], pKnots[i + 1], 0);
                 ClearBasisSpan(i, degree);
             }
         }
@@ -213,11 +235,11 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
 }
 
 void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* knots, const double* x,
-                            const double* y, double a, double b, int depth) {
+                            const double* y, const double* w, double a, double b, int depth) {
     const double m = a + (b - a) / 2.0;
-    const PlanePoint p0 = CurvePoint(span, degree, knots, x, y, a);
-    const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, m);
-    const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, b);
+    const PlanePoint p0 = CurvePoint(span, degree, knots, x, y, w, a);
+    const PlanePoint p1 = CurvePoint(span, degree, knots, x, y, w, m);
+    const PlanePoint p2 = CurvePoint(span, degree, knots, x, y, w, b);
 
     m_previews.BeginPiece(GL_POINTS, {255, 255, 255});
     m_previews.Vertex(p0.x, p0.y);
@@ -250,7 +272,7 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
     auto error = [&](double from, double quarter) {
         double largest = 0.0;
         for (int k = 1; k <= 3; ++k) {
-            const PlanePoint sample = CurvePoint(span, degree, knots, x, y, from + k * quarter);
+            const PlanePoint sample = CurvePoint(span, degree, knots, x, y, w, from + k * quarter);
             largest = std::max(largest, std::fabs(radius - Distance(centre, sample)));
         }
         return largest;
@@ -280,8 +302,8 @@ void CDraw::PreviewInterval(std::size_t span, std::size_t degree, const double* 
         }
         return;
     }
-    PreviewInterval(span, degree, knots, x, y, a, m, depth + 1);
-    PreviewInterval(span, degree, knots, x, y, m, b, depth + 1);
+    PreviewInterval(span, degree, knots, x, y, w, a, m, depth + 1);
+    PreviewInterval(span, degree, knots, x, y, w, m, b, depth + 1);
 }
 
 } // namespace kw

@@ -46,7 +46,8 @@ void SplineShapeCache::Clear() {
 
 const SplineShape* SplineShapeCache::Find(const std::array<double, kParameters>& parameters,
                                           std::size_t degree, std::size_t knotCount, const double* knots,
-                                          std::size_t controlCount, const double* x, const double* y) {
+                                          std::size_t controlCount, const double* x, const double* y,
+                                          const double* weights) {
     if (!SameValues(parameters.data(), m_parameters, kParameters)) {
         Clear();
         std::memcpy(m_parameters, parameters.data(), sizeof m_parameters);
@@ -58,6 +59,9 @@ const SplineShape* SplineShapeCache::Find(const std::array<double, kParameters>&
     m_key.insert(m_key.end(), knots, knots + knotCount);
     m_key.insert(m_key.end(), x, x + controlCount);
     m_key.insert(m_key.end(), y, y + controlCount);
+    // A rational spline's key is longer by its weights, so it never meets a plain one's.
+    if (weights)
+        m_key.insert(m_key.end(), weights, weights + controlCount);
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (double value : m_key)
         hash = Mix(hash, value);

@@ -28,10 +28,11 @@ public:
     static constexpr std::size_t kParameters = 5;
 
     void Clear();
-    // The shape of the spline so defined, or null; the definition is kept for Store.
+    // The shape of the spline so defined (weights null for a plain spline), or null; the definition is
+    // kept for Store.
     const SplineShape* Find(const std::array<double, kParameters>& parameters, std::size_t degree,
                             std::size_t knotCount, const double* knots, std::size_t controlCount,
-                            const double* x, const double* y);
+                            const double* x, const double* y, const double* weights);
     // The curve of the spline being drawn, x and y values, filled by the caller for Store.
     std::vector<double>& Curve() { return m_curve; }
     const double* CurveOf(const SplineShape& shape) const { return m_values.data() + shape.curveFirst; }

@@ -283,6 +283,50 @@ TEST_F(DrawRenderTest, ClampedBezierStripStartsAndEndsOnItsEndControlPoints) {
     EXPECT_NEAR(highest, Window(0, 30).second, 0.05);
 }
 
+// A circle of radius 20 about (50, 25) as a rational quadratic spline: its corners weigh 1/sqrt(2).
+Spline RationalCircle() {
+    const double h = std::sqrt(0.5);
+    return {{2},
+            {12},
+            {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4},
+            {1, h, 1, h, 1, h, 1, h, 1, 1, 1, 1},
+            {9},
+            {70, 70, 50, 30, 30, 30, 50, 70, 70},
+            {25, 45, 45, 45, 25, 5, 5, 5, 25},
+            {0, 0, 0, 0, 0, 0, 0, 0, 0},
+            {0},
+            {},
+            {},
+            {}};
+}
+
+// The largest distance in pixels of a strip's vertices from the circle of radius 20 about (50, 25).
+double LargestOffCircle(const drawtest::Feedback& strip) {
+    const auto [cx, cy] = std::pair<double, double>{(50 + 50.2) / 1.002, (25 + 25.1) / 1.002};
+    double largest = 0;
+    for (const auto& segment : strip.segments)
+        for (const auto& vertex : segment)
+            largest = std::max(largest, std::fabs(std::hypot(vertex.x - cx, vertex.y - cy) - 20 / 1.002));
+    return largest;
+}
+
+// The weights shape the drawn curve, also when its shape is replayed, and the same spline without them
+// is drawn as its own shape, not as the rational one's.
+TEST_F(DrawRenderTest, RationalSplineIsDrawnOnTheCurveItsWeightsDefine) {
+    const Spline circle = RationalCircle();
+    Spline plain = circle;
+    plain.weights.assign(12, 1.0);
+    BeginFrame();
+    const auto first = Capture([&] { DrawSpline(draw, circle); });
+    const auto replayed = Capture([&] { DrawSpline(draw, circle); });
+    const auto unweighted = Capture([&] { DrawSpline(draw, plain); });
+    EndFrame();
+    ASSERT_GT(first.segments.size(), 8u);
+    EXPECT_LT(LargestOffCircle(first), 0.01);
+    EXPECT_LT(LargestOffCircle(replayed), 0.01);
+    EXPECT_GT(LargestOffCircle(unweighted), 0.5);
+}
+
 TEST_F(DrawRenderTest, SplineSpanHasAtMostTwoHundredVertices) {
     draw->SetViewPosition(dc, -50.2, -25.1, 0.0, 150.2, 75.1, 0.0);
     const Spline bezier = CubicBezier();

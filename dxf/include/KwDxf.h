@@ -653,7 +653,8 @@ protected:
     // -1 for fewer than 2 knots.
     int GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree,
                                const double* knots, std::size_t knotCount, const double* controlX,
-                               const double* controlY, std::size_t controlCount);
+                               const double* controlY, std::size_t controlCount, const double* weights,
+                               std::size_t weightCount);
     int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
                                 double z, const std::string& blockName, int depth);
     int SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz);

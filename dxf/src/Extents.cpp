@@ -161,7 +161,7 @@ int CKwDxf::GetMinMax_LWPolyLine(Entity* entity, double* x, double* y, double* /
 }
 
 int CKwDxf::GetMinMax_NURBS(Entity* entity, double* /*flags*/, double* degree, double* knotCount,
-                            double* knots, double* /*weights*/, double* controlCount, double* controlX,
+                            double* knots, double* weights, double* controlCount, double* controlX,
                             double* controlY, double* /*controlZ*/, double* fitCount, double* fitX,
                             double* fitY, double* /*fitZ*/, std::size_t capacity) {
     kw::SplineCurve curve;
@@ -175,6 +175,9 @@ int CKwDxf::GetMinMax_NURBS(Entity* entity, double* /*flags*/, double* degree, d
     curve.controlY = controlY;
     curve.controlCount =
         (controlCount && controlX && controlY) ? kw::CountFromValue(controlCount[0], capacity) : 0;
+    // The weights are laid out with the knots, one entry per knot.
+    curve.weightCount = curve.knotCount;
+    curve.weights = kw::RationalWeights(weights, curve.weightCount, curve.controlCount);
     kw::SplineFitPoints fit;
     fit.x = fitX;
     fit.y = fitY;

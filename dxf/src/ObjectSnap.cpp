@@ -72,9 +72,11 @@ int CKwDxf::GetOSnapPosition_LWPOLYLINE(std::vector<SnapCandidate>& list, unsign
 
 int CKwDxf::GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned long id, int degree,
                                    const double* knots, std::size_t knotCount, const double* controlX,
-                                   const double* controlY, std::size_t controlCount) {
+                                   const double* controlY, std::size_t controlCount, const double* weights,
+                                   std::size_t weightCount) {
     kw::snap::CandidateList out(list, m_snapSettings);
-    return kw::snap::AddSplineCandidates(out, id, degree, knots, knotCount, controlX, controlY, controlCount);
+    return kw::snap::AddSplineCandidates(out, id, degree, knots, knotCount, controlX, controlY, controlCount,
+                                         weights, weightCount);
 }
 
 int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
@@ -166,7 +168,8 @@ int CKwDxf::GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned l
         const std::size_t controls = std::min(
             {kw::CountFromValue(first(S::kControlCount), controlX.size()), controlX.size(), controlY.size()});
         return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), knots.data(), knotCount,
-                                      controlX.data(), controlY.data(), controls);
+                                      controlX.data(), controlY.data(), controls, a[S::kWeights].data(),
+                                      std::min(knotCount, a[S::kWeights].size()));
     }
     default:
         return 0;

@@ -205,14 +205,15 @@ int CKwDxf::ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, d
     kw::offset::Modify_Neighbor(count, x.data(), y.data(), z.data(), grid);
     kw::offset::Modify_Cross(count, x.data(), y.data(), z.data());
     kw::offset::Modify_Acute(count, x.data(), y.data(), z.data(), kSpikeLimit);
+    // The weights come laid out with the knots; a control point without one weighs one.
+    std::vector<double> weights(a[V::kWeights].begin(),
+                                a[V::kWeights].begin() + std::min(knotCount, a[V::kWeights].size()));
+    weights.resize(std::max({knotCount, controlCount, std::size_t{1}}), 1.0);
     double direction = 1.0;
     kw::offset::ModifyOffset_GetDirection_SPLINE(direction, static_cast<unsigned int>(degree),
                                                  static_cast<unsigned int>(knotCount), a[V::kKnots].data(),
-                                                 count, x.data(), y.data(), pickX, pickY);
+                                                 count, x.data(), y.data(), weights.data(), pickX, pickY);
     kw::offset::OffsetControlPolygon(x, y, direction * distance, grid, closed);
-    std::vector<double> weights(a[V::kWeights].begin(),
-                                a[V::kWeights].begin() + std::min(knotCount, a[V::kWeights].size()));
-    weights.resize(std::max<std::size_t>(knotCount, 1), 1.0);
     double noFit = 0.0;
     if (AddSpline(m_listEntities, ++m_entityNumber, flags, degree, static_cast<int>(knotCount),
                   a[V::kKnots].data(), weights.data(), static_cast<int>(controlCount), x.data(), y.data(),

@@ -89,11 +89,19 @@ int ModifyOffset_GetDirection_ELLIPSE(double& direction, double centerX, double 
 
 int ModifyOffset_GetDirection_SPLINE(double& direction, unsigned int degree, unsigned int knotCount,
                                      const double* knots, unsigned int controlCount, const double* controlX,
-                                     const double* controlY, double pickX, double pickY) {
+                                     const double* controlY, const double* weights, double pickX,
+                                     double pickY) {
     direction = 1.0;
     if (degree > static_cast<unsigned int>(kMaxSplineDegree) || knotCount < 2 || controlCount == 0)
         return 0;
-    const SplineCurve curve{static_cast<int>(degree), knots, knotCount, controlX, controlY, controlCount};
+    const SplineCurve curve{static_cast<int>(degree),
+                            knots,
+                            knotCount,
+                            controlX,
+                            controlY,
+                            controlCount,
+                            RationalWeights(weights, controlCount, controlCount),
+                            controlCount};
     SplineBasisTable basis(static_cast<int>(degree));
     double nearest = kInitialNearest;
     bool haveSample = false;

@@ -104,12 +104,19 @@ void AddPolylineCandidates(CandidateList& out, unsigned long id, const double* x
 
 int AddSplineCandidates(CandidateList& out, unsigned long id, int degree, const double* knots,
                         std::size_t knotCount, const double* controlX, const double* controlY,
-                        std::size_t controlCount) {
+                        std::size_t controlCount, const double* weights, std::size_t weightCount) {
     if (knotCount < 2)
         return -1;
     if (!(knots[0] < knots[knotCount - 1]) || degree < 0 || degree > kw::kMaxSplineDegree)
         return 0;
-    const kw::SplineCurve curve{degree, knots, knotCount, controlX, controlY, controlCount};
+    const kw::SplineCurve curve{degree,
+                                knots,
+                                knotCount,
+                                controlX,
+                                controlY,
+                                controlCount,
+                                kw::RationalWeights(weights, weightCount, controlCount),
+                                weightCount};
     const int span = kw::FindKnotSpan(knots, knotCount, knots[0]);
     if (span < 0)
         return 0;

@@ -55,7 +55,7 @@ void AddPolylineCandidates(CandidateList& out, unsigned long id, const double* x
 // The start of the curve; -1 for fewer than 2 knots, else 0.
 int AddSplineCandidates(CandidateList& out, unsigned long id, int degree, const double* knots,
                         std::size_t knotCount, const double* controlX, const double* controlY,
-                        std::size_t controlCount);
+                        std::size_t controlCount, const double* weights, std::size_t weightCount);
 // Appends more to list, as far as the list has room below kMostCandidates.
 void AppendCandidates(std::vector<Candidate>& list, const std::vector<Candidate>& more);
 // Moves every candidate of the list.

@@ -67,7 +67,7 @@ int CKwDxf::Find3PointArc(double& centerX, double& centerY, double& startAngle, 
 }
 
 int CKwDxf::NurbsToPolyLine(EntityList& entities, EntityList& historyNew, double* /*flags*/, double* degree,
-                            double* knotCount, double* knots, double* /*weights*/, double* controlCount,
+                            double* knotCount, double* knots, double* weights, double* controlCount,
                             double* controlX, double* controlY, double* /*controlZ*/, double* /*fitCount*/,
                             double* /*fitX*/, double* /*fitY*/, double* /*fitZ*/, double splineTolerance,
                             double lineTolerance, double radiusTolerance, int /*method*/, int color,
@@ -83,6 +83,9 @@ int CKwDxf::NurbsToPolyLine(EntityList& entities, EntityList& historyNew, double
     curve.controlY = controlY;
     int controls = controlCount && controlX && controlY ? TruncatedInteger(controlCount[0]) : 0;
     curve.controlCount = static_cast<std::size_t>(std::max(controls, 0));
+    // The weights are laid out with the knots, one entry per knot.
+    curve.weightCount = static_cast<std::size_t>(knotTotal);
+    curve.weights = kw::RationalWeights(weights, curve.weightCount, curve.controlCount);
     kw::SplineBasisTable basis(curve.degree);
     m_splinePiecesLeft = m_splinePieceBudget;
     CallbackVisitor visitor([&](int span) {

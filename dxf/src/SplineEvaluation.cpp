@@ -13,6 +13,16 @@ std::size_t CountFromValue(double value, std::size_t limit) {
     return static_cast<std::size_t>(value);
 }
 
+const double* RationalWeights(const double* weights, std::size_t weightCount, std::size_t controlCount) {
+    if (!weights)
+        return nullptr;
+    const std::size_t count = std::min(weightCount, controlCount);
+    for (std::size_t i = 0; i < count; ++i)
+        if (weights[i] != 1.0)
+            return weights;
+    return nullptr;
+}
+
 int FindKnotSpanSorted(const double* knots, std::size_t knotCount, double t) {
     // In a non-decreasing vector the first span holding t ends at the first knot above t.
     const double* above = std::upper_bound(knots, knots + knotCount, t);
@@ -102,6 +112,25 @@ bool Evaluate(const SplineCurve& curve, int span, double t, Table& basis, Spline
     }
 
     const int controlCount = static_cast<int>(std::min<std::size_t>(curve.controlCount, 1u << 30));
+    if (curve.weights) {
+        // Homogeneous coordinates: the weighted sums over the sum of the weighted basis, which also
+        // normalises a span whose knots or control points run short.
+        double wx = 0, wy = 0, total = 0;
+        for (int j = std::max(i - p, 0); j <= i && j < controlCount; ++j) {
+            const double weight = static_cast<std::size_t>(j) < curve.weightCount ? curve.weights[j] : 1.0;
+            const double weighted = basis.Get(j, p) * weight;
+            wx += curve.controlX[j] * weighted;
+            wy += curve.controlY[j] * weighted;
+            total += weighted;
+        }
+        if (total != 0.0 && std::isfinite(total)) {
+            point = {wx / total, wy / total};
+        } else {
+            const int nearest = std::clamp(i, 0, controlCount - 1);
+            point = {curve.controlX[nearest], curve.controlY[nearest]};
+        }
+        return true;
+    }
     const bool complete = i - p >= 0 && i + p + 1 < knotCount && i < controlCount;
     double x = 0, y = 0, total = 0;
     for (int j = std::max(i - p, 0); j <= i && j < controlCount; ++j) {

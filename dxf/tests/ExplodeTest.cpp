@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -292,6 +293,54 @@ TEST(ModifyExplode, SplineChainTakesConsecutiveIdentifiersAndHandles) {
     }
     EXPECT_EQ(drawing.HistoryNewIds().size(), edit_test::QueryEntities(drawing).size());
     EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
+}
+
+// A circle of radius 10 as a rational quadratic spline (corners weighing 1/sqrt(2)): every line and arc
+// it becomes lies within the spline tolerance of the circle. Without the weights the pieces stray up to
+// 0.6 outside it.
+TEST(ModifyExplode, RationalSplinePiecesStayOnItsCurve) {
+    const double corner = std::sqrt(0.5);
+    std::string spline = dxf_text::Groups({{0, "SPLINE"},
+                                           {8, "0"},
+                                           {100, "AcDbSpline"},
+                                           {70, "12"},
+                                           {71, "2"},
+                                           {72, "12"},
+                                           {73, "9"},
+                                           {74, "0"}});
+    for (double knot : {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4})
+        spline += dxf_text::Groups({{40, dxf_text::Number(knot)}});
+    for (int i = 0; i < 9; ++i)
+        spline += dxf_text::Groups({{41, dxf_text::ExactNumber(i % 2 ? corner : 1.0)}});
+    const double x[9] = {10, 10, 0, -10, -10, -10, 0, 10, 10}, y[9] = {0, 10, 10, 10, 0, -10, -10, -10, 0};
+    for (int i = 0; i < 9; ++i)
+        spline += dxf_text::Groups({{10, dxf_text::Number(x[i])}, {20, dxf_text::Number(y[i])}, {30, "0"}});
+    EditDrawing drawing;
+    ASSERT_EQ(drawing.OpenText(dxf_text::EntitiesSection(spline)), 0);
+    drawing.SelectAll();
+    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
+    const std::vector<Values> pieces = edit_test::QueryEntities(drawing);
+    ASSERT_GT(pieces.size(), 3u);
+    auto offCircle = [](double px, double py) { return std::fabs(std::hypot(px, py) - 10.0); };
+    double largest = 0;
+    for (const Values& piece : pieces) {
+        if (piece.type == 1) {
+            for (double f = 0; f <= 1.0; f += 0.125)
+                largest = std::max(largest, offCircle(piece.a[0][0] + f * (piece.a[3][0] - piece.a[0][0]),
+                                                      piece.a[1][0] + f * (piece.a[4][0] - piece.a[1][0])));
+            continue;
+        }
+        ASSERT_EQ(piece.type, 2u);
+        double start = piece.a[3][0], end = piece.a[4][0];
+        if (end < start)
+            end += 360;
+        for (double f = 0; f <= 1.0; f += 0.125) {
+            const double angle = (start + f * (end - start)) * M_PI / 180;
+            largest = std::max(largest, offCircle(piece.a[0][0] + piece.a[6][0] * std::cos(angle),
+                                                  piece.a[1][0] + piece.a[6][0] * std::sin(angle)));
+        }
+    }
+    EXPECT_LE(largest, kSpline);
 }
 
 TEST(ModifyExplode, PolylineVerticesAtTheirZ) {

@@ -293,9 +293,10 @@ TEST(NurbsToPolyLine, EnormousSplineStopsAtItsPieceBudget) {
 // ---- Independent check on splines of real drawings ----
 
 // A plain Cox-de Boor evaluation (0 / 0 taken as 0), written apart from the library's.
+// A B-spline evaluated from its definition (a rational one with its weights, one per control point).
 struct Curve {
     int degree;
-    std::vector<double> knots, x, y;
+    std::vector<double> knots, x, y, weights;
 
     double Basis(int i, int p, double t) const {
         if (p == 0)
@@ -313,12 +314,14 @@ struct Curve {
         if (t >= last)
             t = std::nextafter(last, -INFINITY);
         End p{0, 0};
+        double total = 0;
         for (std::size_t i = 0; i < x.size(); ++i) {
-            double b = Basis(static_cast<int>(i), degree, t);
+            double b = Basis(static_cast<int>(i), degree, t) * (i < weights.size() ? weights[i] : 1.0);
             p.x += b * x[i];
             p.y += b * y[i];
+            total += b;
         }
-        return p;
+        return {p.x / total, p.y / total};
     }
 };
 
@@ -446,6 +449,7 @@ TEST(NurbsToPolyLine, ChainsOfCorpusSplinesStayWithinTheTolerances) {
                 curve.knots.assign(spline.a[3].begin(), spline.a[3].begin() + knots);
                 curve.x.assign(spline.a[6].begin(), spline.a[6].begin() + controls);
                 curve.y.assign(spline.a[7].begin(), spline.a[7].begin() + controls);
+                curve.weights.assign(spline.a[4].begin(), spline.a[4].begin() + std::min(knots, controls));
                 if (!Clamped(curve))
                     break;
                 drawing.SetDataSelected(splines[s]);

@@ -211,4 +211,55 @@ TEST(KnotSpan, CountsFromValuesAreBounded) {
         EXPECT_EQ(kw::CountFromValue(c.value, 100), c.count) << c.value;
 }
 
+// The unit circle as a rational quadratic spline: nine control points on a square, every second one
+// (a corner) weighing 1/sqrt(2), four spans. Its points lie on the circle; without the weights they
+// stray up to 0.06 outside it.
+struct RationalCircle : TestSpline {
+    RationalCircle()
+        : TestSpline(2, {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4}, {1, 1, 0, -1, -1, -1, 0, 1, 1},
+                     {0, 1, 1, 1, 0, -1, -1, -1, 0}),
+          weightArray({1, h, 1, h, 1, h, 1, h, 1}) {
+        curve.weights = weightArray.data.get();
+        curve.weightCount = weightArray.size;
+    }
+    static constexpr double h = 0.70710678118654752440;
+    ExactArray weightArray;
+};
+
+TEST(SplineEvaluation, RationalSplineLiesOnTheCurveItsWeightsDefine) {
+    RationalCircle circle;
+    for (int span = 2; span <= 8; span += 2)
+        for (double step = 0; step <= 1.0; step += 0.0625) {
+            const kw::SplinePoint point = circle.At(span, span / 2 - 1 + step);
+            EXPECT_NEAR(std::hypot(point.x, point.y), 1.0, 1e-14) << span << " " << step;
+        }
+    // The corners' weights also pull the curve where some knots or control points are missing.
+    circle.curve.controlCount = 4;
+    const kw::SplinePoint shortened = circle.At(4, 1.5);
+    EXPECT_TRUE(std::isfinite(shortened.x) && std::isfinite(shortened.y));
+    // Weights that cancel leave no point to divide by: the span's control point stands in.
+    const double cancelling[9] = {1, -1, 1, -1, 1, -1, 1, -1, 1};
+    circle.curve.controlCount = 9;
+    circle.curve.weights = cancelling;
+    const kw::SplinePoint cancelled = circle.At(2, 0.5);
+    EXPECT_EQ(cancelled.x, 0.0);
+    EXPECT_EQ(cancelled.y, 1.0);
+}
+
+TEST(SplineEvaluation, OnlyWeightsOtherThanOneMakeASplineRational) {
+    const double ones[4] = {1, 1, 1, 1};
+    const double oneOff[4] = {1, 1, 1, 2};
+    struct Case {
+        const double* weights;
+        std::size_t weightCount, controlCount;
+        bool rational;
+    } cases[] = {
+        {nullptr, 4, 4, false}, {ones, 4, 4, false},   {oneOff, 4, 4, true},
+        {oneOff, 3, 4, false},  {oneOff, 4, 3, false}, {oneOff, 4, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kw::RationalWeights(c.weights, c.weightCount, c.controlCount) != nullptr, c.rational)
+            << c.weightCount << " " << c.controlCount;
+}
+
 } // namespace

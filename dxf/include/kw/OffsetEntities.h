@@ -16,7 +16,8 @@ int ModifyOffset_GetDirection_ELLIPSE(double& direction, double centerX, double 
                                       double pickZ);
 int ModifyOffset_GetDirection_SPLINE(double& direction, unsigned int degree, unsigned int knotCount,
                                      const double* knots, unsigned int controlCount, const double* controlX,
-                                     const double* controlY, double pickX, double pickY);
+                                     const double* controlY, const double* weights, double pickX,
+                                     double pickY);
 
 // Intersection of the line through (x1, y1)-(x2, y2) with the line through (x3, y3)-(x4, y4): t1 along
 // the first, t2 along the second, s the parameter solved directly. Parallel or degenerate lines give

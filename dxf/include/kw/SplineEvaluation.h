@@ -1,5 +1,6 @@
-// Points on a SPLINE entity's curve: a plain (non-rational) B-spline in the XY plane, evaluated one
-// knot span at a time with the Cox-de Boor recursion over a basis table.
+// Points on a SPLINE entity's curve: a B-spline in the XY plane, plain or rational (weighted control
+// points, evaluated in homogeneous coordinates), one knot span at a time with the Cox-de Boor
+// recursion over a basis table.
 //
 // Files carry knot vectors of every shape: clamped ones (the usual case), uniform ones whose first
 // spans lie below the degree, and broken ones whose counts disagree with each other. Every function
@@ -31,7 +32,18 @@ struct SplineCurve {
     const double* controlX = nullptr;
     const double* controlY = nullptr;
     std::size_t controlCount = 0;
+    // The control points' weights of a rational spline (RationalWeights gives them), the i-th the
+    // weight of the i-th control point, a control point past weightCount weighing one; null for a
+    // plain spline, whose points are then the exact sums of the plain basis.
+    const double* weights = nullptr;
+    std::size_t weightCount = 0;
 };
+
+// The weights to evaluate a spline with: weights when any of the first min(weightCount, controlCount)
+// differs from one, else null (weights that are all one give the plain curve, and the plain evaluation
+// gives it bit for bit as before). As other readers do, the weights count whatever the rational flag
+// (70 bit 4) says.
+const double* RationalWeights(const double* weights, std::size_t weightCount, std::size_t controlCount);
 
 // A count stored as a double (group 72 and the like, as packed into the value arrays), truncated
 // toward zero and limited to [0, limit]; NaN and negative values give 0.
