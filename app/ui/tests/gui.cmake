@@ -52,7 +52,8 @@ endforeach()
 
 # Openings that must change nothing: files that are no document each give one message and leave the
 # open drawing as it was; a drawing fed through a pipe shows its progress while the view repaints, Esc
-# cancels it, and the same pipe fed to its end opens.
+# cancels it, and the same pipe fed to its end opens. A save and an EXPLODE with Esc held change
+# nothing; without Esc they are done.
 add_test(NAME quadrel_gui_opening
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/run-gui.sh $<TARGET_FILE:quadrel-exercise>
                  ${KW_CORPUS_DIR}/dxf/cadquery/1001.dxf ${CMAKE_BINARY_DIR}/screenshots/opening.png

@@ -1,5 +1,6 @@
 #include "OpeningExercise.h"
 
+#include "CommandIds.h"
 #include "ExerciseSupport.h"
 #include "MainFrame.h"
 #include "QuadrelApp.h"
@@ -57,6 +58,17 @@ std::string Lines(int count) {
     for (int i = 0; i < count; ++i)
         text += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n" + std::to_string(i) +
                 "\n21\n10\n31\n0\n";
+    return text;
+}
+
+// count closed square LWPOLYLINE entities as DXF pairs (EXPLODE makes four lines of each).
+std::string Squares(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string x = std::to_string(i % 200), y = std::to_string(i / 200);
+        text += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n" + x + "\n20\n" + y + "\n10\n" + x + ".5\n20\n" + y +
+                "\n10\n" + x + ".5\n20\n" + y + ".5\n10\n" + x + "\n20\n" + y + ".5\n";
+    }
     return text;
 }
 
@@ -232,6 +244,54 @@ bool ExerciseOpening(CMainFrame& frame, const std::string& directory) {
     wxGetApp().SaveDocument(*savedDocument, false);
     passed &= Check("saving", FileText(saved) != savedText && folderFiles() == files && messages.empty(),
                     "the same save without Esc writes the file");
+
+    // EXPLODE of 40 000 squares with Esc held stops at its first report and is taken back whole: the
+    // drawing saves as before, nothing can be undone and the status bar says so. Without Esc the same
+    // explode is done.
+    const std::string squares = (folder / "squares.dxf").string();
+    std::ofstream(squares, std::ios::binary)
+        << "0\nSECTION\n2\nENTITIES\n" + Squares(40000) + "0\nENDSEC\n0\nEOF\n";
+    frame.OpenDocumentFile(squares);
+    passed &=
+        Check("exploding", RunUntil([&] { return !frame.IsOpening(); }, 20), "the drawing to explode opens");
+    CQuadrelView* squaresView = frame.ActiveView();
+    CQuadrelDoc& squaresDocument = *squaresView->Document();
+    auto savedBytes = [&] {
+        const std::string copy = (folder / "squares-copy.dxf").string();
+        squaresDocument.Drawing().Save(copy.c_str());
+        std::string text = FileText(copy);
+        std::filesystem::remove(copy);
+        return text;
+    };
+    const std::string squaresText = savedBytes();
+    // Everything selected, as a crossing drag over the whole view would leave it, then Modify > Explode.
+    auto explodeAll = [&] {
+        squaresDocument.Drawing().SetDataSelectedAll();
+        squaresView->SelectionCountChanged(squaresDocument.EntityCount());
+        wxCommandEvent menu(wxEVT_MENU, ToolkitId(ID_MODIFY_EXPLODE));
+        menu.SetEventObject(&frame);
+        frame.ProcessWindowEvent(menu);
+    };
+    // Esc goes down first: its key event, which clears a selection, is handled before the explode.
+    keys.KeyDown(WXK_ESCAPE);
+    Settle();
+    explodeAll();
+    keys.KeyUp(WXK_ESCAPE);
+    Settle();
+    bool undoEnabled = false;
+    std::fprintf(stderr, "quadrel: exploding with Esc held: status \"%s\", %d entities\n",
+                 StatusText(frame).c_str(), squaresDocument.EntityCount());
+    passed &= Check("exploding",
+                    StatusText(frame) == LoadString(strings::kExplodingCancelled) &&
+                        squaresDocument.EntityCount() == 40000 && savedBytes() == squaresText &&
+                        (!squaresView->UpdateCommand(ID_EDIT_UNDO, &undoEnabled) || !undoEnabled),
+                    "Esc stops an explode and leaves the drawing as it was");
+    explodeAll();
+    Settle();
+    passed &= Check("exploding",
+                    squaresDocument.EntityCount() == 160000 &&
+                        squaresView->UpdateCommand(ID_EDIT_UNDO, &undoEnabled) && undoEnabled,
+                    "the same explode without Esc is done");
     kw::SetMessageHandler(previous);
     return passed;
 }
