@@ -15,6 +15,8 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 
 [ -f "$file" ] || { echo "$file missing: skipped"; exit 77; }
 mkdir -p "$(dirname "$out")"
 rm -f "$out"
+. "$(dirname "$0")/own-settings.sh"
+own_settings "$quadrel"
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$quadrel" "$file" --screenshot "$out" --exit-after-screenshot --report-timing "$@"
 status=$?

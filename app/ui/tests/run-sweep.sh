@@ -11,6 +11,8 @@ out=$3
 command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 77; }
 [ -d "$corpus" ] || { echo "$corpus missing: skipped"; exit 77; }
 mkdir -p "$out"
+. "$(dirname "$0")/own-settings.sh"
+own_settings "$quadrel"
 
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     quadrel=$1 corpus=$2 out=$3

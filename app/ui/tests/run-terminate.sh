@@ -13,7 +13,9 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run missing: skipped"; exit 
 [ -f "$file" ] || { echo "$file missing: skipped"; exit 77; }
 log="$(dirname "$quadrel")/Data/Log/Log.txt"
 output=$(mktemp)
-trap 'rm -f "$output"' EXIT
+. "$(dirname "$0")/own-settings.sh"
+own_settings "$quadrel"
+own_settings_also 'rm -f "$output"'
 
 timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$1" "$2" --report-timing 2>"$3" &
