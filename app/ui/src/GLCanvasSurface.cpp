@@ -89,20 +89,37 @@ bool GLCanvasSurface::CopyToFront(int x, int y, int width, int height) {
     }
     if (!copySubBuffer_)
         return false;
-    // A copy the window system refuses (a rectangle its buffers no longer hold while the window changes
-    // size) would end the program in the toolkit's error handler: it is caught here, and the frame
-    // is then swapped.
+    // A request the window system refuses (a rectangle outside the buffers it holds) would end the
+    // program in the toolkit's error handler: errors are caught here while the window is measured
+    // and copied, and the frame is then swapped.
     XSync(display, False);
     copyRefused = false;
     XErrorHandler toolkitHandler = XSetErrorHandler([](Display*, XErrorEvent*) {
         copyRefused = true;
         return 0;
     });
-    using Copy = void (*)(Display*, GLXDrawable, int, int, int, int);
-    reinterpret_cast<Copy>(copySubBuffer_)(display, drawable, x, y, width, height);
-    XSync(display, False);
+    Window root = 0;
+    int left = 0, top = 0;
+    unsigned int windowWidth = 0, windowHeight = 0, border = 0, depth = 0;
+    const bool measured =
+        XGetGeometry(display, drawable, &root, &left, &top, &windowWidth, &windowHeight, &border, &depth) &&
+        !copyRefused;
+    // The renderer sizes its buffers to the window at the first frame after a swap and not again until
+    // the next swap: a window that changed size since the last frame shown gets its frame swapped, so
+    // that the renderer measures it again, and is never sent a rectangle its buffers do not hold.
+    const bool sameSize = measured && static_cast<int>(windowWidth) == shownWidth_ &&
+                          static_cast<int>(windowHeight) == shownHeight_;
+    shownWidth_ = measured ? static_cast<int>(windowWidth) : -1;
+    shownHeight_ = measured ? static_cast<int>(windowHeight) : -1;
+    const bool inside = x >= 0 && y >= 0 && width >= 0 && height >= 0 && x + width <= shownWidth_ &&
+                        y + height <= shownHeight_;
+    if (sameSize && inside) {
+        using Copy = void (*)(Display*, GLXDrawable, int, int, int, int);
+        reinterpret_cast<Copy>(copySubBuffer_)(display, drawable, x, y, width, height);
+        XSync(display, False);
+    }
     XSetErrorHandler(toolkitHandler);
-    return !copyRefused;
+    return sameSize && inside && !copyRefused;
 }
 
 } // namespace quadrel::ui

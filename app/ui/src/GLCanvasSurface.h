@@ -40,6 +40,9 @@ private:
     // The window system's copy, once looked up (null when it has none).
     bool copyLookedUp_ = false;
     EntryPoint copySubBuffer_ = nullptr;
+    // The window's size when the last frame was shown (-1 before any).
+    int shownWidth_ = -1;
+    int shownHeight_ = -1;
 };
 
 } // namespace quadrel::ui
