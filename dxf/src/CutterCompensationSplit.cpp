@@ -621,6 +621,7 @@ std::vector<KeptPath> CutAndKeep(const SegmentPath& source, const SegmentPath& p
     if (path.empty())
         return kept;
     // Kept for the thread, so that repeated offsets reuse the memory the first one filled.
+    const NothingKept huge(path.size() > kMostSegmentsKept);
     KeptObject<PathCutter, kMostKeptCutterBytes> cutter;
     cutter->Run(source, path, closed, d, joins, kept);
     return kept;

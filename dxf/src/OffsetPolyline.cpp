@@ -637,6 +637,7 @@ int ModifyOffset_LWPOLYLINE2(const std::vector<PolylineVertex>& vertices, bool c
     if (vertices.size() < 2)
         return -1;
     bool pathClosed = false;
+    const NothingKept huge(vertices.size() > kMostSegmentsKept);
     // Kept for the thread, with the memory the last offset filled.
     KeptVector<NORMAL_PARAM, struct SourceSegments> keptSource;
     KeptVector<NORMAL_PARAM, struct OffsetPathSegments> keptPath;

@@ -12,10 +12,24 @@ std::vector<void (*)()>& Releases() {
     return releases;
 }
 
+thread_local bool nothingKept = false;
+
 } // namespace
 
 void OnReleaseWorkingMemory(void (*release)()) {
     Releases().push_back(release);
+}
+
+NothingKept::NothingKept(bool nothing) : before_(nothingKept) {
+    nothingKept = nothingKept || nothing;
+}
+
+NothingKept::~NothingKept() {
+    nothingKept = before_;
+}
+
+bool NothingKept::Keeping() {
+    return !nothingKept;
 }
 
 void ReleaseWorkingMemory() {

@@ -12,16 +12,33 @@
 
 namespace kw::offset {
 
-// Kept storage larger than this after a use is given back at once, as it was before it was kept:
-// kept for an offset of a huge outline, it would add to the most memory the offset takes. Every
-// vector of an offset of 100 000 segments is kept (the largest takes about 20 MB), none of one of
-// a million.
+// Kept storage larger than this after a use is given back at once (every vector of an offset of
+// 100 000 segments is kept; the largest takes about 20 MB).
 constexpr std::size_t kMostKeptBytes = std::size_t{24} << 20;
 // The same for the cutter, which keeps its vectors through all its steps.
 constexpr std::size_t kMostKeptCutterBytes = std::size_t{64} << 20;
 
 // Calls release when the thread's working memory is given back (once per kind of storage).
 void OnReleaseWorkingMemory(void (*release)());
+
+// An offset of more segments than this keeps nothing: it is a one-off, and what its earlier steps
+// kept would add to the most memory its later steps take.
+constexpr std::size_t kMostSegmentsKept = 250000;
+
+// While one with a true argument is alive, the thread's leases let their storage go instead of
+// keeping it.
+class NothingKept {
+public:
+    explicit NothingKept(bool nothing);
+    ~NothingKept();
+    NothingKept(const NothingKept&) = delete;
+    NothingKept& operator=(const NothingKept&) = delete;
+    // Whether storage given back now is kept.
+    static bool Keeping();
+
+private:
+    bool before_;
+};
 
 // An object of type T kept for the thread, lent to the one lease alive at a time; a lease taken
 // while another is out gets an object of its own. T tells its size by HeldBytes().
@@ -30,7 +47,7 @@ class KeptObject {
 public:
     KeptObject() : object_(Slot() ? std::move(Slot()) : std::make_unique<T>()) {}
     ~KeptObject() {
-        if (!Slot() && object_->HeldBytes() <= MostBytes)
+        if (!Slot() && NothingKept::Keeping() && object_->HeldBytes() <= MostBytes)
             Slot() = std::move(object_);
     }
     KeptObject(const KeptObject&) = delete;
@@ -57,7 +74,8 @@ class KeptVector {
 public:
     KeptVector() : vector_(std::move(Slot())) { vector_.clear(); }
     ~KeptVector() {
-        if (Slot().capacity() < vector_.capacity() && vector_.capacity() * sizeof(T) <= kMostKeptBytes)
+        if (Slot().capacity() < vector_.capacity() && NothingKept::Keeping() &&
+            vector_.capacity() * sizeof(T) <= kMostKeptBytes)
             Slot().swap(vector_);
     }
     KeptVector(const KeptVector&) = delete;
