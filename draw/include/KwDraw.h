@@ -123,6 +123,14 @@ public:
     virtual HRESULT EndRecording() = 0;
     // Draws the recording in the current frame; S_FALSE when there is none.
     virtual HRESULT Replay() = 0;
+    // Begins a region frame (NextRegion gives its rectangles) that starts from the kept picture moved by
+    // the whole pixels the view was panned since: *pDX to the right, *pDY down. The pixels the move
+    // brings in from outside the window are left for the rectangles to draw, and so are the axis icon's:
+    // pIcon gets the icon's rectangle in the moved picture and then in this frame (x0, y0, x1, y1 each,
+    // client pixels). S_FALSE (and no frame begun) when the picture cannot be moved so: none kept in the
+    // back buffer, the view changed otherwise than by such a pan, or the picture holds entities at
+    // different elevations (whose depths the renderer interpolates where the window lies).
+    virtual HRESULT BeginScroll(long lDC, std::int32_t* pDX, std::int32_t* pDY, std::int32_t* pIcon) = 0;
 };
 
 } // namespace kw

@@ -28,6 +28,8 @@ struct ViewRectangle {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// The elevation of the plan view's background, behind everything drawn.
+inline constexpr double kBackgroundElevation = -100.0;
 inline constexpr float kPreviewLineWidth = 3.0f;
 inline constexpr float kPreviewPointSize = 4.0f;
 
@@ -120,6 +122,7 @@ public:
     HRESULT BeginRecording() override;
     HRESULT EndRecording() override;
     HRESULT Replay() override;
+    HRESULT BeginScroll(long lDC, std::int32_t* pDX, std::int32_t* pDY, std::int32_t* pIcon) override;
 
 private:
     class Unknown final : public IUnknown {
@@ -136,12 +139,23 @@ private:
     bool IsPerspective() const { return m_viewPort == 3; }
     // View geometry (DrawView.cpp).
     void BeginViewChange(long lDC);
-    void EndViewChange(bool keepRange);
+    // wholePixelPan: the view moved by whole pixels within its anchor (SetZoomPan); every other change
+    // anchors the projection anew.
+    void EndViewChange(bool keepRange, bool wholePixelPan = false);
+    void Anchor();
+    // The anchored projection's normalised device coordinates: scale * x + offset on each axis.
+    struct BandMapping {
+        double scaleX, scaleY, offsetX, offsetY;
+    };
+    BandMapping Band() const;
     void ApplyProjection(double depth);
+    void ApplyClipPlanes();
     void SetUnits(double unitX, double unitY);
     void ToRange();
     void PlaceAxisIcon();
     // Frame pieces (DrawFrame.cpp).
+    // The plan view's background quad over the window at elevation z, in the current GL state.
+    void PlanBackground(double z);
     void DrawAxisIcon();
     // Whether the rectangle a region frame draws may hold pixels of the axis icon.
     bool RegionMeetsAxisIcon() const;
@@ -198,6 +212,21 @@ private:
     void StorePicture(bool regionsOnly);
     void RestorePicture();
     void ClearRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, std::int32_t lY1);
+    // Moves the back buffer's colour and depth by whole pixels (right and up) and draws the background
+    // again wherever the moved picture shows it.
+    void ShiftPicture(int dx, int dy);
+    // The axis icon's rectangle in client pixels from the top-left corner (x0, y0, x1, y1).
+    std::array<int, 4> AxisIconRectangle() const;
+    // Elevations: a frame or picture whose vertices all share one z has the same depth everywhere, the
+    // same whatever the window's place; NoteElevation is told every z sent.
+    void NoteElevation(double z) {
+        if (!m_frameElevation.seen) {
+            m_frameElevation.seen = true;
+            m_frameElevation.z = z;
+        } else if (z != m_frameElevation.z) {
+            m_frameElevation.flat = false;
+        }
+    }
     void ForgetPicture();
     // Ends a recording that grew past its bound; the frame goes on drawing.
     void DropRecording();
@@ -241,6 +270,15 @@ private:
     std::int32_t m_viewPort = 0;
     ViewRectangle m_range;
     ViewRectangle m_view;
+    // The anchored projection (DrawView.cpp): the view where it was anchored, the whole pixels panned
+    // since (right and up), and a count of the anchorings; off where the renderer's viewports are too
+    // small or the window too large for it.
+    bool m_anchored = false;
+    ViewRectangle m_anchorView;
+    int m_panX = 0, m_panY = 0;
+    std::uint32_t m_anchorGeneration = 0;
+    int m_maxViewport = 0;
+    double m_depth = 1.0;
     double m_unitX = 0;
     double m_unitY = 0;
     double m_unit = 0;
@@ -300,6 +338,24 @@ private:
     bool m_recording = false;
     bool m_recordingKept = false;
     std::size_t m_recordedVertices = 0;
+    struct Elevation {
+        bool seen = false;
+        bool flat = true;
+        double z = 0;
+        void Merge(const Elevation& other) {
+            if (!other.seen)
+                return;
+            flat = flat && other.flat && (!seen || other.z == z);
+            if (!seen)
+                z = other.z;
+            seen = true;
+        }
+    };
+    Elevation m_frameElevation, m_pictureElevation, m_recordElevation;
+    // Where the kept picture was drawn: the anchoring, the pan within it and the depth range.
+    std::uint32_t m_pictureAnchor = 0;
+    int m_picturePanX = 0, m_picturePanY = 0;
+    std::array<int, 4> m_pictureIcon{};
     // The window rectangles a region frame redraws (x, y from the bottom, width, height), while one
     // runs; the last is the one drawn into.
     bool m_regionFrame = false;

@@ -131,9 +131,11 @@ void CDraw::BeginRun() {
 
 void CDraw::RunVertex(double x, double y, double z) {
     if (m_recordingPreview) {
+        NoteElevation(0.0);
         m_previews.Vertex(x, y);
         return;
     }
+    NoteElevation(z);
     if (m_runImmediate) {
         if (m_picking)
             m_pickRun.insert(m_pickRun.end(), {x, y, z});

@@ -69,6 +69,9 @@ HRESULT CDraw::Create(long lDC) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_canHandOver = HasFences();
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    m_maxViewport = std::min(viewport[0], viewport[1]);
     MakeCurrent(0, 0);
     m_created = true;
     return S_OK;
@@ -113,6 +116,7 @@ void CDraw::BeginFrame(long lDC) {
         DropRecording();
     ForgetAppliedSizes();
     m_colourSent = false;
+    m_frameElevation = Elevation();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
@@ -151,24 +155,27 @@ HRESULT CDraw::BackGround(std::int32_t) {
         glVertex3d(-halfWidth, kPerspectiveEye, -kPerspectiveEye);
         glEnd();
     } else {
-        // One pixel wider than the window on each side, so no edge row is left uncovered.
-        const double x0 = m_view.x0 - m_unitX, y0 = m_view.y0 - m_unitY;
-        const double x1 = m_view.x1 + m_unitX, y1 = m_view.y1 + m_unitY;
-        constexpr double z = -100.0;
-        glBegin(GL_QUADS);
-        Colour(m_bottomColour);
-        SendColour();
-        glVertex3d(x0, y0, z);
-        glVertex3d(x1, y0, z);
-        Colour(m_topColour);
-        SendColour();
-        glVertex3d(x1, y1, z);
-        glVertex3d(x0, y1, z);
-        glEnd();
+        PlanBackground(kBackgroundElevation);
     }
     glPopMatrix();
     glEnable(GL_BLEND);
     return S_OK;
+}
+
+void CDraw::PlanBackground(double z) {
+    // One pixel wider than the window on each side, so no edge row is left uncovered.
+    const double x0 = m_view.x0 - m_unitX, y0 = m_view.y0 - m_unitY;
+    const double x1 = m_view.x1 + m_unitX, y1 = m_view.y1 + m_unitY;
+    glBegin(GL_QUADS);
+    Colour(m_bottomColour);
+    SendColour();
+    glVertex3d(x0, y0, z);
+    glVertex3d(x1, y0, z);
+    Colour(m_topColour);
+    SendColour();
+    glVertex3d(x1, y1, z);
+    glVertex3d(x0, y1, z);
+    glEnd();
 }
 
 void CDraw::PlacePerspectiveEye(double eyeDistance) {
@@ -178,8 +185,21 @@ void CDraw::PlacePerspectiveEye(double eyeDistance) {
 
 // The plan view's icon reaches 62 pixels from its anchor along x and y and 6 across (the cones' radius);
 // a rectangle clear of that box by a margin gets none of its pixels.
+namespace {
+constexpr double kAxisIconNear = 8.0, kAxisIconFar = 64.0;
+} // namespace
+
+std::array<int, 4> CDraw::AxisIconRectangle() const {
+    if (IsPerspective() || !(m_unitX > 0) || !(m_unitY > 0))
+        return {0, 0, static_cast<int>(m_width), static_cast<int>(m_height)};
+    const double anchorX = (m_axisX - m_view.x0) / m_unitX, anchorY = (m_axisY - m_view.y0) / m_unitY;
+    const auto pixel = [](double value) { return static_cast<int>(std::clamp(value, -1e6, 1e6)); };
+    return {pixel(std::floor(anchorX - kAxisIconNear)), pixel(m_height - std::ceil(anchorY + kAxisIconFar)),
+            pixel(std::ceil(anchorX + kAxisIconFar)), pixel(m_height - std::floor(anchorY - kAxisIconNear))};
+}
+
 bool CDraw::RegionMeetsAxisIcon() const {
-    constexpr double kNear = 8.0, kFar = 64.0;
+    constexpr double kNear = kAxisIconNear, kFar = kAxisIconFar;
     if (IsPerspective() || m_regions.empty() || !(m_unitX > 0) || !(m_unitY > 0))
         return true;
     const auto& [x, y, width, height] = m_regions.back();

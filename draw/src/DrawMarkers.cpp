@@ -63,6 +63,7 @@ HRESULT CDraw::OSnap(std::int32_t nType, double dX, double dY, double dZ, std::i
     SendColour();
     // The marker is nSize pixel diagonals across.
     const Marker marker{dX, dY, dZ, nSize * m_unit / 2.0};
+    NoteElevation(dZ);
     switch (nType) {
     case kEndPoint:
         marker.Square();
@@ -122,6 +123,7 @@ HRESULT CDraw::SelectRect(double dX0, double dY0, double dX1, double dY1) {
     const double x0 = std::min(dX0, dX1), x1 = std::max(dX0, dX1);
     const double y0 = std::min(dY0, dY1), y1 = std::max(dY0, dY1);
     FlushSegments();
+    NoteElevation(0.0);
     Colour(outline);
     SendColour();
     glBegin(GL_LINE_STRIP);

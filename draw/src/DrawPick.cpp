@@ -13,8 +13,8 @@ HRESULT CDraw::PrepareSelect(long lDC, std::int32_t lX, std::int32_t lY, std::in
     ForgetAppliedSizes();
     // Without a buffer the pass records nothing, rather than letting the renderer write anywhere.
     glSelectBuffer(pSelectBuffer && lBufferSize > 0 ? lBufferSize : 0, pSelectBuffer);
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The window's own viewport: the one the frame uses may be larger (DrawView.cpp).
+    GLint viewport[4] = {0, 0, static_cast<GLint>(m_width), static_cast<GLint>(m_height)};
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glRenderMode(GL_SELECT);

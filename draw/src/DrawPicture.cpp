@@ -11,10 +11,18 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace kw {
 
 namespace {
+
+// A moved picture's background lies deeper than this share of the depth range, its entities (at
+// elevations within kFlatestElevation of 0) shallower, in both the ranges a plan view uses (1000 and
+// 100000): the background at 0.0005 or more, the entities at 0.00025 or less, the range's middle 0.
+constexpr double kScrollDepthThreshold = 0.0007;
+constexpr double kFlatestElevation = 0.5;
 
 // Texture sides are powers of two, which every renderer takes.
 int TextureSide(int pixels) {
@@ -69,6 +77,7 @@ HRESULT CDraw::EndRecording() {
     glEndList();
     m_recording = false;
     m_recordingKept = true;
+    m_recordElevation = m_frameElevation;
     return S_OK;
 }
 
@@ -86,6 +95,7 @@ HRESULT CDraw::Replay() {
         return S_FALSE;
     FlushSegments();
     glCallList(m_recordList);
+    m_frameElevation.Merge(m_recordElevation);
     // The recording left its own sizes and colour.
     ForgetAppliedSizes();
     m_colourSent = false;
@@ -134,7 +144,10 @@ void CDraw::ClearRegion(std::int32_t lX0, std::int32_t lY0, std::int32_t lX1, st
 // The kept picture over the whole window, pixel for pixel: the texture replaces the colour (no blending,
 // depth or lighting), sampled at the nearest texel in a projection of window pixels.
 void CDraw::RestorePicture() {
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT);
+    glViewport(0, 0, m_pictureWidth, m_pictureHeight);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -167,6 +180,90 @@ void CDraw::RestorePicture() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+HRESULT CDraw::BeginScroll(long lDC, std::int32_t* pDX, std::int32_t* pDY, std::int32_t* pIcon) {
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (!m_created || !m_keepPicture || !m_pictureInBackBuffer || m_pictureWidth != width ||
+        m_pictureHeight != height || !m_anchored || m_pictureAnchor != m_anchorGeneration ||
+        !m_pictureElevation.flat || std::fabs(m_pictureElevation.z) > kFlatestElevation || IsPerspective())
+        return S_FALSE;
+    // Window pixels move right as the pan from the anchor falls, and up as it grows.
+    const int dx = m_picturePanX - m_panX, up = m_picturePanY - m_panY;
+    if (std::abs(dx) >= width || std::abs(up) >= height)
+        return S_FALSE;
+    BeginFrame(lDC);
+    ShiftPicture(dx, up);
+    m_regions.clear();
+    m_regionFrame = true;
+    glEnable(GL_SCISSOR_TEST);
+    if (pDX)
+        *pDX = dx;
+    if (pDY)
+        *pDY = -up;
+    if (pIcon) {
+        const std::array<int, 4> now = AxisIconRectangle();
+        const std::array<int, 8> icons{m_pictureIcon[0] + dx,
+                                       m_pictureIcon[1] - up,
+                                       m_pictureIcon[2] + dx,
+                                       m_pictureIcon[3] - up,
+                                       now[0],
+                                       now[1],
+                                       now[2],
+                                       now[3]};
+        std::copy(icons.begin(), icons.end(), pIcon);
+    }
+    return S_OK;
+}
+
+void CDraw::ShiftPicture(int dx, int dy) {
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    const int w = width - std::abs(dx), h = height - std::abs(dy);
+    const int fromX = std::max(-dx, 0), fromY = std::max(-dy, 0), toX = std::max(dx, 0),
+              toY = std::max(dy, 0);
+    glPushAttrib(GL_ENABLE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT | GL_DEPTH_BUFFER_BIT |
+                 GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glViewport(0, 0, width, height);
+    glDisable(GL_CLIP_PLANE0);
+    glDisable(GL_CLIP_PLANE1);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2i(toX, toY);
+    // The colour without the depth test (which then writes no depth), the depth with a test that always
+    // passes and no colour.
+    glDisable(GL_DEPTH_TEST);
+    glCopyPixels(fromX, fromY, w, h, GL_COLOR);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glCopyPixels(fromX, fromY, w, h, GL_DEPTH);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    // The background is fixed to the window: drawn again where the moved picture shows it, the pixels
+    // deeper than every entity of the picture (all at one elevation near 0), whichever of the two depth
+    // ranges drew them. The depths stay as they are.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(toX, toY, w, h);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glPushMatrix();
+    PlanBackground(-kScrollDepthThreshold * m_depth);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 // At End. While pictures are kept, a surface that can copy the frame into the window keeps it in the back
 // buffer; else the frame goes into the texture before the swap: a region frame's rectangles where the
 // texture holds the rest, the whole window otherwise.
@@ -177,6 +274,14 @@ void CDraw::ShowFrame(long lDC) {
         glDisable(GL_SCISSOR_TEST);
     }
     const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (regionFrame)
+        m_pictureElevation.Merge(m_frameElevation);
+    else
+        m_pictureElevation = m_frameElevation;
+    m_pictureAnchor = m_anchored ? m_anchorGeneration : 0;
+    m_picturePanX = m_panX;
+    m_picturePanY = m_panY;
+    m_pictureIcon = AxisIconRectangle();
     if (m_keepPicture && kw::CopyToFront(lDC, 0, 0, width, height)) {
         m_pictureInBackBuffer = true;
         m_pictureWidth = width;

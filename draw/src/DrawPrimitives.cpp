@@ -131,6 +131,7 @@ void CDraw::Grip(double x, double y, double z, Rgb colour) {
     FlushSegments();
     Colour(colour);
     SendColour();
+    NoteElevation(z);
     glBegin(GL_POINTS);
     glVertex3d(x, y, z);
     glEnd();
@@ -143,6 +144,9 @@ void CDraw::GuideStrip(const double* start, const double* centre, const double* 
     SendColour();
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(m_stippleFactor, m_stippleGuide);
+    NoteElevation(start[2]);
+    NoteElevation(centre[2]);
+    NoteElevation(end[2]);
     glBegin(GL_LINE_STRIP);
     glVertex3dv(start);
     glVertex3dv(centre);
@@ -218,6 +222,7 @@ HRESULT CDraw::Point(double dX, double dY, double dZ, std::int32_t bSelect, std:
     FlushSegments();
     Colour(m_lineColour);
     SendColour();
+    NoteElevation(dZ);
     glBegin(GL_POINTS);
     glVertex3d(dX, dY, dZ);
     glEnd();

@@ -196,6 +196,7 @@ HRESULT CDraw::NURBS(const double*, const double* pDegree, const double* pNumKno
         SendColour();
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(m_stippleFactor, m_stippleGuide);
+        NoteElevation(0.0);
         glBegin(GL_LINE_STRIP);
         for (std::size_t k = 0; k < controlCount; ++k)
             glVertex3d(pCtrlX[k], pCtrlY[k], 0.0);

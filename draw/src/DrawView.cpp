@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kw {
 
@@ -19,6 +20,32 @@ constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 0.01;
 constexpr double kFarPlane = 10000.0;
 
+// The plan view's projection is anchored where the view was last set by anything but a pan (its scale,
+// size or place): drawing coordinates go to the band [-1, -0.5] of normalised device coordinates, both
+// ways, in a viewport 2 * kAnchorHalf pixels square placed so that the window lies inside that band. A pan
+// by whole pixels then leaves the projection as it is and moves only the viewport, by whole pixels. The
+// renderer's window coordinate of a vertex is its band coordinate (a float the pan does not change) times
+// kAnchorHalf, which lies in [-8192, -4096] and so is a multiple of 2^-11, plus the viewport's whole
+// offset from 4096 to 8192: the sum lies in [-4096, 4096], is itself a multiple of 2^-11 and so a float,
+// and comes out exact. A panned frame is therefore the earlier one moved pixel for pixel. Two clip
+// planes keep what is drawn inside the band, where the sum stays exact.
+constexpr int kAnchorHalf = 8192;
+// Pixels the window keeps from the band's edges: a point, grip or wide line clipped there draws nothing
+// into the window.
+constexpr int kAnchorMargin = 16;
+
+// The viewport's offset (its centre) along one axis for a window of size pixels panned by pan pixels
+// from the anchor: the window's centre sits at the band's centre, -0.75, before any pan.
+int AnchorOffset(int size, int pan) {
+    return 3 * kAnchorHalf / 4 + size / 2 - pan;
+}
+
+// Whether the window, panned so, still lies inside the band with the margin.
+bool InsideBand(int size, int pan) {
+    const int offset = AnchorOffset(size, pan);
+    return offset - kAnchorHalf <= -kAnchorMargin && offset - kAnchorHalf / 2 >= size + kAnchorMargin;
+}
+
 } // namespace
 
 void CDraw::SetUnits(double unitX, double unitY) {
@@ -27,11 +54,63 @@ void CDraw::SetUnits(double unitX, double unitY) {
     m_unit = std::sqrt(unitX * unitX + unitY * unitY);
 }
 
+void CDraw::Anchor() {
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    m_anchored = !IsPerspective() && m_maxViewport >= 2 * kAnchorHalf && m_unitX > 0 && m_unitY > 0 &&
+                 std::isfinite(m_view.x0) && std::isfinite(m_view.y0) && InsideBand(width, 0) &&
+                 InsideBand(height, 0);
+    m_anchorView = m_view;
+    m_panX = m_panY = 0;
+    ++m_anchorGeneration;
+}
+
+CDraw::BandMapping CDraw::Band() const {
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    const double scaleX = 1.0 / (m_unitX * kAnchorHalf), scaleY = 1.0 / (m_unitY * kAnchorHalf);
+    // The anchor view's left and bottom edges go to the band's centre less half the window.
+    const double startX = -0.75 - static_cast<double>(width / 2) / kAnchorHalf;
+    const double startY = -0.75 - static_cast<double>(height / 2) / kAnchorHalf;
+    return {scaleX, scaleY, startX - m_anchorView.x0 * scaleX, startY - m_anchorView.y0 * scaleY};
+}
+
 void CDraw::ApplyProjection(double depth) {
-    if (IsPerspective())
-        gluPerspective(kFieldOfView, m_aspect, kNearPlane, kFarPlane);
-    else
-        glOrtho(m_view.x0, m_view.x1, m_view.y0, m_view.y1, -depth, depth);
+    m_depth = depth;
+    const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+    if (IsPerspective() || !m_anchored) {
+        glViewport(0, 0, width, height);
+        if (IsPerspective())
+            gluPerspective(kFieldOfView, m_aspect, kNearPlane, kFarPlane);
+        else
+            glOrtho(m_view.x0, m_view.x1, m_view.y0, m_view.y1, -depth, depth);
+        return;
+    }
+    glViewport(AnchorOffset(width, m_panX) - kAnchorHalf, AnchorOffset(height, m_panY) - kAnchorHalf,
+               2 * kAnchorHalf, 2 * kAnchorHalf);
+    const BandMapping band = Band();
+    GLdouble matrix[16] = {};
+    matrix[0] = band.scaleX;
+    matrix[5] = band.scaleY;
+    matrix[10] = -1.0 / depth;
+    matrix[12] = band.offsetX;
+    matrix[13] = band.offsetY;
+    matrix[15] = 1.0;
+    glLoadMatrixd(matrix);
+}
+
+// Planes in drawing coordinates (the model-view matrix is the identity here) where the band ends at -0.5.
+void CDraw::ApplyClipPlanes() {
+    if (IsPerspective() || !m_anchored) {
+        glDisable(GL_CLIP_PLANE0);
+        glDisable(GL_CLIP_PLANE1);
+        return;
+    }
+    const BandMapping band = Band();
+    const GLdouble planeX[4] = {-band.scaleX, 0, 0, -band.offsetX - 0.5};
+    const GLdouble planeY[4] = {0, -band.scaleY, 0, -band.offsetY - 0.5};
+    glClipPlane(GL_CLIP_PLANE0, planeX);
+    glClipPlane(GL_CLIP_PLANE1, planeY);
+    glEnable(GL_CLIP_PLANE0);
+    glEnable(GL_CLIP_PLANE1);
 }
 
 void CDraw::BeginViewChange(long lDC) {
@@ -41,7 +120,9 @@ void CDraw::BeginViewChange(long lDC) {
     glLoadIdentity();
 }
 
-void CDraw::EndViewChange(bool keepRange) {
+void CDraw::EndViewChange(bool keepRange, bool wholePixelPan) {
+    if (!wholePixelPan)
+        Anchor();
     ApplyProjection(keepRange ? kSizeDepth : kViewChangeDepth);
     if (!IsPerspective()) {
         if (!keepRange)
@@ -50,6 +131,7 @@ void CDraw::EndViewChange(bool keepRange) {
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    ApplyClipPlanes();
     MakeCurrent(0, 0);
 }
 
@@ -105,7 +187,6 @@ HRESULT CDraw::Size(long lDC, std::int32_t cx, std::int32_t cy) {
     m_height = cy == 0 ? 1 : cy;
     m_aspect = m_width / m_height;
     BeginViewChange(lDC);
-    glViewport(0, 0, cx, static_cast<GLsizei>(m_height));
     if (!IsPerspective()) {
         if (m_height >= m_width) {
             const double h = m_range.y1 - m_range.y0;
@@ -179,14 +260,28 @@ HRESULT CDraw::SetZoomWindow(long lDC, std::int32_t lX0, std::int32_t lY0, std::
 
 HRESULT CDraw::SetZoomPan(long lDC, std::int32_t lX, std::int32_t lY) {
     BeginViewChange(lDC);
+    bool wholePixelPan = false;
     if (!IsPerspective()) {
-        const double dx = lX * m_unitX, dy = lY * m_unitY;
-        m_view.x0 -= dx;
-        m_view.x1 -= dx;
-        m_view.y0 += dy;
-        m_view.y1 += dy;
+        const long panX = static_cast<long>(m_panX) - lX, panY = static_cast<long>(m_panY) + lY;
+        const int width = static_cast<int>(m_width), height = static_cast<int>(m_height);
+        wholePixelPan = m_anchored && std::abs(panX) <= kAnchorHalf && std::abs(panY) <= kAnchorHalf &&
+                        InsideBand(width, static_cast<int>(panX)) &&
+                        InsideBand(height, static_cast<int>(panY));
+        if (wholePixelPan) {
+            // From the anchor, so that pans there and back give the same view.
+            m_panX = static_cast<int>(panX);
+            m_panY = static_cast<int>(panY);
+            m_view = {m_anchorView.x0 + m_panX * m_unitX, m_anchorView.y0 + m_panY * m_unitY,
+                      m_anchorView.x1 + m_panX * m_unitX, m_anchorView.y1 + m_panY * m_unitY};
+        } else {
+            const double dx = lX * m_unitX, dy = lY * m_unitY;
+            m_view.x0 -= dx;
+            m_view.x1 -= dx;
+            m_view.y0 += dy;
+            m_view.y1 += dy;
+        }
     }
-    EndViewChange(false);
+    EndViewChange(false, wholePixelPan);
     return S_OK;
 }
 

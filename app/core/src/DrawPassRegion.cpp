@@ -265,6 +265,57 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
         ok = control_->End(dc_) == kw::S_OK && ok;
         return true;
     }
+    if (!DrawRegions(regions, false, ok))
+        return false;
+    ok = control_->End(dc_) == kw::S_OK && ok;
+    return true;
+}
+
+bool DrawingView::TryScrollPass(const FrameState& state, bool& ok) {
+    if (!keepPicture_ || !pictureCurrent_ || damageUnbounded_ || !damage_.empty() || rubberBand_ ||
+        state == keptState_ || !SameBesidesOrigin(state, keptState_) || !pickIndex_ ||
+        pickIndex_->builtForCount != document_->EntityCount() || !(state[2] > 0) || !(state[5] > 0))
+        return false;
+    // The pan in pixels, as far as the view's origin tells it; the control gives the exact one.
+    const double panX = std::fabs(keptState_[0] - state[0]) / state[2];
+    const double panY = std::fabs(keptState_[1] - state[1]) / state[5];
+    const double width = appliedWidth_, height = appliedHeight_;
+    if (!(panX * height + panY * width <= kLargestRegionShare * width * height))
+        return false;
+    std::int32_t dx = 0, dy = 0;
+    std::int32_t icons[8] = {};
+    if (picture_->BeginScroll(dc_, &dx, &dy, icons) != kw::S_OK)
+        return false;
+    const int w = appliedWidth_, h = appliedHeight_;
+    std::vector<std::array<int, 4>> uncovered;
+    // The columns the move brings in, then the rows beside them.
+    if (dx != 0)
+        uncovered.push_back(dx > 0 ? std::array<int, 4>{0, 0, dx, h} : std::array<int, 4>{w + dx, 0, w, h});
+    const int rowsFrom = std::max(dx, 0), rowsTo = std::min(w, w + dx);
+    if (dy != 0)
+        uncovered.push_back(dy > 0 ? std::array<int, 4>{rowsFrom, 0, rowsTo, dy}
+                                   : std::array<int, 4>{rowsFrom, h + dy, rowsTo, h});
+    // The axis icon as the moved picture holds it and where this frame draws it.
+    if (axisIconShown_)
+        for (int i = 0; i < 8; i += 4)
+            uncovered.push_back({icons[i], icons[i + 1], icons[i + 2], icons[i + 3]});
+    std::vector<std::array<int, 4>> regions;
+    for (const auto& r : uncovered) {
+        const std::array<int, 4> region{std::max(r[0], 0), std::max(r[1], 0), std::min(r[2], w),
+                                        std::min(r[3], h)};
+        if (region[0] < region[2] && region[1] < region[3])
+            regions.push_back(region);
+    }
+    DrawRegions(regions, true, ok);
+    ok = control_->End(dc_) == kw::S_OK && ok;
+    pictureCurrent_ = ok;
+    keptState_ = state;
+    return true;
+}
+
+bool DrawingView::DrawRegions(const std::vector<std::array<int, 4>>& regions, bool begun, bool& ok) {
+    if (regions.empty())
+        return true;
     double v[6] = {};
     control_->GetViewPosition(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
     const double unitX = std::fabs(v[2]), unitY = std::fabs(v[5]);
@@ -289,7 +340,7 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
             if (at == candidates.end() || *at != hoveredPosition)
                 candidates.insert(at, hoveredPosition);
         }
-        if (i == 0) {
+        if (i == 0 && !begun) {
             if (picture_->BeginRegion(dc_, x0, y0, x1, y1) != kw::S_OK)
                 return false;
         } else if (picture_->NextRegion(x0, y0, x1, y1) != kw::S_OK) {
@@ -307,7 +358,6 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
         control_->EndEntities(0);
     }
     shown_ = shown;
-    ok = control_->End(dc_) == kw::S_OK && ok;
     return true;
 }
 

@@ -217,10 +217,11 @@ bool DrawingView::DrawPass() {
                             spline_.method);
     const FrameState state = CurrentFrameState();
     lastPassRegion_ = TryRegionPass(state, ok);
-    lastPassReplay_ = !lastPassRegion_ && TryReplayPass(state, ok);
+    lastPassScroll_ = !lastPassRegion_ && TryScrollPass(state, ok);
+    lastPassReplay_ = !lastPassRegion_ && !lastPassScroll_ && TryReplayPass(state, ok);
     damage_.clear();
     damageUnbounded_ = false;
-    if (lastPassRegion_ || lastPassReplay_) {
+    if (lastPassRegion_ || lastPassScroll_ || lastPassReplay_) {
         panned_ = false;
         busy_ = false;
         return ok;

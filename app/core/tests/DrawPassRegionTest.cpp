@@ -80,7 +80,7 @@ void SetSelected(quadrel::CQuadrelDoc& document, unsigned long id, bool selected
 
 // Counts of what the kept view's passes were.
 struct PassCounts {
-    int steps = 0, regionPasses = 0, replayPasses = 0;
+    int steps = 0, regionPasses = 0, replayPasses = 0, scrollPasses = 0;
 };
 
 // A view keeping its picture and one drawing whole, on one document, taking the same steps and
@@ -99,10 +99,12 @@ struct ViewPair {
         ASSERT_TRUE(whole.view.DrawPass());
         counts.regionPasses += kept.view.LastPassWasRegion();
         counts.replayPasses += kept.view.LastPassWasReplay();
+        counts.scrollPasses += kept.view.LastPassWasScroll();
         ++counts.steps;
         ASSERT_EQ(DifferingPixels(kept.surface.ReadPixels(), whole.surface.ReadPixels()), 0)
             << name << ": " << what
             << (kept.view.LastPassWasRegion()   ? " (region pass)"
+                : kept.view.LastPassWasScroll() ? " (moved picture)"
                 : kept.view.LastPassWasReplay() ? " (replayed)"
                                                 : "");
         ASSERT_EQ(kept.view.ShownEntity(), whole.view.ShownEntity()) << name << ": " << what;
@@ -140,6 +142,14 @@ struct ViewPair {
         Hover(state, 0);
     }
 
+    void Pan(const std::string& state, int dx, int dy) {
+        Step(state + " pan by " + std::to_string(dx) + "," + std::to_string(dy),
+             [dx, dy](quadrel::DrawingView& view) {
+                 view.Control()->SetZoomPan(view.DeviceContext(), dx, dy);
+                 view.ViewPanned();
+             });
+    }
+
     void Zoom() {
         Step("zoom", [](quadrel::DrawingView& view) {
             view.Control()->SetMouseWheel(view.DeviceContext(), 120, kWidth / 3, kHeight / 2, 0.5);
@@ -172,11 +182,7 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
             const int pans[][2] = {
                 {kWidth / 10, 0}, {0, kHeight / 10}, {-kWidth / 10, -kHeight / 10}, {kWidth, 0}, {7, -3}};
             for (const auto& pan : pans)
-                pair.Step(state + " pan by " + std::to_string(pan[0]) + "," + std::to_string(pan[1]),
-                          [&pan](quadrel::DrawingView& view) {
-                              view.Control()->SetZoomPan(view.DeviceContext(), pan[0], pan[1]);
-                              view.ViewPanned();
-                          });
+                pair.Pan(state, pan[0], pan[1]);
         };
         panSteps("fit");
         pair.HoverSweep("panned");
@@ -205,11 +211,13 @@ TEST(DrawPassRegion, HoverOverAKeptPictureGivesTheWholePassPixels) {
         }
         ASSERT_FALSE(HasFatalFailure());
     }
-    std::printf("%d steps, %d region passes, %d replayed pans\n", counts.steps, counts.regionPasses,
-                counts.replayPasses);
+    std::printf("%d steps, %d region passes, %d moved pictures, %d replayed pans\n", counts.steps,
+                counts.regionPasses, counts.scrollPasses, counts.replayPasses);
     EXPECT_GT(counts.steps, 1000);
     EXPECT_GT(counts.regionPasses, counts.steps / 4) << "of " << counts.steps;
     EXPECT_GT(counts.replayPasses, counts.steps / 20) << "of " << counts.steps;
+    // Pans of drawings at one elevation whose picture is in the back buffer move it.
+    EXPECT_GT(counts.scrollPasses, counts.steps / 20) << "of " << counts.steps;
 }
 
 // A sheet of the kind a cutting job holds, from a fixed seed: a large outline with rounded corners
@@ -265,6 +273,19 @@ TEST(DrawPassRegion, HoverOverLargeOutlinesGivesTheWholePassPixels) {
         pair.Step("first pass", [](quadrel::DrawingView&) {});
         pair.HoverEach("fit");
         ASSERT_FALSE(HasFatalFailure());
+        // Pans that move the kept picture each way, with hovers between them, and pans far enough to
+        // place the view's projection anew.
+        const int pans[][2] = {{37, 0},  {0, -23},    {-60, 40}, {1, 1},
+                               {900, 0}, {900, -400}, {900, 0},  {-6, 5}};
+        for (const auto& pan : pans) {
+            pair.Pan("fit", pan[0], pan[1]);
+            pair.Hover("panned", pair.kept.view.PickFirstEntity(kWidth / 2, kHeight / 2, kPickBox));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        pair.Step("back to fit", [](quadrel::DrawingView& view) {
+            view.ApplyFitRange();
+            view.InvalidatePicture();
+        });
         pair.Zoom();
         pair.HoverEach("zoomed");
         ASSERT_FALSE(HasFatalFailure());
@@ -275,9 +296,11 @@ TEST(DrawPassRegion, HoverOverLargeOutlinesGivesTheWholePassPixels) {
         pair.HoverEach("with a selection");
         ASSERT_FALSE(HasFatalFailure());
     }
-    std::printf("%d steps, %d region passes\n", counts.steps, counts.regionPasses);
+    std::printf("%d steps, %d region passes, %d moved pictures\n", counts.steps, counts.regionPasses,
+                counts.scrollPasses);
     // Every hover but those of a selected entity's box can be a region pass.
     EXPECT_GT(counts.regionPasses, counts.steps * 9 / 10) << "of " << counts.steps;
+    EXPECT_GE(counts.scrollPasses, 3 * 5) << "of " << counts.steps;
 }
 
 // Neighbours just outside a hovered entity's damaged part, at gaps from 7 to 14 pixels on every side:

@@ -88,8 +88,9 @@ void CQuadrelView::ReportTimings() {
     // The first pick builds the spatial index.
     interaction_->MouseMove(x, y, false);
     add("first hover", TimeWithPaint([&] { interaction_->MouseMove(x + 1, y, false); }));
-    // A drag pans step by step: the first step after a hover change draws the whole window, the next
-    // ones draw again what it recorded.
+    // A drag pans step by step: each step moves the kept picture and draws what comes into the window;
+    // where the picture cannot be moved, the first step draws the whole window and records it for the
+    // next ones.
     auto pan = [&] {
         control->SetZoomPan(dc, size.x / 10, 0);
         drawing_->ViewPanned();

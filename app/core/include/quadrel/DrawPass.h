@@ -106,21 +106,22 @@ public:
     void SetKeepPicture(bool keep);
     // Something besides the hover changed what the view shows: the next pass draws the whole window.
     void InvalidatePicture() { pictureCurrent_ = recordingCurrent_ = false; }
-    // The view was panned and nothing else changed: the next pass may draw again what the control
-    // recorded of the last whole pass, which covered more than the window for this.
-    void ViewPanned() {
-        pictureCurrent_ = false;
-        panned_ = true;
-    }
-    // Pans record and draw again only drawings of at least this many entities: below, the renderer's
-    // replay of a recording takes about as long as a whole pass, whose walk runs beside the renderer
-    // (100 000 entities: 144-163 ms replayed against 97-149 ms whole), and recording doubles the pass.
-    // At 1 000 000 the walk dominates and a replay takes 0.24-0.44 of a whole pass.
+    // The view was panned and nothing else changed: the next pass may move the kept picture by the pan
+    // and draw only what comes into the window, or draw again what the control recorded of the last
+    // whole pass, which covered more than the window for this.
+    void ViewPanned() { panned_ = true; }
+    // Pans that cannot move the kept picture (a drawing at several elevations, a surface without the
+    // back-buffer copy) record and draw again only drawings of at least this many entities: below, the
+    // renderer's replay of a recording takes about as long as a whole pass, whose walk runs beside the
+    // renderer (100 000 entities: 144-163 ms replayed against 97-149 ms whole), and recording doubles the
+    // pass. At 1 000 000 the walk dominates and a replay takes 0.24-0.44 of a whole pass.
     void SetRecordPansFrom(int entities) { recordPansFrom_ = entities; }
     // Whether the last pass drew the recording again (for tests and measurements).
     bool LastPassWasReplay() const { return lastPassReplay_; }
     // Whether the last pass redrew only part of the window (for tests and measurements).
     bool LastPassWasRegion() const { return lastPassRegion_; }
+    // Whether the last pass moved the kept picture by a pan and drew only what came into the window.
+    bool LastPassWasScroll() const { return lastPassScroll_; }
 
     kw::IDraw* Control() const { return control_; }
     long DeviceContext() const { return dc_; }
@@ -165,6 +166,13 @@ private:
     // The pass over the damaged rectangle only; false when it cannot be done and the whole window is
     // to be drawn.
     bool TryRegionPass(const FrameState& state, bool& ok);
+    // The pass after a pan by whole pixels: the kept picture moved, and the rectangles the move uncovers
+    // drawn; false when it cannot be done.
+    bool TryScrollPass(const FrameState& state, bool& ok);
+    // Draws the window rectangles (none empty) of a region frame, each with the entities that can reach
+    // it; begun: the frame is begun (else the first rectangle begins it). False when the frame could not
+    // be begun.
+    bool DrawRegions(const std::vector<std::array<int, 4>>& regions, bool begun, bool& ok);
     // The pass drawing the recording again; false when it cannot be done.
     bool TryReplayPass(const FrameState& state, bool& ok);
     // The drawing area the walk culls against: the window, grown while a pass records.
@@ -204,6 +212,7 @@ private:
     bool pictureCurrent_ = false;
     bool lastPassRegion_ = false;
     bool lastPassReplay_ = false;
+    bool lastPassScroll_ = false;
     // The recording of the last whole pass: current, made at which state and hover, over which area.
     bool recordingCurrent_ = false;
     bool recordingPass_ = false;
