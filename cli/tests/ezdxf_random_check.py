@@ -10,9 +10,9 @@ writes from fixed seeds (random_drawings.py), so that inputs nobody tuned decide
     record the file does not hold, and every entity the edit did not remove is as the plain save has
     it, as are the blocks, tables, header and the objects it did not remove (references to what it
     removed taken out as erase takes them); an exploded 2D polyline gives the lines and arcs of
-    ezdxf's explode of it, and an exploded block reference the lines and points of its block placed by
-    ezdxf's transformation of the reference (for references that only move the block: explode, like
-    the view, applies the insertion point only); every point of ezdxf's flattening of an exploded
+    ezdxf's explode of it, and every point of the geometry ezdxf places for an exploded block
+    reference (base point, scales, rotation, extrusion, array cells, nested references) lies on what
+    explode made; every point of ezdxf's flattening of an exploded
     spline lies within the spline tolerance of the lines and arcs explode made;
   - undo and redo of each of those edits give back the saved file byte for byte (HISTORY_TEST, a test
     program that walks the folder named by KW_HISTORY_DRAWINGS).
@@ -47,11 +47,17 @@ SPLINE_TOLERANCE = 0.05
 # Explode accepts a piece by six samples of it; between them the curve may stray a little further
 # (as dxf/tests/SplineConversionTest.cpp allows: 2 % on the corpus, 2.4 % on random-65's rational spline).
 BETWEEN_SAMPLES = 1.05
+# Block references placed by ezdxf are compared as chains flattened within this sagitta; lines, arcs
+# and ellipses agree within PLACED_EXACT (the values are written with seven decimals).
+PLACED_SAGITTA = 1e-3
+PLACED_EXACT = 1e-5
 # The kinds quadrel-cli offset takes.
 OFFSET_KINDS = {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE"}
 
 
 # The corpus check's comparisons, differences and reference rules.
+import placed_geometry  # noqa: E402
+
 check = importlib.machinery.SourceFileLoader("ezdxf_check", os.path.join(TOOLS, "ezdxf-check")).load_module()
 
 
@@ -185,34 +191,45 @@ class Checker:
                 differences.add("%s changes %s" % (edit, what), where)
 
     def compare_exploded(self, doc, saved, edited, chosen, differences):
-        """The lines and arcs of each exploded 2D polyline are those of ezdxf's explode of it, and the
-        lines and points an exploded block reference gives are those of its block placed by ezdxf's
-        transformation of the reference. Explode places the members by the insertion point only (as
-        the view and the extents draw them): the references compared are those whose scales are 1,
-        rotation 0 and block base point the origin."""
+        """The lines and arcs of each exploded 2D polyline are those of ezdxf's explode of it, and every
+        point of what an exploded block reference places (placed_geometry: ezdxf's expansion with the
+        base point, scales, rotation, extrusion and array cells of the reference and those nested in
+        it) lies on what explode made."""
         import ezdxf
 
         theirs, splines = [], []
+        placed = placed_geometry.Chains(PLACED_SAGITTA)
         for entity in doc.modelspace():
             if entity.dxf.handle.upper() not in chosen:
                 continue
-            if entity.dxftype() == "INSERT" and translated_only(entity, doc.blocks.get(entity.dxf.name)):
-                matrix = entity.matrix44()
-                for member in doc.blocks.get(entity.dxf.name):
-                    theirs += pieces(member, matrix.transform)
+            if entity.dxftype() == "INSERT":
+                placed.add_entity(entity)
             elif entity.dxftype() == "SPLINE" and entity.control_point_count() > 0:
                 splines.append(list(entity.construction_tool().flattening(0.001)))
             elif entity.dxftype() == "LWPOLYLINE" or entity.dxftype() == "POLYLINE" and entity.is_2d_polyline:
                 for piece in entity.virtual_entities():
                     theirs += pieces(piece, lambda point: point)
-        if not theirs and not splines:
+        if not theirs and not splines and not placed.chains:
             return
         old_handles = {handle for _, handle in entity_records(saved)}
         created_handles = {handle for _, handle in entity_records(edited)} - old_handles
         ours = []
+        made = placed_geometry.Chains(PLACED_SAGITTA)
         for entity in ezdxf.readfile(edited).modelspace():
             if entity.dxf.handle.upper() in created_handles:
                 ours += pieces(entity, lambda point: point)
+                made.add_entity(entity)
+        if placed.chains:
+            # Drawings older than the ELLIPSE get the ellipses of arcs that the reference does not keep
+            # round as lines within the spline tolerance.
+            curves = {"spline"} if doc.dxfversion > "AC1009" else {"spline", "exact"}
+            tolerance = lambda kind: (SPLINE_TOLERANCE if kind in curves else PLACED_EXACT) + 2 * PLACED_SAGITTA
+            for kinds, what in (({"exact", "point", "spline"}, "explode misplaces block members"),
+                                ({"fit spline"}, "explode drops fit-point splines of blocks")):
+                lost = placed_geometry.farthest(placed.of_kinds(kinds), made, tolerance, 1.0)
+                if lost:
+                    differences.add(what, "a %s point at (%.6g, %.6g) lies %.3g from what explode made"
+                                    % (lost[3], lost[2][0], lost[2][1], lost[1]))
         # Each point of an exploded spline (ezdxf's flattening) lies within the spline tolerance of
         # some line or arc explode made.
         for curve in splines:
@@ -284,11 +301,6 @@ def compare_audits(saved_audit, edited_doc, differences):
     for code, count in sorted(edited.items()):
         if count > saved_audit[code]:
             differences.add("audit %s" % code, "%d in the copy" % count)
-
-
-def translated_only(insert, block):
-    return (insert.dxf.xscale, insert.dxf.yscale, insert.dxf.rotation) == (1, 1, 0) \
-        and tuple(block.block.dxf.base_point) == (0, 0, 0)
 
 
 def checker_job(job):

@@ -2,9 +2,9 @@
 """Explodes every drawing of a corpus whole with `quadrel-cli explode --all` and checks the result with
 ezdxf, an independent DXF implementation: ezdxf must read the file (strictly, not in recover mode)
 whenever it reads the source, and its model space may hold none of the kinds that explode replaces,
-but the splines of the drawings in KEPT_SPLINES: there our reading of a SPLINE gives no values it can
-be converted from, so explode keeps it as it is. That list must stay exact, so that a mended reading
-shows here.
+but the splines of the drawings in KEPT_SPLINES (there our reading of a SPLINE gives no values it can
+be converted from, so explode keeps it as it is) and the block references of scale 0 in KEPT_INSERTS.
+Those lists must stay exact, so that a change shows here.
 
 Explode removes its originals as erase removes entities: no group of the exploded file may name a
 record that the plain save (`quadrel-cli save`) holds and the exploded file does not, and ezdxf's
@@ -30,6 +30,9 @@ EXPLODED_KINDS = {"SPLINE", "LWPOLYLINE", "POLYLINE", "INSERT"}
 KEPT_SPLINES = {
     "cadquery/rational_spline.dxf",
 }
+# A block reference of scale 0 flattens its block to a point: explode keeps it, as it has no curve to
+# leave in its place.
+KEPT_INSERTS = {"netdxf/sample_%s.dxf" % year for year in (2000, 2004, 2007, 2010, 2013, 2018)}
 
 
 def readable(ezdxf, path):
@@ -111,12 +114,14 @@ def main():
                 failures += 1
                 continue
             left = sorted({entity.dxftype() for entity in drawing.modelspace()} & EXPLODED_KINDS)
-            listed = os.path.relpath(source, corpus) in KEPT_SPLINES
-            if listed and left == ["SPLINE"]:
-                left = []
-            elif listed:
-                print(f"FAIL {source}: listed in KEPT_SPLINES but keeps {left or 'no spline'}")
-                failures += 1
+            for kept, kind in ((KEPT_SPLINES, "SPLINE"), (KEPT_INSERTS, "INSERT")):
+                if os.path.relpath(source, corpus) not in kept:
+                    continue
+                if kind in left:
+                    left.remove(kind)
+                else:
+                    print(f"FAIL {source}: listed as keeping {kind} but keeps none")
+                    failures += 1
             if left:
                 print(f"FAIL {source}: still holds {', '.join(left)}")
                 failures += 1

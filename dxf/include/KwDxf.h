@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kw/EntityValues.h"
+#include "kw/Placement.h"
 #include "kw/Progress.h"
 #include "kw/PtrList.h"
 
@@ -524,6 +525,10 @@ protected:
     // else the source's identifier; a copy always takes the next handle.
     bool ModifyCopy(EntityList& target, Entity* source, double fromX, double fromY, double fromZ, double toX,
                     double toY, double toZ, bool newId);
+    // The same for a copy placed by placement (the source's own object coordinates are applied first):
+    // false also for what the placement cannot keep of the kind (an ARC or CIRCLE it does not keep
+    // round, a polyline with bulges under such a placement, a block reference it does not translate).
+    bool ModifyCopyPlaced(EntityList& target, Entity* source, const kw::Placement& placement, bool newId);
     int CopyValue_ENTITIES_SECTION(Entity* target, const Entity* source);
     // A copy's record: identifier, handle, common groups from the source, the source's kind record.
     std::unique_ptr<Entity> NewCopyRecord(const Entity& source, bool newId);
@@ -568,7 +573,15 @@ protected:
                           double* bulge, int closed, int count, int color, const char* layer);
     int ExplodePolylineValues(EntityList& entities, EntityList& historyNew, Entity* entity,
                               unsigned int type);
-    void SetExplodeOffset(double x, double y, double z);
+    // A LINE or an ARC of block coordinates placed by the explode placement: the ARC stays an ARC where
+    // the placement keeps it round, else becomes an ELLIPSE (lines along it in drawings older than
+    // the ELLIPSE); each piece is copied into history-new.
+    // Copies a member of the block being exploded into entities, placed by the explode placement.
+    void PlaceBlockMember(EntityList& entities, EntityList& historyNew, Entity* member);
+    void AddPlacedLine(EntityList& entities, EntityList& historyNew, kw::SpacePoint start, kw::SpacePoint end,
+                       int color, const char* layer);
+    void AddPlacedArc(EntityList& entities, EntityList& historyNew, kw::SpacePoint centre, double radius,
+                      double startAngle, double endAngle, int color, const char* layer);
     // Removes an entity; a data cursor on it moves on instead of pointing at a freed record.
     int RemoveDrawingEntityAt(EntityList& list, EntityPosition position);
     // After the entities with these handles were erased: removes what only they owned and the
@@ -585,6 +598,12 @@ protected:
     std::size_t m_explodeBlockMemberBudget = 1'000'000;
     // The members the expansion of a block reference leaves, counted up to limit (limit + 1 beyond).
     std::size_t CountInsertExpansion(const Entity& insert, std::size_t limit);
+
+    // Where a block reference places its block (base point, scale, rotation, extrusion, array).
+    kw::InsertPlacing InsertPlacingOf(const Entity& insert, const kw::dxf::BlockRecord* block);
+    // From an entity's object coordinates to the world: the identity for kinds given in world
+    // coordinates and for the extrusion +Z.
+    static kw::Placement ObjectPlacementOf(const Entity& entity);
 
 public:
     // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
@@ -866,9 +885,10 @@ protected:
     std::vector<std::array<char, 260>> m_minMaxTexts;
     unsigned int m_minMaxCapacity = 0;
 
-    // Offset added to block members while a block reference is exploded.
-    bool m_explodeOffset = false;
-    double m_explodeOffsetX = 0, m_explodeOffsetY = 0, m_explodeOffsetZ = 0;
+    // Where the members of the block reference being exploded go (nested references composed).
+    kw::Placement m_explodePlacement;
+    // How far the chords of a placed arc may stray from it (the explode's spline tolerance).
+    double m_explodeCurveTolerance = 0.05;
 
     EntityList m_listEntities;
     EntityList m_listHistoryOld, m_listHistoryNew;

@@ -1,7 +1,7 @@
-// Copies of entities moved by a displacement: the history copies of every edit (zero displacement,
-// identifier kept) and the block members an exploded block reference leaves in the drawing (moved by
-// the insertion point, new identifier). The only transformation is a translation. Every kind is
-// copied by one routine, driven by a table of what each kind moves and how its box is taken.
+// Copies of entities moved by a displacement or placed by a placement: the history copies of every
+// edit (zero displacement, identifier kept) and the block members an exploded block reference leaves
+// in the drawing (placed where the reference puts its block, new identifier). Every kind is copied by
+// one routine, driven by a table of what each kind moves and how its box is taken.
 #include "KwDxf.h"
 #include "Records.h"
 
@@ -33,7 +33,8 @@ enum class CopyBox {
 };
 
 // A code of the kind record that the copy writes again: moved along one axis of the displacement, or
-// (kNotMoved) written in the drawing's own format without moving, as a direction is.
+// (kNotMoved) written in the drawing's own format without moving, as a direction is (a placement
+// turns and scales a direction with the rest).
 constexpr int kNotMoved = -1;
 struct MovedCode {
     int code;
@@ -80,6 +81,59 @@ bool BoxIsEmpty(const Entity& entity) {
     return entity.m_minimum[0] == std::numeric_limits<double>::max();
 }
 
+// A position placed: a translation only adds its offset, so that a copy moved by nothing keeps every
+// value as it was (also one that is not a finite number).
+kw::SpacePoint PlacedPoint(const kw::Placement& placement, double x, double y, double z) {
+    if (placement.IsTranslation())
+        return {x + placement.offset.x, y + placement.offset.y, z + placement.offset.z};
+    return placement.Point(x, y, z);
+}
+
+kw::SpacePoint PlacedDirection(const kw::Placement& placement, double x, double y, double z) {
+    if (placement.IsTranslation())
+        return {x, y, z};
+    return placement.Direction(x, y, z);
+}
+
+// The kind's own values that a placement other than a translation changes beyond its positions and
+// directions: an arc's radius and angles, an ellipse's axes and parameters; false when the placement
+// cannot keep the kind (an arc or circle it does not keep round, polyline bulges likewise).
+bool PlaceKindValues(const kw::Placement& placement, const GroupRecord& source, const GroupTemplate& layout,
+                     RecordTexts& texts) {
+    auto real = [&source](int code) { return RealOfCode(source, code); };
+    const kw::SpacePoint centre{real(10), real(20), real(30)};
+    if (&layout == &kArc || &layout == &kCircle) {
+        if (!placement.KeepsCircles())
+            return false;
+        const bool circle = &layout == &kCircle;
+        const kw::PlacedArc arc =
+            kw::PlaceArc(placement, centre, real(40), circle ? 0.0 : real(50), circle ? 360.0 : real(51));
+        texts.SetCode(layout, 40, FormatReal(arc.radius));
+        if (!circle) {
+            texts.SetCode(layout, 50, FormatReal(arc.startAngle));
+            texts.SetCode(layout, 51, FormatReal(arc.endAngle));
+        }
+    } else if (&layout == &kEllipse) {
+        const kw::PlacedEllipse e =
+            kw::PlaceEllipse(placement, centre, {real(11), real(21), real(31)}, real(40), real(41), real(42));
+        texts.SetCode(layout, 11, FormatReal(e.major.x));
+        texts.SetCode(layout, 21, FormatReal(e.major.y));
+        texts.SetCode(layout, 31, FormatReal(e.major.z));
+        texts.SetCode(layout, 40, FormatReal(e.ratio));
+        texts.SetCode(layout, 41, FormatReal(e.startParameter));
+        texts.SetCode(layout, 42, FormatReal(e.endParameter));
+    } else if (&layout == &kInsert) {
+        return false;
+    } else if (&layout == &kLWPolyLine || &layout == &kPolyLine) {
+        if (placement.KeepsCircles())
+            return true;
+        for (const GroupRecord& vertex : source.Children(kVertexList))
+            if (RealOfCode(vertex, 42) != 0.0)
+                return false;
+    }
+    return true;
+}
+
 // The vertices of a copied polyline, as numbers for its box.
 struct VertexPositions {
     std::vector<double> x, y, z, bulge;
@@ -88,7 +142,7 @@ struct VertexPositions {
 // Replaces the copy's vertex records by the source's positions moved by the displacement, and their
 // bulges. Widths and every other vertex group are not carried: a copy is an outline.
 VertexPositions CopyVertexPositions(const GroupRecord& source, GroupRecord& copy,
-                                    const GroupTemplate& vertexKind, double dx, double dy,
+                                    const GroupTemplate& vertexKind, const kw::Placement& placement,
                                     TextStorage& storage) {
     const std::vector<GroupRecord>& from = source.Children(kVertexList);
     std::vector<GroupRecord>& vertices = copy.Children(kVertexList);
@@ -97,9 +151,11 @@ VertexPositions CopyVertexPositions(const GroupRecord& source, GroupRecord& copy
     VertexPositions positions{std::vector<double>(count), std::vector<double>(count),
                               std::vector<double>(count, 0.0), std::vector<double>(count)};
     for (std::size_t i = 0; i < count; ++i) {
-        positions.x[i] = RealOfCode(from[i], 10) + dx;
-        positions.y[i] = RealOfCode(from[i], 20) + dy;
-        positions.bulge[i] = RealOfCode(from[i], 42);
+        const kw::SpacePoint p =
+            PlacedPoint(placement, RealOfCode(from[i], 10), RealOfCode(from[i], 20), 0.0);
+        positions.x[i] = p.x;
+        positions.y[i] = p.y;
+        positions.bulge[i] = placement.Mirrors() ? -RealOfCode(from[i], 42) : RealOfCode(from[i], 42);
         RecordTexts vertex;
         vertex.SetCode(vertexKind, 10, FormatReal(positions.x[i]));
         vertex.SetCode(vertexKind, 20, FormatReal(positions.y[i]));
@@ -117,7 +173,7 @@ struct SplinePoints {
 
 // Moves the copy's control points and replaces its fit points by the source's moved ones; the knots
 // stay as they are.
-SplinePoints MoveSplinePoints(const GroupRecord& source, GroupRecord& copy, const double (&d)[3],
+SplinePoints MoveSplinePoints(const GroupRecord& source, GroupRecord& copy, const kw::Placement& placement,
                               TextStorage& storage) {
     SplinePoints points;
     for (const GroupRecord& knot : copy.Children(kKnotList)) {
@@ -126,9 +182,11 @@ SplinePoints MoveSplinePoints(const GroupRecord& source, GroupRecord& copy, cons
     }
     for (GroupRecord& control : copy.Children(kControlList)) {
         RecordTexts texts;
-        for (const MovedCode& moved : kPosition)
-            texts.SetCode(kSplineControl, moved.code,
-                          FormatReal(RealOfCode(control, moved.code) + d[moved.axis]));
+        const kw::SpacePoint p =
+            PlacedPoint(placement, RealOfCode(control, 10), RealOfCode(control, 20), RealOfCode(control, 30));
+        texts.SetCode(kSplineControl, 10, FormatReal(p.x));
+        texts.SetCode(kSplineControl, 20, FormatReal(p.y));
+        texts.SetCode(kSplineControl, 30, FormatReal(p.z));
         texts.ReplaceIn(control, storage);
         points.controlX.push_back(RealOfCode(control, 10));
         points.controlY.push_back(RealOfCode(control, 20));
@@ -139,9 +197,11 @@ SplinePoints MoveSplinePoints(const GroupRecord& source, GroupRecord& copy, cons
     fits.reserve(sourceFits.size());
     for (const GroupRecord& sourceFit : sourceFits) {
         RecordTexts texts;
-        texts.SetCode(kSplineFit, 11, FormatReal(RealOfCode(sourceFit, 11) + d[0]));
-        texts.SetCode(kSplineFit, 21, FormatReal(RealOfCode(sourceFit, 21) + d[1]));
-        texts.SetCode(kSplineFit, 31, FormatReal(RealOfCode(sourceFit, 31) + d[2]));
+        const kw::SpacePoint p = PlacedPoint(placement, RealOfCode(sourceFit, 11), RealOfCode(sourceFit, 21),
+                                             RealOfCode(sourceFit, 31));
+        texts.SetCode(kSplineFit, 11, FormatReal(p.x));
+        texts.SetCode(kSplineFit, 21, FormatReal(p.y));
+        texts.SetCode(kSplineFit, 31, FormatReal(p.z));
         fits.emplace_back(kSplineFit);
         texts.AssignTo(fits.back(), storage);
         points.fitX.push_back(RealOfCode(fits.back(), 11));
@@ -178,22 +238,47 @@ int CKwDxf::CopyValue_ENTITIES_SECTION(Entity* target, const Entity* source) {
 
 bool CKwDxf::ModifyCopy(EntityList& target, Entity* source, double fromX, double fromY, double fromZ,
                         double toX, double toY, double toZ, bool newId) {
+    return ModifyCopyPlaced(target, source, kw::Placement::Translation(toX - fromX, toY - fromY, toZ - fromZ),
+                            newId);
+}
+
+bool CKwDxf::ModifyCopyPlaced(EntityList& target, Entity* source, const kw::Placement& placing, bool newId) {
     if (!source)
         return false;
     const CopyKind* kind = CopyKindOf(GetEntitiesTypeOf(*source));
     if (kind == nullptr || source->m_kind.Template() != kind->layout)
         return false;
-    const double d[3] = {toX - fromX, toY - fromY, toZ - fromZ};
-    std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
-    if (!kind->moved.empty()) {
-        RecordTexts texts;
-        for (const MovedCode& moved : kind->moved) {
-            double displacement = moved.axis == kNotMoved ? 0.0 : d[moved.axis];
-            texts.SetCode(*kind->layout, moved.code,
-                          FormatReal(RealOfCode(source->m_kind, moved.code) + displacement));
+    // A translation moves the values as they are given; any other placement starts from the world.
+    const kw::Placement placement =
+        placing.IsTranslation() ? placing : kw::Compose(placing, ObjectPlacementOf(*source));
+    const double d[3] = {placement.offset.x, placement.offset.y, placement.offset.z};
+    RecordTexts texts;
+    if (!placement.IsTranslation()) {
+        if (!PlaceKindValues(placement, source->m_kind, *kind->layout, texts))
+            return false;
+        // The placed values are world coordinates.
+        const GroupRecord& record = source->m_kind;
+        if (record.IsPresent(record.FindSlot(210))) {
+            texts.SetCode(*kind->layout, 210, FormatReal(0.0));
+            texts.SetCode(*kind->layout, 220, FormatReal(0.0));
+            texts.SetCode(*kind->layout, 230, FormatReal(1.0));
         }
-        texts.ReplaceIn(copy->m_kind, *m_storage);
     }
+    std::unique_ptr<Entity> copy = NewCopyRecord(*source, newId);
+    // Positions in triples of codes: 10, 20, 30 and 11, 21, 31.
+    for (std::size_t first = 0; first + 2 < kind->moved.size(); first += 3) {
+        const MovedCode* moved = &kind->moved[first];
+        const double x = RealOfCode(source->m_kind, moved[0].code),
+                     y = RealOfCode(source->m_kind, moved[1].code),
+                     z = RealOfCode(source->m_kind, moved[2].code);
+        const kw::SpacePoint p = moved[0].axis == kNotMoved ? PlacedDirection(placement, x, y, z)
+                                                            : PlacedPoint(placement, x, y, z);
+        texts.SetCode(*kind->layout, moved[0].code, FormatReal(p.x));
+        texts.SetCode(*kind->layout, moved[1].code, FormatReal(p.y));
+        texts.SetCode(*kind->layout, moved[2].code, FormatReal(p.z));
+    }
+    if (!texts.Empty())
+        texts.ReplaceIn(copy->m_kind, *m_storage);
 
     Entity* box = copy.get();
     const GroupRecord& record = copy->m_kind;
@@ -227,7 +312,7 @@ bool CKwDxf::ModifyCopy(EntityList& target, Entity* source, double fromX, double
         // The SEQEND after a POLYLINE's vertices is written by the writer, not kept with the copy.
         copy->m_kind.Children(kSeqendList).clear();
         VertexPositions v =
-            CopyVertexPositions(source->m_kind, copy->m_kind, *kind->vertex, d[0], d[1], *m_storage);
+            CopyVertexPositions(source->m_kind, copy->m_kind, *kind->vertex, placement, *m_storage);
         if (!v.x.empty()) {
             auto flags = static_cast<unsigned long>(TextToInteger(record.ValueOfCode(70)));
             GetMinMax_LWPolyLine(box, v.x.data(), v.y.data(), v.z.data(), v.bulge.data(), flags, v.x.size());
@@ -238,7 +323,7 @@ bool CKwDxf::ModifyCopy(EntityList& target, Entity* source, double fromX, double
         // A history copy starts from the source's box.
         if (!newId)
             CopyValue_ENTITIES_SECTION(box, source);
-        SplinePoints p = MoveSplinePoints(source->m_kind, copy->m_kind, d, *m_storage);
+        SplinePoints p = MoveSplinePoints(source->m_kind, copy->m_kind, placement, *m_storage);
         double flags = real(70), degree = real(71);
         // A stated count beyond the records read would send the extents past the end of an array.
         auto counted = [&real](int code, std::size_t records) {

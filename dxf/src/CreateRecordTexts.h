@@ -39,6 +39,7 @@ public:
             SetCode(kind, text.code, text.text, text.occurrence);
     }
     void Set(int slot, std::string text);
+    bool Empty() const { return m_texts.empty(); }
     void SetCode(const GroupTemplate& kind, int code, std::string text, int occurrence = 0) {
         Set(SlotOf(kind, code, occurrence), std::move(text));
     }

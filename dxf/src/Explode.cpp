@@ -1,5 +1,6 @@
 // EXPLODE: selected splines become lines and arcs within the tolerances, polylines one LINE or ARC
-// per segment, block references copies of their block's entities at the insertion point.
+// per segment, block references copies of their block's entities placed where the reference puts
+// them (InsertExplode.cpp).
 #include "KwDxf.h"
 #include "RecordGroups.h"
 #include "Records.h"
@@ -20,6 +21,15 @@ using kw::dxf::create::TruncatedInteger;
 
 namespace {
 
+void PlacePoints(const kw::Placement& placement, double* x, double* y, double* z, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const kw::SpacePoint p = placement.Point(x[i], y[i], z[i]);
+        x[i] = p.x;
+        y[i] = p.y;
+        z[i] = p.z;
+    }
+}
+
 // A stated count (packed as a double) limited to what an array really holds.
 double LimitedCount(double stated, std::uint32_t held) {
     return std::min(stated, static_cast<double>(held));
@@ -30,7 +40,8 @@ double LimitedCount(double stated, std::uint32_t held) {
 int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double radiusTolerance, int method) {
     EmptyHistoryLists();
     m_editCancelled = false;
-    SetExplodeOffset(0, 0, 0);
+    m_explodePlacement = kw::Placement{};
+    m_explodeCurveTolerance = splineTolerance;
     m_blocksBeingExploded.clear();
     m_explodedHandles.clear();
     ModifyExplode_ENTITIES(m_listEntities, m_listHistoryOld, m_listHistoryNew, splineTolerance, lineTolerance,
@@ -40,17 +51,10 @@ int CKwDxf::ModifyExplode(double splineTolerance, double lineTolerance, double r
     return 0;
 }
 
-void CKwDxf::SetExplodeOffset(double x, double y, double z) {
-    m_explodeOffset = x != 0 || y != 0 || z != 0;
-    m_explodeOffsetX = x;
-    m_explodeOffsetY = y;
-    m_explodeOffsetZ = z;
-}
-
 int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld, EntityList& historyNew,
                                    double splineTolerance, double lineTolerance, double radiusTolerance,
                                    int method, bool /*insideBlock*/) {
-    SetExplodeOffset(0, 0, 0);
+    m_explodePlacement = kw::Placement{};
     // The pieces go to the list's end and are walked too; progress counts the entities it had.
     const std::uint64_t total = entities.GetCount();
     std::uint64_t walked = 0;
@@ -78,11 +82,13 @@ int CKwDxf::ModifyExplode_ENTITIES(EntityList& entities, EntityList& historyOld,
         } else if (name == "POLYLINE") {
             ModifyExplode_POLYLINE(entities, historyNew, entity);
         } else if (name == "INSERT") {
-            if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget)
+            // A reference that flattens its block (a scale of 0) stays: it has no curve to leave.
+            if (CountInsertExpansion(*entity, m_explodeBlockMemberBudget) > m_explodeBlockMemberBudget ||
+                kw::InsertCellPlacement(InsertPlacingOf(*entity, nullptr), 0).Flattens())
                 continue;
             ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
                                  radiusTolerance, method, false, false);
-            SetExplodeOffset(0, 0, 0);
+            m_explodePlacement = kw::Placement{};
         } else {
             continue;
         }
@@ -116,67 +122,10 @@ int CKwDxf::ModifyExplode_BLOCK_ENTITIES(EntityList& entities, EntityList& block
             ModifyExplode_INSERT(entities, historyNew, entity, splineTolerance, lineTolerance,
                                  radiusTolerance, method, true, false);
         } else {
-            Entity* tail = entities.GetTail();
-            ModifyCopy(entities, entity, 0, 0, 0, m_explodeOffsetX, m_explodeOffsetY, m_explodeOffsetZ, true);
-            if (entities.GetTail() != tail)
-                ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+            PlaceBlockMember(entities, historyNew, entity);
         }
     }
     return 0;
-}
-
-int CKwDxf::ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert,
-                                 double splineTolerance, double lineTolerance, double radiusTolerance,
-                                 int method, bool nested, bool /*temporary*/) {
-    insert->m_selected = false;
-    const GroupRecord& kind = insert->m_kind;
-    double x = RealOfCode(kind, 10), y = RealOfCode(kind, 20), z = RealOfCode(kind, 30);
-    if (nested)
-        SetExplodeOffset(m_explodeOffsetX + x, m_explodeOffsetY + y, m_explodeOffsetZ + z);
-    else
-        SetExplodeOffset(x, y, z);
-    int nameSlot = kind.FindSlot(2);
-    BlockRecord* block =
-        nameSlot >= 0 && kind.IsPresent(nameSlot) ? FindBlock(kind.Value(nameSlot)) : nullptr;
-    // A block that refers to itself, directly or through others, is expanded once: the reference met
-    // inside its own expansion leaves nothing.
-    bool expanding = block && std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
-                                  m_blocksBeingExploded.end();
-    if (block && !expanding) {
-        m_blocksBeingExploded.push_back(block);
-        ModifyExplode_BLOCK_ENTITIES(entities, block->entities, historyNew, splineTolerance, lineTolerance,
-                                     radiusTolerance, method, true);
-        m_blocksBeingExploded.pop_back();
-    }
-    if (nested)
-        SetExplodeOffset(m_explodeOffsetX - x, m_explodeOffsetY - y, m_explodeOffsetZ - z);
-    return 0;
-}
-
-std::size_t CKwDxf::CountInsertExpansion(const Entity& insert, std::size_t limit) {
-    int nameSlot = insert.m_kind.FindSlot(2);
-    if (nameSlot < 0 || !insert.m_kind.IsPresent(nameSlot))
-        return 0;
-    BlockRecord* block = FindBlock(insert.m_kind.Value(nameSlot));
-    if (!block || std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
-                      m_blocksBeingExploded.end())
-        return 0;
-    // The count walks the blocks the expansion would walk and stops as soon as it passes the limit,
-    // so references that multiply cost no more than the limit to reject.
-    m_blocksBeingExploded.push_back(block);
-    std::size_t count = 0;
-    for (auto& member : block->entities) {
-        if (!member->m_common.IsPresent(kCommonName))
-            continue;
-        if (member->Name() == "INSERT")
-            count += CountInsertExpansion(*member, limit - count);
-        else
-            ++count;
-        if (count > limit)
-            break;
-    }
-    m_blocksBeingExploded.pop_back();
-    return count;
 }
 
 int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, Entity* entity,
@@ -195,6 +144,11 @@ int CKwDxf::ModifyExplode_NURBS(EntityList& entities, EntityList& historyNew, En
     }
     using S = SplineValues;
     auto list = [&](int index) { return arrays[index].data(); };
+    // A block member is converted where the reference places it, so that the tolerances hold there:
+    // an affine map takes a spline to the spline of its mapped control points.
+    PlacePoints(m_explodePlacement, list(S::kControlX), list(S::kControlY), list(S::kControlZ),
+                layout.length[S::kControlX]);
+    PlacePoints(m_explodePlacement, list(S::kFitX), list(S::kFitY), list(S::kFitZ), layout.length[S::kFitX]);
     double knotCount = LimitedCount(arrays[S::kKnotCount][0], layout.length[S::kKnots]);
     double controlCount = LimitedCount(arrays[S::kControlCount][0], layout.length[S::kControlX]);
     double fitCount = LimitedCount(arrays[S::kFitCount][0], layout.length[S::kFitX]);

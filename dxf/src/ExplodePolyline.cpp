@@ -1,5 +1,5 @@
 // A polyline's segments as entities: a LINE for every straight segment, an ARC (always counter-
-// clockwise) for every bulged one, each moved by the explode offset and copied into history-new.
+// clockwise) for every bulged one, each placed by the explode placement and copied into history-new.
 #include "KwDxf.h"
 #include "Records.h"
 
@@ -9,17 +9,14 @@ int CKwDxf::PolyLineToLineArc(EntityList& entities, EntityList& historyNew, doub
                               double* bulge, int closed, int count, int color, const char* layer) {
     if (count <= 0)
         return 0;
-    const double dx = m_explodeOffsetX, dy = m_explodeOffsetY, dz = m_explodeOffsetZ;
     for (const kw::explode::PolylinePiece& piece :
          kw::explode::PolylinePieces(x, y, z, bulge, closed == 1, static_cast<std::size_t>(count))) {
         if (piece.arc)
-            AddArc(entities, ++m_entityNumber, piece.arc->centre.x + dx, piece.arc->centre.y + dy,
-                   piece.startZ + dz, piece.arc->radius, piece.arc->startAngle, piece.arc->endAngle, color,
-                   layer);
+            AddPlacedArc(entities, historyNew, {piece.arc->centre.x, piece.arc->centre.y, piece.startZ},
+                         piece.arc->radius, piece.arc->startAngle, piece.arc->endAngle, color, layer);
         else
-            AddLine(entities, ++m_entityNumber, piece.start.x + dx, piece.start.y + dy, piece.startZ + dz,
-                    piece.end.x + dx, piece.end.y + dy, piece.endZ + dz, color, layer);
-        ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
+            AddPlacedLine(entities, historyNew, {piece.start.x, piece.start.y, piece.startZ},
+                          {piece.end.x, piece.end.y, piece.endZ}, color, layer);
     }
     return 0;
 }

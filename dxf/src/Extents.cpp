@@ -188,8 +188,7 @@ int CKwDxf::GetMinMax_NURBS(Entity* entity, double* /*flags*/, double* degree, d
 }
 
 void CKwDxf::StartExtentsWalk() {
-    m_explodeOffset = false;
-    m_explodeOffsetX = m_explodeOffsetY = m_explodeOffsetZ = 0;
+    m_explodePlacement = kw::Placement{};
     m_blockMemberVisits = 0;
     const unsigned long entityCount = static_cast<unsigned long>(std::max(GetDataCount(), 0));
     m_blockMemberVisitLimit = std::max(kMinBlockMemberVisits, kBlockMemberVisitsPerEntity * entityCount);

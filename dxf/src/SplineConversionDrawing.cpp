@@ -105,14 +105,12 @@ int CKwDxf::NurbsTo3Arc(EntityList& entities, EntityList& historyNew, double t0,
     // A temporary result takes the number one above the running number and leaves it unchanged.
     auto nextId = [&]() -> unsigned long { return temporary ? m_entityNumber + 1 : ++m_entityNumber; };
     output.line = [&](conversion::Point from, conversion::Point to) {
-        AddLine(entities, nextId(), from.x + m_explodeOffsetX, from.y + m_explodeOffsetY, 0,
-                to.x + m_explodeOffsetX, to.y + m_explodeOffsetY, 0, color, layer);
+        AddLine(entities, nextId(), from.x, from.y, 0, to.x, to.y, 0, color, layer);
         if (!temporary)
             ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     };
     output.arc = [&](conversion::Point center, double radius, double startAngle, double endAngle) {
-        AddArc(entities, nextId(), center.x + m_explodeOffsetX, center.y + m_explodeOffsetY, 0, radius,
-               startAngle, endAngle, color, layer);
+        AddArc(entities, nextId(), center.x, center.y, 0, radius, startAngle, endAngle, color, layer);
         if (!temporary)
             ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     };

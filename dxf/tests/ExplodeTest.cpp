@@ -124,25 +124,6 @@ TEST(ModifyExplode, UnselectedEntitiesStay) {
     EXPECT_EQ(edit_test::QueryEntities(drawing).back().id, 3u);
 }
 
-TEST(ModifyExplode, BlockReferenceIsMovedButNotScaled) {
-    EditDrawing drawing;
-    ASSERT_EQ(drawing.OpenText(dxf_text::BlocksAndEntities(dxf_text::Block("B", dxf_text::Line(0, 0, 1, 0)),
-                                                           dxf_text::Insert("B", 10, 5, " 41\n2\n 42\n2\n"))),
-              0);
-    drawing.SelectAll();
-    drawing.ModifyExplode(kSpline, kLine, kRadius, 0);
-    std::vector<Values> lines = edit_test::QueryEntities(drawing);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(lines[0].a[0][0], 10);
-    EXPECT_DOUBLE_EQ(lines[0].a[1][0], 5);
-    EXPECT_DOUBLE_EQ(lines[0].a[3][0], 11);
-    EXPECT_DOUBLE_EQ(lines[0].a[4][0], 5);
-    EXPECT_EQ(drawing.HistoryOldIds(), std::vector<unsigned long>{1});
-    EXPECT_EQ(drawing.HistoryNewIds(), std::vector<unsigned long>{2});
-    // The block definition is not changed.
-    EXPECT_EQ(Text(drawing.BlockList().GetHead()->entities.GetHead()->m_kind, 10), "0.000000");
-}
-
 TEST(ModifyExplode, NestedReferencesAccumulateTheirInsertionPoints) {
     EditDrawing drawing;
     std::string blocks = dxf_text::Block("INNER", dxf_text::Point(0, 0)) +
