@@ -25,7 +25,8 @@ SKIPPED = 77
 # Drawings known to differ, with why; the list must stay exact, so that a mended fault shows here.
 KNOWN = {
     "ezdxf/uncommon.dxf": "a top-level spline's lines and arcs stray 0.054 from the curve (tolerance 0.05)",
-    "ezdxf/POLI-ALL210_12.DXF": "polylines of extrusion -Z are read in their object coordinates",
+    "ezdxf/POLI-ALL210_12.DXF": "extrusions not parallel to Z: positions are projected onto XY but bulges kept "
+    "round (ezdxf: the projected ellipses), some 0.4 apart",
 }
 SPLINE_TOLERANCE = 0.05  # quadrel-cli explode's --tolerance default
 EXACT = 1e-6  # of the drawing's size, beyond the seven decimals the values are written with

@@ -145,6 +145,11 @@ public:
     int GetCurrentDataMinMax(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                              double& maxZ);
     int GetDataBlocksParams(char& blockName, double& x, double& y, double& z);
+    // Where the block reference at the data cursor (GetBlocksDataInsertPlacing: the block member at the
+    // blocks cursor) places its block's members: its insertion point, scales, rotation, extrusion and
+    // array, and the base point of its block; 0, or -1 (placing left as it was) for another kind.
+    int GetDataInsertPlacing(kw::InsertPlacing& placing);
+    int GetBlocksDataInsertPlacing(kw::InsertPlacing& placing);
 
     int GetEntitiesLayerName(char* layer);
     int GetEntitiesType(char* name);
@@ -442,10 +447,10 @@ protected:
     // drawing instead sets the outputs to (0, 0, 0) .. (kEmptyDrawingSize x 3) and returns 0.
     int GetMinMax_Entities(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
                            double& maxZ);
-    // The block reference whose values are in the scratch arrays (insertion point in the first
-    // entries, block name in the first text): its block's members, moved by its insertion point (plus
-    // x, y, z of the enclosing references when nested), widen their boxes and the drawing extents.
-    int GetMinMax_Insert(bool nested, double x, double y, double z);
+    // The block reference insert (its block name in the first scratch text): its block's members,
+    // placed where it puts them within the references around it (enclosing), widen their boxes and
+    // the drawing extents.
+    int GetMinMax_Insert(const Entity& insert, const kw::Placement& enclosing);
     // The per-kind rules: each widens the drawing extents and the box of entity (none when null).
     int GetMinMax_POINT(Entity* entity, double x, double y, double z);
     int GetMinMax_ARC(Entity* entity, double centreX, double centreY, double centreZ, double startAngle,
@@ -475,9 +480,12 @@ protected:
     // Starts a walk that adds entities' boxes: nothing moved, no block members visited yet, and the
     // visit budget set by the drawing's size.
     void StartExtentsWalk();
-    // Reads an entity's rows into the scratch arrays and applies its kind's rule, moved by the offset.
-    int AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock, double offsetX,
-                         double offsetY, double offsetZ);
+    // Reads an entity's rows into the scratch arrays and applies its kind's rule where placement puts
+    // it (a translation moves the rows; any other placement places them in m_placedValues first).
+    int AddEntityExtents(Entity* entity, unsigned int type, unsigned int count,
+                         const kw::Placement& placement);
+    kw::ValueBuffers m_placedValues;
+    std::vector<double> m_placedScratch;
     bool IsBlockBeingWalked(const std::string& name);
 
     static constexpr double kEmptyDrawingSize = 300.0;
@@ -601,9 +609,8 @@ protected:
 
     // Where a block reference places its block (base point, scale, rotation, extrusion, array).
     kw::InsertPlacing InsertPlacingOf(const Entity& insert, const kw::dxf::BlockRecord* block);
-    // From an entity's object coordinates to the world: the identity for kinds given in world
-    // coordinates and for the extrusion +Z.
-    static kw::Placement ObjectPlacementOf(const Entity& entity);
+    // GetDataInsertPlacing for any entity (its block found by name).
+    int InsertPlacingAt(const Entity* insert, kw::InsertPlacing& placing);
 
 public:
     // ---- Offset and cutter compensation (Offset*.cpp, Cutter*.cpp) ----
@@ -655,9 +662,10 @@ public:
 protected:
     // The candidates of the top-level entity with the identifier: -1 when there is none, else 0.
     int GetOSnapPosition(std::vector<SnapCandidate>& list, unsigned long id);
-    // The candidates of one entity by its type; depth counts the block references around it.
-    int GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity,
-                                int depth);
+    // The candidates of one entity by its type, where placement puts it; depth counts the block
+    // references around it.
+    int GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity, int depth,
+                                const kw::Placement& placement);
     int GetOSnapPosition_LINE(std::vector<SnapCandidate>& list, unsigned long id, double x1, double y1,
                               double x2, double y2, unsigned int segment);
     int GetOSnapPosition_ARC(std::vector<SnapCandidate>& list, unsigned long id, double centerX,
@@ -674,9 +682,10 @@ protected:
                                const double* knots, std::size_t knotCount, const double* controlX,
                                const double* controlY, std::size_t controlCount, const double* weights,
                                std::size_t weightCount);
-    int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
-                                double z, const std::string& blockName, int depth);
-    int SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz);
+    // A block reference's insertion point and the candidates of its members, placed where it puts them
+    // (within the references around it, enclosing).
+    int GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, const Entity& insert,
+                                const kw::Placement& enclosing, int depth);
 
     // ---- Model and removal (Model.cpp) ----
     int ClearDataAll();

@@ -3,11 +3,13 @@
 // in the drawing (placed where the reference puts its block, new identifier). Every kind is copied by
 // one routine, driven by a table of what each kind moves and how its box is taken.
 #include "KwDxf.h"
+#include "RecordValues.h"
 #include "Records.h"
 
 #include "CreateRecordTexts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <span>
 #include <string>
@@ -98,8 +100,9 @@ kw::SpacePoint PlacedDirection(const kw::Placement& placement, double x, double 
 // The kind's own values that a placement other than a translation changes beyond its positions and
 // directions: an arc's radius and angles, an ellipse's axes and parameters; false when the placement
 // cannot keep the kind (an arc or circle it does not keep round, polyline bulges likewise).
-bool PlaceKindValues(const kw::Placement& placement, const GroupRecord& source, const GroupTemplate& layout,
+bool PlaceKindValues(const kw::Placement& placement, const Entity& entity, const GroupTemplate& layout,
                      RecordTexts& texts) {
+    const GroupRecord& source = entity.m_kind;
     auto real = [&source](int code) { return RealOfCode(source, code); };
     const kw::SpacePoint centre{real(10), real(20), real(30)};
     if (&layout == &kArc || &layout == &kCircle) {
@@ -111,11 +114,18 @@ bool PlaceKindValues(const kw::Placement& placement, const GroupRecord& source, 
         texts.SetCode(layout, 40, FormatReal(arc.radius));
         if (!circle) {
             texts.SetCode(layout, 50, FormatReal(arc.startAngle));
-            texts.SetCode(layout, 51, FormatReal(arc.endAngle));
+            texts.SetCode(layout, 51, FormatReal(std::fmod(arc.endAngle, 360.0)));
         }
     } else if (&layout == &kEllipse) {
-        const kw::PlacedEllipse e =
-            kw::PlaceEllipse(placement, centre, {real(11), real(21), real(31)}, real(40), real(41), real(42));
+        // Parameters counter-clockwise seen from +Z, whatever the ellipse's extrusion.
+        double parameters[kw::kValueArrays] = {};
+        parameters[kw::EllipseValues::kStartParameter] = real(41);
+        parameters[kw::EllipseValues::kEndParameter] = real(42);
+        ValuesToWorld(entity, kTypeEllipse, 1,
+                      [&](int array, std::size_t) -> double& { return parameters[array]; });
+        const kw::PlacedEllipse e = kw::PlaceEllipse(placement, centre, {real(11), real(21), real(31)},
+                                                     real(40), parameters[kw::EllipseValues::kStartParameter],
+                                                     parameters[kw::EllipseValues::kEndParameter]);
         texts.SetCode(layout, 11, FormatReal(e.major.x));
         texts.SetCode(layout, 21, FormatReal(e.major.y));
         texts.SetCode(layout, 31, FormatReal(e.major.z));
@@ -248,13 +258,15 @@ bool CKwDxf::ModifyCopyPlaced(EntityList& target, Entity* source, const kw::Plac
     const CopyKind* kind = CopyKindOf(GetEntitiesTypeOf(*source));
     if (kind == nullptr || source->m_kind.Template() != kind->layout)
         return false;
-    // A translation moves the values as they are given; any other placement starts from the world.
-    const kw::Placement placement =
-        placing.IsTranslation() ? placing : kw::Compose(placing, ObjectPlacementOf(*source));
+    // A copy that stays where its source is (a history copy) keeps the values as they are given; any
+    // other placement starts from the world, the source's own extrusion applied first.
+    const bool stays = placing.IsTranslation() && placing.offset.x == 0.0 && placing.offset.y == 0.0 &&
+                       placing.offset.z == 0.0;
+    const kw::Placement placement = stays ? placing : kw::Compose(placing, ObjectPlacementOf(*source));
     const double d[3] = {placement.offset.x, placement.offset.y, placement.offset.z};
     RecordTexts texts;
     if (!placement.IsTranslation()) {
-        if (!PlaceKindValues(placement, source->m_kind, *kind->layout, texts))
+        if (!PlaceKindValues(placement, *source, *kind->layout, texts))
             return false;
         // The placed values are world coordinates.
         const GroupRecord& record = source->m_kind;

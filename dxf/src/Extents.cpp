@@ -206,7 +206,7 @@ int CKwDxf::GetMinMax_Entities(double& minX, double& minY, double& minZ, double&
         Entity* entity = m_listEntities.GetNext(position);
         unsigned int type = 0, count = 0;
         GetEntitiesComnInfo(type, count, entity);
-        AddEntityExtents(entity, type, count, false, 0, 0, 0);
+        AddEntityExtents(entity, type, count, kw::Placement{});
     }
     return 1;
 }
@@ -222,7 +222,7 @@ void CKwDxf::AddReadEntityExtents(Entity* entity) {
         return;
     unsigned int kindType = 0, count = 0;
     GetEntitiesComnInfo(kindType, count, entity);
-    AddEntityExtents(entity, kindType, count, false, 0, 0, 0);
+    AddEntityExtents(entity, kindType, count, kw::Placement{});
 }
 
 int CKwDxf::FinishReadExtents() {
@@ -237,56 +237,87 @@ int CKwDxf::FinishReadExtents() {
     for (Entity* insert : inserts) {
         unsigned int type = 0, count = 0;
         GetEntitiesComnInfo(type, count, insert);
-        AddEntityExtents(insert, type, count, false, 0, 0, 0);
+        AddEntityExtents(insert, type, count, kw::Placement{});
     }
     return 1;
 }
 
-int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int count, bool inBlock,
-                             double offsetX, double offsetY, double offsetZ) {
+int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int count,
+                             const kw::Placement& placement) {
     if (type < kw::dxf::kTypeLine || type > kw::dxf::kTypeInsert || type == 9)
         return 0;
-    if (count >= 1 && AddOneRowExtents(m_extents, *entity, type, offsetX, offsetY))
+    if (type == kw::dxf::kTypeInsert) {
+        Alloc_MinMaxArray(1);
+        char* texts[1] = {m_minMaxTexts[0].data()};
+        texts[0][0] = '\0';
+        GetEntitiesInsert(entity, nullptr, nullptr, nullptr, texts);
+        return GetMinMax_Insert(*entity, placement);
+    }
+    const bool placed = !placement.IsTranslation();
+    // A placed entity's values hold its offset already.
+    const double offsetX = placed ? 0.0 : placement.offset.x, offsetY = placed ? 0.0 : placement.offset.y;
+    if (!placed && count >= 1 && AddOneRowExtents(m_extents, *entity, type, offsetX, offsetY))
         return 0;
     // The rows come from the entity's values by their layout, each array as long as what was read: counts
     // stated in the file (a SPLINE's knots) never size anything here.
     kw::dxf::ValueLayout layout;
-    const double* entityValues = nullptr;
-    if (type != kw::dxf::kTypeInsert) {
-        entityValues = GetEntityValues(*entity, type, layout);
-        if (entityValues == nullptr)
-            return 0;
+    const double* entityValues = GetEntityValues(*entity, type, layout);
+    if (entityValues == nullptr)
+        return 0;
+    if (placed) {
+        // Placed where the block reference puts it: the placed values are measured as they are, by the
+        // type they have there (an arc a reference does not keep round is an ellipse).
+        std::uint32_t longest = 1;
+        for (std::uint32_t length : layout.length)
+            longest = std::max(longest, length);
+        kw::ValueBuffers& b = m_placedValues;
+        b.Clear(longest);
+        for (int i = 0; i < kw::kValueArrays; ++i)
+            std::copy(entityValues + layout.offset[i], entityValues + layout.offset[i] + layout.length[i],
+                      b.a(i));
+        unsigned int rows = std::min<unsigned int>(count, layout.length[0]);
+        type = kw::PlaceValues(placement, type, rows, b);
+        const kw::ValueLengths lengths =
+            kw::FilledLengths(type, rows,
+                              {layout.length[SplineValues::kKnots], layout.length[SplineValues::kControlX],
+                               layout.length[SplineValues::kFitX]});
+        for (int i = 0; i < kw::kValueArrays; ++i)
+            layout.length[i] = lengths.of[static_cast<std::size_t>(i)];
+        layout.total = 0;
+        for (int i = 0; i < kw::kValueArrays; ++i) {
+            layout.offset[i] = layout.total;
+            layout.total += layout.length[i];
+        }
+        m_placedScratch.assign(layout.total, 0.0);
+        for (int i = 0; i < kw::kValueArrays; ++i)
+            std::copy(b.a(i), b.a(i) + layout.length[i], m_placedScratch.begin() + layout.offset[i]);
+        entityValues = m_placedScratch.data();
+        count = rows;
     }
     std::uint32_t longest = 1;
     for (std::uint32_t length : layout.length)
         longest = std::max(longest, length);
-    const bool moved = offsetX != 0 || offsetY != 0;
+    const bool moved = !placed && (offsetX != 0 || offsetY != 0);
     // Arrays are read in place from the values when they are long enough and nothing moves them;
     // the others are copied into the scratch arrays, zero beyond what the values hold.
     Alloc_MinMaxArray(longest + 1);
     double* a[kw::kValueArrays];
     for (int i = 0; i < kw::kValueArrays; ++i) {
-        const double* values = entityValues ? entityValues + layout.offset[i] : nullptr;
-        if (values && !moved && layout.length[i] >= longest) {
+        const double* values = entityValues + layout.offset[i];
+        if (!moved && layout.length[i] >= longest) {
             // Unmoved arrays are only read by the measuring functions.
             a[i] = const_cast<double*>(values);
             continue;
         }
         // An array the kind does not have reads as zeros from the row that is never written.
-        if (layout.length[i] == 0 && type != kw::dxf::kTypeInsert) {
+        if (layout.length[i] == 0) {
             a[i] = m_minMaxArrays[kZeroScratchRow].data();
             continue;
         }
         a[i] = m_minMaxArrays[i].data();
-        if (values)
-            std::copy(values, values + layout.length[i], a[i]);
+        std::copy(values, values + layout.length[i], a[i]);
         std::fill(a[i] + layout.length[i], a[i] + longest + 1, 0.0);
     }
-    char* texts[1] = {m_minMaxTexts[0].data()};
-    texts[0][0] = '\0';
-    if (type == kw::dxf::kTypeInsert)
-        GetEntitiesInsert(entity, a[kw::InsertValues::kX], a[kw::InsertValues::kY], a[kw::InsertValues::kZ],
-                          texts);
 
     auto move = [&](double* x, double* y, std::size_t rows) {
         if (!moved)
@@ -357,9 +388,6 @@ int CKwDxf::AddEntityExtents(Entity* entity, unsigned int type, unsigned int cou
                         a[S::kFitX], a[S::kFitY], a[S::kFitZ], capacity);
         break;
     }
-    case kw::dxf::kTypeInsert:
-        GetMinMax_Insert(inBlock, offsetX, offsetY, offsetZ);
-        break;
     default:
         break;
     }

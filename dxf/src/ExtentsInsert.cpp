@@ -1,11 +1,12 @@
-// Boxes of block references: the members of the referenced block, moved by the insertion point (and
-// by those of the references it is nested in), widen the drawing extents and their own boxes. Only
-// translation is applied: scale, rotation and arrays of the reference do not enter the extents.
+// Boxes of block references: the members of the referenced block, placed where the reference puts
+// them (base point, scales, rotation, extrusion, every cell of an array; within the references it is
+// nested in), widen the drawing extents and their own boxes (the union over all placements).
 #include "KwDxf.h"
 #include "Records.h"
 
 #include <string>
 
+using kw::dxf::BlockRecord;
 using kw::dxf::Entity;
 
 bool CKwDxf::IsBlockBeingWalked(const std::string& name) {
@@ -16,17 +17,8 @@ bool CKwDxf::IsBlockBeingWalked(const std::string& name) {
     return false;
 }
 
-int CKwDxf::GetMinMax_Insert(bool nested, double x, double y, double z) {
-    // The reference's own values are in the scratch arrays; they are overwritten by the first member,
-    // so the insertion point and the name are taken out first.
-    double insertX = m_minMaxArrays[kw::InsertValues::kX][0];
-    double insertY = m_minMaxArrays[kw::InsertValues::kY][0];
-    double insertZ = m_minMaxArrays[kw::InsertValues::kZ][0];
-    if (nested) {
-        insertX += x;
-        insertY += y;
-        insertZ += z;
-    }
+int CKwDxf::GetMinMax_Insert(const Entity& insert, const kw::Placement& enclosing) {
+    // The name is in the first scratch text; it is overwritten by the members, so it is taken first.
     const std::string name(m_minMaxTexts[0].data());
     // A block that refers to itself, directly or through other blocks, would be walked without end:
     // a reference to a block that is already being walked adds nothing.
@@ -34,20 +26,28 @@ int CKwDxf::GetMinMax_Insert(bool nested, double x, double y, double z) {
         return 0;
     // Selecting a name that no block has would also clear the cursor of the enclosing block's walk,
     // which then would end early: such a reference is left out before anything is selected.
-    if (!FindBlock(name) || SetBlocksName(name.c_str()) == 0)
+    BlockRecord* block = FindBlock(name);
+    if (!block || SetBlocksName(name.c_str()) == 0)
         return 0;
-    SetBlocksDataHeadPosition();
-    while (IsBlocksDataAvailable()) {
-        // Blocks that reference each other many times over multiply the work with every level; past
-        // the budget the remaining references add nothing rather than keep the reader busy for hours.
-        if (++m_blockMemberVisits > m_blockMemberVisitLimit)
-            break;
-        SetBlocksDataNextPosition();
-        Entity* member = m_blocks.entity;
-        const unsigned int type = m_blocks.type;
-        const unsigned int count = m_blocks.count;
-        if (member)
-            AddEntityExtents(member, type, count, true, insertX, insertY, insertZ);
+    const kw::InsertPlacing placing = InsertPlacingOf(insert, block);
+    for (std::size_t cell = 0, cells = kw::InsertCellCount(placing); cell < cells; ++cell) {
+        const kw::Placement placement = kw::Compose(enclosing, kw::InsertCellPlacement(placing, cell));
+        // A reference that flattens its block (a scale of 0) draws nothing to measure.
+        if (placement.Flattens())
+            continue;
+        SetBlocksDataHeadPosition();
+        while (IsBlocksDataAvailable()) {
+            // Blocks that reference each other many times over multiply the work with every level; past
+            // the budget the remaining references add nothing rather than keep the reader busy for hours.
+            if (++m_blockMemberVisits > m_blockMemberVisitLimit)
+                break;
+            SetBlocksDataNextPosition();
+            Entity* member = m_blocks.entity;
+            const unsigned int type = m_blocks.type;
+            const unsigned int count = m_blocks.count;
+            if (member)
+                AddEntityExtents(member, type, count, placement);
+        }
     }
     ReleaseBlocksName(name.c_str());
     return 0;

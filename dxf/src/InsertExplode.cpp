@@ -98,13 +98,11 @@ void CKwDxf::PlaceBlockMember(EntityList& entities, EntityList& historyNew, Enti
         double a[kw::kValueArrays];
         if (!OneRowValues(*member, type, a))
             return;
+        // The values are in world coordinates (the member's own extrusion applied).
         using A = kw::ArcValues;
-        const kw::Placement enclosing = m_explodePlacement;
-        m_explodePlacement = kw::Compose(enclosing, ObjectPlacementOf(*member));
         const std::string layer = InheritedLayer(*member);
         AddPlacedArc(entities, historyNew, {a[A::kCentreX], a[A::kCentreY], a[A::kCentreZ]}, a[A::kRadius],
                      a[A::kStartAngle], a[A::kEndAngle], InheritedColor(*member), layer.c_str());
-        m_explodePlacement = enclosing;
         return;
     }
     if (entities.GetTail() != tail)
@@ -135,8 +133,10 @@ void CKwDxf::AddPlacedArc(EntityList& entities, EntityList& historyNew, kw::Spac
             radius,
             startAngle,
             endAngle};
-        if (!placement.IsTranslation())
+        if (!placement.IsTranslation()) {
             arc = kw::PlaceArc(placement, centre, radius, startAngle, endAngle);
+            arc.endAngle = std::fmod(arc.endAngle, 360.0);
+        }
         AddArc(entities, ++m_entityNumber, arc.centre.x, arc.centre.y, arc.centre.z, arc.radius,
                arc.startAngle, arc.endAngle, color, layer);
         ModifyCopy(historyNew, entities.GetTail(), 0, 0, 0, 0, 0, 0, false);

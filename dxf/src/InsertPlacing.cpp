@@ -1,6 +1,7 @@
 // Where a block reference places its block, and where an entity drawn in its own object coordinate
 // system lies in the world, from the groups of the records.
 #include "KwDxf.h"
+#include "RecordValues.h"
 #include "Records.h"
 
 using namespace kw::dxf;
@@ -17,20 +18,15 @@ int IntegerOr(const GroupRecord& record, int code, int absent) {
     return slot >= 0 && record.IsPresent(slot) ? TextToInteger(record.Value(slot)) : absent;
 }
 
-// The kinds whose positions are given in their object coordinate system (an ELLIPSE, SPLINE, LINE
-// or POINT is given in world coordinates whatever its extrusion; a POLYLINE only when it is 2D).
-bool HasObjectCoordinates(const GroupRecord& kind) {
-    if (kind.Template() == &kArc || kind.Template() == &kCircle || kind.Template() == &kLWPolyLine)
-        return true;
-    // POLYLINE flags: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh.
-    return kind.Template() == &kPolyLine && (IntegerOr(kind, 70, 0) & (8 | 16 | 64)) == 0;
-}
-
 } // namespace
 
-kw::Placement CKwDxf::ObjectPlacementOf(const Entity& entity) {
+kw::Placement kw::dxf::ObjectPlacementOf(const Entity& entity) {
     const GroupRecord& kind = entity.m_kind;
-    if (!HasObjectCoordinates(kind))
+    const bool given = kind.Template() == &kArc || kind.Template() == &kCircle ||
+                       kind.Template() == &kLWPolyLine ||
+                       // POLYLINE flags: 8 a 3D polyline, 16 a polygon mesh, 64 a polyface mesh.
+                       (kind.Template() == &kPolyLine && (IntegerOr(kind, 70, 0) & (8 | 16 | 64)) == 0);
+    if (!given)
         return kw::Placement{};
     return kw::FromObjectCoordinates(RealOr(kind, 210, 0.0), RealOr(kind, 220, 0.0), RealOr(kind, 230, 1.0));
 }
@@ -52,4 +48,23 @@ kw::InsertPlacing CKwDxf::InsertPlacingOf(const Entity& insert, const BlockRecor
         placing.base = {RealOr(block->block, 10, 0.0), RealOr(block->block, 20, 0.0),
                         RealOr(block->block, 30, 0.0)};
     return placing;
+}
+
+int CKwDxf::GetDataInsertPlacing(kw::InsertPlacing& placing) {
+    return InsertPlacingAt(m_data.entity, placing);
+}
+
+int CKwDxf::GetBlocksDataInsertPlacing(kw::InsertPlacing& placing) {
+    return InsertPlacingAt(m_blocks.entity, placing);
+}
+
+int CKwDxf::InsertPlacingAt(const Entity* insert, kw::InsertPlacing& placing) {
+    if (insert == nullptr || insert->m_kind.Template() != &kInsert)
+        return -1;
+    const int nameSlot = insert->m_kind.FindSlot(2);
+    const BlockRecord* block = nameSlot >= 0 && insert->m_kind.IsPresent(nameSlot)
+                                   ? FindBlock(insert->m_kind.Value(nameSlot))
+                                   : nullptr;
+    placing = InsertPlacingOf(*insert, block);
+    return 0;
 }

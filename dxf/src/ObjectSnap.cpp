@@ -79,54 +79,57 @@ int CKwDxf::GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned lo
                                          weights, weightCount);
 }
 
-int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, double x, double y,
-                                    double z, const std::string& blockName, int depth) {
+int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, const Entity& insert,
+                                    const kw::Placement& enclosing, int depth) {
+    const int nameSlot = insert.m_kind.FindSlot(2);
+    BlockRecord* block = nameSlot >= 0 && insert.m_kind.IsPresent(nameSlot)
+                             ? FindBlock(insert.m_kind.Value(nameSlot))
+                             : nullptr;
+    const kw::InsertPlacing placing = InsertPlacingOf(insert, block);
+    // The insertion point is where the block's base point goes.
+    const kw::SpacePoint at = kw::Compose(enclosing, kw::InsertCellPlacement(placing, 0))
+                                  .Point(placing.base.x, placing.base.y, placing.base.z);
     kw::snap::CandidateList out(list, m_snapSettings);
-    out.Add(id, kw::snap::kInsertion, kTypeInsert, 0, x, y);
-    if (depth >= kDeepestInsert)
+    out.Add(id, kw::snap::kInsertion, kTypeInsert, 0, at.x, at.y);
+    if (depth >= kDeepestInsert || !block)
         return 0;
-    BlockRecord* block = FindBlock(blockName);
-    if (!block)
-        return 0;
-    for (EntityPosition position = block->entities.GetHeadPosition(); position;) {
-        Entity* member = block->entities.GetNext(position);
-        std::vector<SnapCandidate> memberList;
-        // A nested reference carries the outer insertion point in its own candidates.
-        if (GetEntitiesTypeOf(*member) == kTypeInsert) {
-            double a0 = 0.0, a1 = 0.0, a2 = 0.0;
-            char name[kMaxValueLength + 1] = "";
-            char* texts[1] = {name};
-            GetEntitiesInsert(member, &a0, &a1, &a2, texts);
-            GetOSnapPosition_INSERT(memberList, id, a0 + x, a1 + y, a2 + z, name, depth + 1);
-        } else {
-            GetOSnapPosition_Entity(memberList, id, member, depth + 1);
-            SetOSnapPosition_Add(memberList, x, y, z);
+    for (std::size_t cell = 0, cells = kw::InsertCellCount(placing); cell < cells; ++cell) {
+        const kw::Placement placement = kw::Compose(enclosing, kw::InsertCellPlacement(placing, cell));
+        if (placement.Flattens())
+            continue;
+        for (EntityPosition position = block->entities.GetHeadPosition(); position;) {
+            Entity* member = block->entities.GetNext(position);
+            std::vector<SnapCandidate> memberList;
+            GetOSnapPosition_Entity(memberList, id, member, depth + 1, placement);
+            kw::snap::AppendCandidates(list, memberList);
         }
-        kw::snap::AppendCandidates(list, memberList);
     }
-    return 0;
-}
-
-int CKwDxf::SetOSnapPosition_Add(std::vector<SnapCandidate>& list, double dx, double dy, double dz) {
-    kw::snap::MoveCandidates(list, dx, dy, dz);
     return 0;
 }
 
 int CKwDxf::GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned long id, Entity* entity,
-                                    int depth) {
-    const unsigned int type = GetEntitiesTypeOf(*entity);
-    if (type == kTypeInsert) {
-        double a0 = 0.0, a1 = 0.0, a2 = 0.0;
-        char name[kMaxValueLength + 1] = "";
-        char* texts[1] = {name};
-        GetEntitiesInsert(entity, &a0, &a1, &a2, texts);
-        return GetOSnapPosition_INSERT(list, id, a0, a1, a2, name, depth);
-    }
-    std::vector<double> a[kw::kValueArrays];
-    if (type == kTypeOther || !GetOffsetValues(entity, type, a))
+                                    int depth, const kw::Placement& placement) {
+    unsigned int type = GetEntitiesTypeOf(*entity);
+    if (type == kTypeInsert)
+        return GetOSnapPosition_INSERT(list, id, *entity, placement, depth);
+    ValueLayout layout;
+    const double* values = type == kTypeOther ? nullptr : GetEntityValues(*entity, type, layout);
+    if (values == nullptr)
         return 0;
+    // The values placed in buffers of their own: the placement may turn an arc into an ellipse and
+    // bulged polyline segments into chords.
+    std::uint32_t longest = 1;
+    for (std::uint32_t length : layout.length)
+        longest = std::max(longest, length);
+    kw::ValueBuffers b;
+    b.Clear(longest);
+    for (int index = 0; index < kw::kValueArrays; ++index)
+        std::copy(values + layout.offset[index], values + layout.offset[index] + layout.length[index],
+                  b.a(index));
+    unsigned int rows = layout.length[0];
+    type = kw::PlaceValues(placement, type, rows, b);
     // The first row of each array.
-    auto first = [&](int index) { return a[index][0]; };
+    auto first = [&](int index) { return b.a(index)[0]; };
     switch (type) {
     case kTypeLine: {
         using L = kw::LineValues;
@@ -151,25 +154,17 @@ int CKwDxf::GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned l
     case kTypeLWPolyLine:
     case kTypePolyLine: {
         using P = kw::PolylineValues;
-        const std::vector<double>& x = a[P::kX];
-        const std::vector<double>& y = a[P::kY];
-        const std::vector<double>& bulge = a[P::kBulge];
-        const std::size_t count = std::min(
-            {kw::CountFromValue(first(P::kVertexCount), x.size()), x.size(), y.size(), bulge.size()});
-        return GetOSnapPosition_LWPOLYLINE(list, id, x.data(), y.data(), bulge.data(), first(P::kFlags),
+        const std::size_t count = kw::CountFromValue(first(P::kVertexCount), rows);
+        return GetOSnapPosition_LWPOLYLINE(list, id, b.a(P::kX), b.a(P::kY), b.a(P::kBulge), first(P::kFlags),
                                            count);
     }
     case kTypeSpline: {
         using S = kw::SplineValues;
-        const std::vector<double>& knots = a[S::kKnots];
-        const std::vector<double>& controlX = a[S::kControlX];
-        const std::vector<double>& controlY = a[S::kControlY];
-        const std::size_t knotCount = kw::CountFromValue(first(S::kKnotCount), knots.size());
-        const std::size_t controls = std::min(
-            {kw::CountFromValue(first(S::kControlCount), controlX.size()), controlX.size(), controlY.size()});
-        return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), knots.data(), knotCount,
-                                      controlX.data(), controlY.data(), controls, a[S::kWeights].data(),
-                                      std::min(knotCount, a[S::kWeights].size()));
+        const std::size_t knotCount = kw::CountFromValue(first(S::kKnotCount), layout.length[S::kKnots]);
+        const std::size_t controls = kw::CountFromValue(first(S::kControlCount), layout.length[S::kControlX]);
+        return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), b.a(S::kKnots), knotCount,
+                                      b.a(S::kControlX), b.a(S::kControlY), controls, b.a(S::kWeights),
+                                      std::min<std::size_t>(knotCount, layout.length[S::kWeights]));
     }
     default:
         return 0;
@@ -180,7 +175,7 @@ int CKwDxf::GetOSnapPosition(std::vector<SnapCandidate>& list, unsigned long id)
     for (EntityPosition position = m_listEntities.GetHeadPosition(); position;) {
         Entity* entity = m_listEntities.GetNext(position);
         if (entity->m_id == id) {
-            GetOSnapPosition_Entity(list, id, entity, 0);
+            GetOSnapPosition_Entity(list, id, entity, 0, kw::Placement{});
             return 0;
         }
     }

@@ -56,14 +56,19 @@ int CKwDxf::GetDataDrawValues(unsigned int type, unsigned int count, double* con
     case kTypePoint:
     case kTypeEllipse:
         Row(kind, OneRowCodes(type), arrays);
+        ValuesToWorld(*entity, type, 1,
+                      [arrays](int index, std::size_t row) -> double& { return arrays[index][row]; });
         break;
     case kTypeLWPolyLine:
     case kTypePolyLine: {
         using V = kw::PolylineValues;
-        arrays[V::kVertexCount][0] = static_cast<double>(PolylineVertexValues(
-            kind, type == kTypeLWPolyLine, arrays[V::kX], arrays[V::kY], arrays[V::kZ], arrays[V::kBulge]));
+        const std::size_t vertices = PolylineVertexValues(kind, type == kTypeLWPolyLine, arrays[V::kX],
+                                                          arrays[V::kY], arrays[V::kZ], arrays[V::kBulge]);
+        arrays[V::kVertexCount][0] = static_cast<double>(vertices);
         const int flags = FirstSlot(kind, 70);
         arrays[V::kFlags][0] = flags >= 0 ? kind.RealValue(flags) : 0.0;
+        ValuesToWorld(*entity, type, vertices,
+                      [arrays](int index, std::size_t row) -> double& { return arrays[index][row]; });
         break;
     }
     case kTypeSpline:

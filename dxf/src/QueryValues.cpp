@@ -269,6 +269,8 @@ bool DecodeValues(const Entity& entity, unsigned int type, const ValueLayout& la
     default:
         break;
     }
+    ValuesToWorld(entity, type, layout.length[0],
+                  [&array](int index, std::size_t row) -> double& { return array(index)[row]; });
     return true;
 }
 
@@ -308,6 +310,7 @@ bool kw::dxf::OneRowValues(const Entity& entity, unsigned int type, double (&val
         values[row->codes[static_cast<std::size_t>(i)].array] = read[i];
     if (type == kTypeCircle)
         values[kw::ArcValues::kEndAngle] = 360.0;
+    ValuesToWorld(entity, type, 1, [&values](int array, std::size_t) -> double& { return values[array]; });
     return true;
 }
 

@@ -268,11 +268,11 @@ TEST_F(ExtentsTest, BlockMembersHoldTheUnionOfTheirPlacements) {
     Pairs blocks;
     blocks.BeginBlock("BAR").Line(0, 0, 10, 0).EndBlock();
     Open(Drawing(blocks, Pairs().Insert("BAR", 0, 0).Insert("BAR", 100, 0, 2.0)));
-    // Only translation counts: the second reference's scale of 2 changes nothing.
-    ExpectBox(Fit(), 0, 0, 110, 0);
+    // The second reference doubles the bar.
+    ExpectBox(Fit(), 0, 0, 120, 0);
     const std::vector<Box> members = MemberBoxes("BAR");
     ASSERT_EQ(members.size(), 1u);
-    ExpectBox(members[0], 0, 0, 110, 0.01);
+    ExpectBox(members[0], 0, 0, 120, 0.01);
     // The references themselves get no box.
     for (const Box& box : EntityBoxes())
         EXPECT_TRUE(std::isnan(box.minX));

@@ -176,3 +176,32 @@ TEST(ObjectSnap, SplineOffersItsStartOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Members of block references snap where the reference puts them; an entity of extrusion -Z where
+// it lies in the world (mirrored in X from its object coordinates).
+TEST(ObjectSnap, PlacedBlockMembersAndExtrudedEntitiesSnapWhereTheyAreDrawn) {
+    // The block's base point (1, 0) goes to (10, 10); scaled by 2 and turned by 90 degrees, its line
+    // from (1, 0) to (2, 0) runs from (10, 10) to (10, 12).
+    const std::string block = "  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n1\n 20\n0\n 30\n0\n  3\nB\n" +
+                              Line(1, 0, 2, 0) + "  0\nENDBLK\n  8\n0\n";
+    SnapDrawing placed(BlocksAndEntities(block, Insert("B", 10, 10, " 41\n2\n 42\n2\n 50\n90\n")));
+    const Snap end = placed.At(1, 10.2, 11.8, 1);
+    EXPECT_EQ(end.kind, 1u);
+    EXPECT_NEAR(end.x, 10, 1e-9);
+    EXPECT_NEAR(end.y, 12, 1e-9);
+    const Snap insertion = placed.At(1, 10.1, 10.1, 1, 8);
+    EXPECT_EQ(insertion.kind, 8u);
+    EXPECT_NEAR(insertion.x, 10, 1e-9);
+    EXPECT_NEAR(insertion.y, 10, 1e-9);
+
+    SnapDrawing extruded(
+        EntitiesSection("  0\nCIRCLE\n  8\n0\n 10\n10\n 20\n5\n 30\n0\n 40\n1\n210\n0\n220\n0\n230\n-1\n"));
+    const Snap centre = extruded.At(1, -10, 5, 0.1);
+    EXPECT_EQ(centre.kind, 3u);
+    EXPECT_NEAR(centre.x, -10, 1e-9);
+    EXPECT_NEAR(centre.y, 5, 1e-9);
+}
+
+} // namespace

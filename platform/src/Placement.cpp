@@ -231,21 +231,21 @@ PlacedArc PlaceArc(const Placement& placement, SpacePoint centre, double radius,
                    double endAngle) {
     PlacedArc arc;
     arc.centre = placement.Point(centre.x, centre.y, centre.z);
+    arc.radius = radius;
+    arc.startAngle = startAngle;
+    arc.endAngle = endAngle;
+    if (placement.IsTranslation())
+        return arc;
     arc.radius = radius * placement.Scale();
+    // The sweep is kept as it is (a whole turn stays whole); the start moves with the placement.
+    const double sweep = endAngle < startAngle ? endAngle + 360.0 - startAngle : endAngle - startAngle;
     const double turn = placement.AngleOfXAxis();
-    if (placement.Mirrors()) {
-        arc.startAngle = turn - endAngle;
-        arc.endAngle = turn - startAngle;
-    } else {
-        arc.startAngle = turn + startAngle;
-        arc.endAngle = turn + endAngle;
-    }
-    auto inTurn = [](double degrees) {
-        degrees = std::fmod(degrees, 360.0);
-        return degrees < 0.0 ? degrees + 360.0 : degrees;
-    };
-    arc.startAngle = inTurn(arc.startAngle);
-    arc.endAngle = inTurn(arc.endAngle);
+    double start = placement.Mirrors() ? turn - endAngle : turn + startAngle;
+    start = std::fmod(start, 360.0);
+    if (start < 0.0)
+        start += 360.0;
+    arc.startAngle = start;
+    arc.endAngle = start + sweep;
     return arc;
 }
 

@@ -1,9 +1,10 @@
 // The entity walk of a drawing view: culling against the visible window, colours and highlighting,
-// and the IDraw calls of each entity type, block members translated by their insertion point. One walk
+// and the IDraw calls of each entity type, block members placed where their reference puts them. One walk
 // serves the paint pass and the picking pass.
 #include "DrawPassColours.h"
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
+#include "DrawPassPlacing.h"
 #include "DrawPassRequests.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
@@ -53,28 +54,6 @@ bool Inside(const IntegerRectangle& r, std::int64_t x, std::int64_t y) {
 // segment or point it is, and touching the border counts.
 bool Touches(const IntegerRectangle& a, const IntegerRectangle& b) {
     return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
-}
-
-struct Offset {
-    double x = 0, y = 0, z = 0;
-};
-
-// Adds the insertion point to the positions among a block member's values.
-void Translate(unsigned type, unsigned count, kw::ValueBuffers& b, const Offset& o) {
-    const kw::SplineCounts spline{0, kw::CountOfValue(b.a(kw::SplineValues::kControlCount)[0]),
-                                  kw::CountOfValue(b.a(kw::SplineValues::kFitCount)[0])};
-    const kw::ValueLengths lengths = kw::FilledLengths(type, count, spline);
-    std::size_t positions = 0;
-    const kw::PositionArrays* position = kw::PositionsOf(type, positions);
-    for (std::size_t p = 0; p < positions; ++p, ++position) {
-        const std::size_t n =
-            std::min<std::size_t>(lengths.of[static_cast<std::size_t>(position->x)], b.Capacity());
-        for (std::size_t i = 0; i < n; ++i) {
-            b.a(position->x)[i] += o.x;
-            b.a(position->y)[i] += o.y;
-            b.a(position->z)[i] += o.z;
-        }
-    }
 }
 
 // The calls of one entity's type, from its thirteen value arrays; false when the control reported a
@@ -363,7 +342,7 @@ private:
         sink_.Colour(colour);
         const auto name = static_cast<std::uint32_t>(id);
         if (type == kw::kTypeInsert)
-            DrawBlock(false, Offset{}, selected, name, 0, draw_pass::InsertPlacing(source_));
+            DrawBlock(false, kw::Placement{}, selected, name, 0, draw_pass::InsertPlacing(source_));
         else
             sink_.Values(type, count, b_, selected ? 1 : 0, name);
     }
@@ -392,35 +371,31 @@ private:
         style_ = style;
     }
 
-    void DrawBlock(bool nested, Offset offset, bool selected, std::uint32_t id, int depth,
+    void DrawBlock(bool nested, const kw::Placement& enclosing, bool selected, std::uint32_t id, int depth,
                    const draw_pass::PlacingColors& placing) {
         if (depth >= kMaximumBlockNesting)
             return;
         char name[kNameSize] = {};
-        Offset insertion;
+        double x = 0, y = 0, z = 0;
         if (nested) {
             char layer[kNameSize] = {};
-            source_.GetBlocksDataBlocksParams(layer[0], name[0], insertion.x, insertion.y, insertion.z);
-            insertion.x += offset.x;
-            insertion.y += offset.y;
-            insertion.z += offset.z;
+            source_.GetBlocksDataBlocksParams(layer[0], name[0], x, y, z);
         } else {
-            source_.GetDataBlocksParams(name[0], insertion.x, insertion.y, insertion.z);
+            source_.GetDataBlocksParams(name[0], x, y, z);
         }
         name[kNameSize - 1] = '\0';
+        const kw::InsertPlacing reference = draw_pass::ReferencePlacing(source_, nested, x, y, z);
         // A block that is missing (or already being walked, which the drawing refuses) was not pushed,
         // so it is not released either: releasing by name would end the enclosing walk of that name.
         if (source_.SetBlocksName(name) == 0)
             return;
-        source_.SetBlocksDataHeadPosition();
-        while (source_.IsBlocksDataAvailable()) {
-            source_.SetBlocksDataNextPosition();
-            DrawMember(insertion, selected, id, depth, placing);
-        }
+        draw_pass::ForEachPlacedMember(source_, reference, enclosing, [&](const kw::Placement& placement) {
+            DrawMember(placement, selected, id, depth, placing);
+        });
         source_.ReleaseBlocksName(name);
     }
 
-    void DrawMember(const Offset& insertion, bool selected, std::uint32_t id, int depth,
+    void DrawMember(const kw::Placement& placement, bool selected, std::uint32_t id, int depth,
                     const draw_pass::PlacingColors& placing) {
         unsigned type = 0, count = 0;
         source_.GetBlocksDataParams(type, count);
@@ -435,11 +410,11 @@ private:
         colour = draw_pass::MemberColour(source_, placing, colour);
         if (type == kw::kTypeInsert) {
             sink_.Colour(colour);
-            DrawBlock(true, insertion, selected, id, depth + 1,
+            DrawBlock(true, placement, selected, id, depth + 1,
                       draw_pass::MemberInsertPlacing(source_, placing));
             return;
         }
-        Translate(type, count, b_, insertion);
+        type = kw::PlaceValues(placement, type, count, b_);
         // A member is culled by the box of what it draws where it is drawn; the extents the drawing
         // keeps for block members do not follow every insertion of the block.
         PickBox box{};

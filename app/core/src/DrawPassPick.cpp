@@ -2,6 +2,7 @@
 // narrowed through the spatial index to those whose box meets it.
 #include "DrawPassGeometry.h"
 #include "DrawPassIndex.h"
+#include "DrawPassPlacing.h"
 #include "quadrel/DrawPass.h"
 #include "quadrel/QuadrelDoc.h"
 
@@ -47,10 +48,9 @@ struct BoxBuilder {
     }
 };
 
-// The box of what an INSERT draws: its members' geometry moved by the insertion point, as the drawing
-// pass moves the members (nested inserts add their own points).
+// The box of what an INSERT draws: its members' geometry placed as the drawing pass places them.
 template <class Source>
-void AddBlockBox(Source& source, kw::ValueBuffers& buffers, bool nested, double ox, double oy,
+void AddBlockBox(Source& source, kw::ValueBuffers& buffers, bool nested, const kw::Placement& enclosing,
                  BoxBuilder& builder, int depth) {
     if (depth >= kMaximumBlockNesting)
         return;
@@ -59,34 +59,32 @@ void AddBlockBox(Source& source, kw::ValueBuffers& buffers, bool nested, double 
     if (nested) {
         char layer[kNameSize] = {};
         source.GetBlocksDataBlocksParams(layer[0], name[0], x, y, z);
-        x += ox;
-        y += oy;
     } else {
         source.GetDataBlocksParams(name[0], x, y, z);
     }
     name[kNameSize - 1] = '\0';
+    const kw::InsertPlacing reference = draw_pass::ReferencePlacing(source, nested, x, y, z);
     if (source.SetBlocksName(name) == 0)
         return;
-    source.SetBlocksDataHeadPosition();
-    while (source.IsBlocksDataAvailable()) {
-        source.SetBlocksDataNextPosition();
+    draw_pass::ForEachPlacedMember(source, reference, enclosing, [&](const kw::Placement& placement) {
         unsigned type = 0, count = 0;
         source.GetBlocksDataParams(type, count);
         if (type == kw::kTypeInsert) {
-            AddBlockBox(source, buffers, true, x, y, builder, depth + 1);
-            continue;
+            AddBlockBox(source, buffers, true, placement, builder, depth + 1);
+            return;
         }
         if (type < kw::kFirstEntityType || type > kw::kLastEntityType)
-            continue;
+            return;
         buffers.Fit(count);
         unsigned colour = 0;
         kw::QueryValues(source, &Source::GetBlocksDataValue, type, &colour, buffers);
+        type = kw::PlaceValues(placement, type, count, buffers);
         PickBox box{};
         if (!DrawnBox(type, count, buffers, box))
             builder.unbounded = true;
         else
-            builder.Add(box.x0 + x, box.y0 + y, box.x1 + x, box.y1 + y);
-    }
+            builder.Add(box.x0, box.y0, box.x1, box.y1);
+    });
     source.ReleaseBlocksName(name);
 }
 
@@ -110,7 +108,7 @@ std::unique_ptr<PickIndex> BuildIndex(Source& source) {
             continue;
         if (type == kw::kTypeInsert) {
             BoxBuilder builder;
-            AddBlockBox(source, buffers, false, 0, 0, builder, 0);
+            AddBlockBox(source, buffers, false, kw::Placement{}, builder, 0);
             if (builder.unbounded) {
                 index->AddAlways(here);
             } else if (builder.any) {

@@ -83,7 +83,8 @@ PlacedEllipse PlaceArcAsEllipse(const Placement& placement, SpacePoint centre, d
                                 double startAngle, double endAngle);
 
 // An arc placed by a placement that keeps circles: centre, radius and angles in degrees,
-// counter-clockwise (a mirror swaps the ends).
+// counter-clockwise (a mirror swaps the ends), the start in [0, 360) and the end the start plus the
+// arc's sweep; a translation moves the centre only and keeps the angles as given.
 struct PlacedArc {
     SpacePoint centre;
     double radius = 0.0, startAngle = 0.0, endAngle = 0.0;
