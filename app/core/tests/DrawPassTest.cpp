@@ -215,6 +215,37 @@ TEST_F(DrawPassTest, BlockMemberIsDrawnAtTheInsertionPointWithTheInsertIdentifie
     EXPECT_TRUE(view_.PickEntities(emptyX, emptyY, 5, true).empty());
 }
 
+// A circle of extrusion -Z is drawn where it lies in the world (its object coordinates mirrored in X),
+// and a member of a scaled, turned block reference is drawn and picked where the reference puts it.
+TEST_F(DrawPassTest, ExtrudedCircleAndPlacedBlockMemberAreDrawnWhereTheyLie) {
+    OpenText(
+        Pairs({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},  {8, "0"},       {2, "B1"},       {70, "0"},
+               {10, "0"},      {20, "0"},     {30, "0"},     {3, "B1"},      {0, "LINE"},     {8, "0"},
+               {10, "0"},      {20, "0"},     {30, "0"},     {11, "1"},      {21, "0"},       {31, "0"},
+               {0, "ENDBLK"},  {8, "0"},      {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+               {8, "0"},       {62, "1"},     {10, "0"},     {20, "0"},      {30, "0"},       {11, "100"},
+               {21, "0"},      {31, "0"},     {0, "CIRCLE"}, {8, "0"},       {62, "1"},       {10, "-50"},
+               {20, "20"},     {30, "0"},     {40, "10"},    {210, "0"},     {220, "0"},      {230, "-1"},
+               {0, "INSERT"},  {8, "0"},      {2, "B1"},     {10, "10"},     {20, "20"},      {30, "0"},
+               {41, "30"},     {42, "30"},    {50, "90"},    {0, "ENDSEC"},  {0, "EOF"}}));
+    ExpectVisible(0, 0, 100, 50);
+    ASSERT_TRUE(view_.DrawPass());
+    auto redNear = [&](double x, double y) {
+        const auto [column, row] = WindowPoint(x, y);
+        int red = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                red += surface_.Pixel(column + dx, row + dy) == std::array<std::uint8_t, 3>{255, 0, 0};
+        return red > 0;
+    };
+    EXPECT_TRUE(redNear(50, 30)); // the circle's top about its world centre (50, 20)
+    EXPECT_TRUE(redNear(60, 20));
+    EXPECT_FALSE(redNear(50, 20));
+    // The member line from (0, 0) to (1, 0), thirty times as long and turned: from (10, 20) to (10, 50).
+    const auto [x, y] = WindowPoint(10, 45);
+    EXPECT_EQ(view_.PickEntities(x, y, 5, true), (std::vector<unsigned long>{3}));
+}
+
 TEST_F(DrawPassTest, ZoomedInALineCrossingTheWindowIsStillDrawn) {
     OpenText(SmallDrawing());
     // Zoom about the middle of the long line until its ends and the insert are outside the window.
