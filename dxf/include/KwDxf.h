@@ -609,6 +609,8 @@ protected:
 
     // Where a block reference places its block (base point, scale, rotation, extrusion, array).
     kw::InsertPlacing InsertPlacingOf(const Entity& insert, const kw::dxf::BlockRecord* block);
+    // The block a reference names, or null.
+    kw::dxf::BlockRecord* ReferencedBlock(const Entity& insert);
     // GetDataInsertPlacing for any entity (its block found by name).
     int InsertPlacingAt(const Entity* insert, kw::InsertPlacing& placing);
 

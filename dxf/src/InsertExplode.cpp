@@ -24,24 +24,13 @@ constexpr int kFirstEllipseVersion = 3;
 // Chords along one placed arc at most: a tolerance far below the curve's size asks for no more.
 constexpr double kMostChords = 100000;
 
-BlockRecord* ReferencedBlock(CKwDxf& drawing, const Entity& insert,
-                             BlockRecord* (CKwDxf::*find)(std::string_view)) {
-    const int nameSlot = insert.m_kind.FindSlot(2);
-    if (nameSlot < 0 || !insert.m_kind.IsPresent(nameSlot))
-        return nullptr;
-    return (drawing.*find)(insert.m_kind.Value(nameSlot));
-}
-
 } // namespace
 
 int CKwDxf::ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, Entity* insert,
                                  double splineTolerance, double lineTolerance, double radiusTolerance,
                                  int method, bool /*nested*/, bool /*temporary*/) {
     insert->m_selected = false;
-    const int nameSlot = insert->m_kind.FindSlot(2);
-    BlockRecord* block = nameSlot >= 0 && insert->m_kind.IsPresent(nameSlot)
-                             ? FindBlock(insert->m_kind.Value(nameSlot))
-                             : nullptr;
+    BlockRecord* block = ReferencedBlock(*insert);
     // A block that refers to itself, directly or through others, is expanded once: the reference met
     // inside its own expansion leaves nothing.
     if (!block || std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
@@ -64,7 +53,7 @@ int CKwDxf::ModifyExplode_INSERT(EntityList& entities, EntityList& historyNew, E
 }
 
 std::size_t CKwDxf::CountInsertExpansion(const Entity& insert, std::size_t limit) {
-    BlockRecord* block = ReferencedBlock(*this, insert, &CKwDxf::FindBlock);
+    BlockRecord* block = ReferencedBlock(insert);
     if (!block || std::find(m_blocksBeingExploded.begin(), m_blocksBeingExploded.end(), block) !=
                       m_blocksBeingExploded.end())
         return 0;

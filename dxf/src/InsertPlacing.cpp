@@ -61,10 +61,13 @@ int CKwDxf::GetBlocksDataInsertPlacing(kw::InsertPlacing& placing) {
 int CKwDxf::InsertPlacingAt(const Entity* insert, kw::InsertPlacing& placing) {
     if (insert == nullptr || insert->m_kind.Template() != &kInsert)
         return -1;
-    const int nameSlot = insert->m_kind.FindSlot(2);
-    const BlockRecord* block = nameSlot >= 0 && insert->m_kind.IsPresent(nameSlot)
-                                   ? FindBlock(insert->m_kind.Value(nameSlot))
-                                   : nullptr;
-    placing = InsertPlacingOf(*insert, block);
+    placing = InsertPlacingOf(*insert, ReferencedBlock(*insert));
     return 0;
+}
+
+BlockRecord* CKwDxf::ReferencedBlock(const Entity& insert) {
+    const int nameSlot = insert.m_kind.FindSlot(2);
+    if (nameSlot < 0 || !insert.m_kind.IsPresent(nameSlot))
+        return nullptr;
+    return FindBlock(insert.m_kind.Value(nameSlot));
 }

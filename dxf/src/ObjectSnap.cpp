@@ -81,10 +81,7 @@ int CKwDxf::GetOSnapPosition_NURBS(std::vector<SnapCandidate>& list, unsigned lo
 
 int CKwDxf::GetOSnapPosition_INSERT(std::vector<SnapCandidate>& list, unsigned long id, const Entity& insert,
                                     const kw::Placement& enclosing, int depth) {
-    const int nameSlot = insert.m_kind.FindSlot(2);
-    BlockRecord* block = nameSlot >= 0 && insert.m_kind.IsPresent(nameSlot)
-                             ? FindBlock(insert.m_kind.Value(nameSlot))
-                             : nullptr;
+    BlockRecord* block = ReferencedBlock(insert);
     const kw::InsertPlacing placing = InsertPlacingOf(insert, block);
     // The insertion point is where the block's base point goes.
     const kw::SpacePoint at = kw::Compose(enclosing, kw::InsertCellPlacement(placing, 0))

@@ -20,18 +20,6 @@ namespace {
 constexpr double kSpline = 0.05, kLine = 0.01, kRadius = 50000;
 constexpr double kClose = 1e-6;
 
-std::string BlockAt(const std::string& name, double baseX, double baseY, const std::string& entities) {
-    return dxf_text::Groups({{0, "BLOCK"},
-                             {8, "0"},
-                             {2, name},
-                             {70, "0"},
-                             {10, dxf_text::Number(baseX)},
-                             {20, dxf_text::Number(baseY)},
-                             {30, "0.0"},
-                             {3, name}}) +
-           entities + dxf_text::Groups({{0, "ENDBLK"}, {8, "0"}});
-}
-
 std::string Arc(double x, double y, double radius, double start, double end) {
     return dxf_text::Groups({{0, "ARC"},
                              {8, "0"},
@@ -96,9 +84,9 @@ TEST(ModifyExplode, BlockMembersArePlacedByBasePointScaleRotationExtrusionAndArr
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<Values> lines =
-            Exploded(dxf_text::BlocksAndEntities(BlockAt("B", c.baseX, c.baseY, dxf_text::Line(0, 0, 1, 0)),
-                                                 dxf_text::Insert("B", c.x, c.y, c.groups)));
+        std::vector<Values> lines = Exploded(
+            dxf_text::BlocksAndEntities(dxf_text::BlockAt("B", c.baseX, c.baseY, dxf_text::Line(0, 0, 1, 0)),
+                                        dxf_text::Insert("B", c.x, c.y, c.groups)));
         ASSERT_EQ(lines.size() * 4, c.ends.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].type, kw::kTypeLine);

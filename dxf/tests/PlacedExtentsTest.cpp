@@ -21,22 +21,10 @@ struct FitCase {
     double minX, minY, maxX, maxY;
 };
 
-std::string BlockAt(const std::string& name, double baseX, double baseY, const std::string& entities) {
-    return dxf_text::Groups({{0, "BLOCK"},
-                             {8, "0"},
-                             {2, name},
-                             {70, "0"},
-                             {10, dxf_text::Number(baseX)},
-                             {20, dxf_text::Number(baseY)},
-                             {30, "0.0"},
-                             {3, name}}) +
-           entities + dxf_text::Groups({{0, "ENDBLK"}, {8, "0"}});
-}
-
 const std::string kMinusZ = "210\n0\n220\n0\n230\n-1\n";
 
 TEST(PlacedExtents, TheDrawingFitHoldsEntitiesWhereTheyAreDrawn) {
-    const std::string bar = BlockAt("B", 1, 0, dxf_text::Line(1, 0, 2, 0));
+    const std::string bar = dxf_text::BlockAt("B", 1, 0, dxf_text::Line(1, 0, 2, 0));
     const FitCase cases[] = {
         {"a circle of extrusion -Z",
          dxf_text::EntitiesSection("  0\nCIRCLE\n  8\n0\n 10\n10\n 20\n5\n 30\n0\n 40\n1\n" + kMinusZ), -11,

@@ -260,6 +260,19 @@ void PlacePosition(const Placement& placement, double* x, double* y, double* z, 
     }
 }
 
+void SetEllipseRow(ValueBuffers& b, std::size_t i, const PlacedEllipse& e) {
+    using E = EllipseValues;
+    b.a(E::kCentreX)[i] = e.centre.x;
+    b.a(E::kCentreY)[i] = e.centre.y;
+    b.a(E::kCentreZ)[i] = e.centre.z;
+    b.a(E::kMajorX)[i] = e.major.x;
+    b.a(E::kMajorY)[i] = e.major.y;
+    b.a(E::kMajorZ)[i] = e.major.z;
+    b.a(E::kRatio)[i] = e.ratio;
+    b.a(E::kStartParameter)[i] = e.startParameter;
+    b.a(E::kEndParameter)[i] = e.endParameter;
+}
+
 // A polyline's vertices under a placement that does not keep circles: each bulged segment as chords.
 unsigned int PlaceBulgedPolyline(const Placement& placement, unsigned int type, unsigned int& count,
                                  ValueBuffers& b) {
@@ -328,7 +341,6 @@ unsigned int PlaceValues(const Placement& placement, unsigned int type, unsigned
     case kTypeArc:
     case kTypeCircle: {
         using A = ArcValues;
-        using E = EllipseValues;
         const bool round = placement.KeepsCircles();
         for (std::size_t i = 0; i < rows; ++i) {
             const SpacePoint centre{b.a(A::kCentreX)[i], b.a(A::kCentreY)[i], b.a(A::kCentreZ)[i]};
@@ -346,15 +358,7 @@ unsigned int PlaceValues(const Placement& placement, unsigned int type, unsigned
                 continue;
             }
             const PlacedEllipse e = PlaceArcAsEllipse(placement, centre, radius, start, end);
-            b.a(E::kCentreX)[i] = e.centre.x;
-            b.a(E::kCentreY)[i] = e.centre.y;
-            b.a(E::kCentreZ)[i] = e.centre.z;
-            b.a(E::kMajorX)[i] = e.major.x;
-            b.a(E::kMajorY)[i] = e.major.y;
-            b.a(E::kMajorZ)[i] = e.major.z;
-            b.a(E::kRatio)[i] = e.ratio;
-            b.a(E::kStartParameter)[i] = e.startParameter;
-            b.a(E::kEndParameter)[i] = e.endParameter;
+            SetEllipseRow(b, i, e);
         }
         return round ? type : static_cast<unsigned int>(kTypeEllipse);
     }
@@ -365,15 +369,7 @@ unsigned int PlaceValues(const Placement& placement, unsigned int type, unsigned
                 PlaceEllipse(placement, {b.a(E::kCentreX)[i], b.a(E::kCentreY)[i], b.a(E::kCentreZ)[i]},
                              {b.a(E::kMajorX)[i], b.a(E::kMajorY)[i], b.a(E::kMajorZ)[i]}, b.a(E::kRatio)[i],
                              b.a(E::kStartParameter)[i], b.a(E::kEndParameter)[i]);
-            b.a(E::kCentreX)[i] = e.centre.x;
-            b.a(E::kCentreY)[i] = e.centre.y;
-            b.a(E::kCentreZ)[i] = e.centre.z;
-            b.a(E::kMajorX)[i] = e.major.x;
-            b.a(E::kMajorY)[i] = e.major.y;
-            b.a(E::kMajorZ)[i] = e.major.z;
-            b.a(E::kRatio)[i] = e.ratio;
-            b.a(E::kStartParameter)[i] = e.startParameter;
-            b.a(E::kEndParameter)[i] = e.endParameter;
+            SetEllipseRow(b, i, e);
         }
         break;
     }

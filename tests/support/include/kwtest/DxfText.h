@@ -72,16 +72,27 @@ inline std::string BlocksAndEntities(const std::string& blocks, const std::strin
            EntitiesSection(entities);
 }
 
-inline std::string Block(const std::string& name, const std::string& entities) {
+// A block whose base point is given as texts.
+inline std::string BlockWithBase(const std::string& name, const std::string& baseX, const std::string& baseY,
+                                 const std::string& entities) {
     return Groups({{0, "BLOCK"},
                    {8, "0"},
                    {2, name},
                    {70, "0"},
-                   {10, "0.0"},
-                   {20, "0.0"},
+                   {10, baseX},
+                   {20, baseY},
                    {30, "0.0"},
                    {3, name}}) +
            entities + Groups({{0, "ENDBLK"}, {8, "0"}});
+}
+
+// A block whose base point is (baseX, baseY).
+inline std::string BlockAt(const std::string& name, double baseX, double baseY, const std::string& entities) {
+    return BlockWithBase(name, Number(baseX), Number(baseY), entities);
+}
+
+inline std::string Block(const std::string& name, const std::string& entities) {
+    return BlockWithBase(name, "0.0", "0.0", entities);
 }
 
 // extra: groups written after the layer.
