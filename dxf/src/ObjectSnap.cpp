@@ -159,8 +159,9 @@ int CKwDxf::GetOSnapPosition_Entity(std::vector<SnapCandidate>& list, unsigned l
         using S = kw::SplineValues;
         const std::size_t knotCount = kw::CountFromValue(first(S::kKnotCount), layout.length[S::kKnots]);
         const std::size_t controls = kw::CountFromValue(first(S::kControlCount), layout.length[S::kControlX]);
-        return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), b.a(S::kKnots), knotCount,
-                                      b.a(S::kControlX), b.a(S::kControlY), controls, b.a(S::kWeights),
+        return GetOSnapPosition_NURBS(list, id, static_cast<int>(first(S::kDegree)), b.a(S::kKnots),
+                                      knotCount, b.a(S::kControlX), b.a(S::kControlY), controls,
+                                      b.a(S::kWeights),
                                       std::min<std::size_t>(knotCount, layout.length[S::kWeights]));
     }
     default:
