@@ -5,7 +5,8 @@
 // grew from the smallest size to the largest; per shape and size, the worst ratio. Then a gear of a
 // million vertices, ours alone: time and peak memory.
 //
-// Times are the processor time of the thread that does the work, the best of several runs.
+// Times are the processor time of the thread that does the work, the best of several runs (the
+// first run of ours, which starts without kept working memory, is shown beside it).
 // Clipper runs in a child process stopped after a time limit: its offset of a comb grows with the
 // square of the teeth (a quarter of an hour at 100 000 vertices). A stopped run gives "at_least" and
 // "at_most" figures in place of the time and the ratio.
@@ -103,23 +104,32 @@ double ThreadMilliseconds() {
 }
 
 template <class Work>
-double BestMilliseconds(int repeats, Work&& work) {
+double BestMilliseconds(int repeats, Work&& work, double* first = nullptr) {
     double best = 1e300;
     for (int r = 0; r < repeats; ++r) {
         const double start = ThreadMilliseconds();
         work();
-        best = std::min(best, ThreadMilliseconds() - start);
+        const double time = ThreadMilliseconds() - start;
+        if (r == 0 && first)
+            *first = time;
+        best = std::min(best, time);
     }
     return best;
 }
 
+// The best of the runs; first, when given, gets the time of the first run, which starts without the
+// working memory the offset keeps for the next one (as a single OFFSET does).
 double OursMilliseconds(const std::vector<PolylineVertex>& outline, double distance, double pickX,
-                        double pickY, int repeats, std::size_t& pieces) {
-    return BestMilliseconds(repeats, [&] {
-        std::vector<OffsetPolyline> result;
-        kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, pickX, pickY, result);
-        pieces = result.size();
-    });
+                        double pickY, int repeats, std::size_t& pieces, double* first = nullptr) {
+    kw::offset::ReleaseWorkingMemory();
+    return BestMilliseconds(
+        repeats,
+        [&] {
+            std::vector<OffsetPolyline> result;
+            kw::offset::ModifyOffset_LWPOLYLINE2(outline, true, distance, pickX, pickY, result);
+            pieces = result.size();
+        },
+        first);
 }
 
 // Clipper's best time of up to `repeats` mitred offsets (miter limit so high that no corner is
@@ -197,7 +207,8 @@ void Compare(const std::string& shape, const std::vector<PolylineVertex>& outlin
     const std::string prefix = shape.empty() ? "" : shape + "_";
     const std::string name = prefix + std::to_string(size) + "_" + caseName;
     std::size_t pieces = 0;
-    const double ours = OursMilliseconds(outline, distance, pickX, pickY, repeats, pieces);
+    double first = 0.0;
+    const double ours = OursMilliseconds(outline, distance, pickX, pickY, repeats, pieces, &first);
     double clipper = 0.0;
     const bool finished =
         ClipperMilliseconds(outline, distance, outward, repeats, clipperLimitMilliseconds, clipper);
@@ -207,6 +218,7 @@ void Compare(const std::string& shape, const std::vector<PolylineVertex>& outlin
         clipper = clipperLimitMilliseconds;
     const double ratio = ours / clipper;
     bench::Figure("dxf_offset_ours_" + name, ours, "ms");
+    bench::Figure("dxf_offset_ours_first_run_" + name, first, "ms");
     bench::Figure(std::string("dxf_offset_clipper_") + (finished ? "" : "at_least_") + name, clipper, "ms");
     bench::Figure(std::string("dxf_offset_vs_clipper_") + (finished ? "" : "at_most_") + name, ratio, "x");
     bench::Figure("dxf_offset_ours_per_vertex_" + name, ours * 1e6 / size, "ns");
