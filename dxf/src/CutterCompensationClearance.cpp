@@ -10,9 +10,9 @@ namespace kw::offset {
 
 namespace {
 
-// Every measured clearance gets this much benefit of the doubt: far above the rounding of offset
-// points, which lie at the distance exactly, far below any feature a drawing holds.
-constexpr double kClearanceSlack = 1e-7;
+// Every measured clearance gets this much of the distance as benefit of the doubt: far above the rounding of
+// offset points, which lie at the distance exactly, far below any feature a drawing holds.
+constexpr double kClearanceSlack = 1e-8;
 constexpr double kRelativeSlack = 1e-3;
 constexpr int kQueriesWithoutGrid = 16;
 // The grid's cells are at least this many times the required distance, so that a query box (a
@@ -64,7 +64,8 @@ double BoxDistanceSquared(const SegmentBox& a, const SegmentBox& b) {
 void ClearanceTest::Reset(const SegmentPath& source, double d, double slack) {
     source_ = &source;
     distance_ = std::fabs(d);
-    required_ = distance_ - std::min(std::max(kClearanceSlack, slack), kRelativeSlack * distance_);
+    required_ =
+        distance_ - std::min(std::max(kClearanceSlack * distance_, slack), kRelativeSlack * distance_);
     boxes_.clear();
     boxes_.reserve(source.size());
     for (const NORMAL_PARAM& segment : source)

@@ -33,8 +33,12 @@ namespace kw::offset {
 
 namespace {
 
-// Two segments meeting this close to their common joint do not cross there.
-constexpr double kJointGap = 1e-5;
+// Two segments meeting this close to their common joint do not cross there, relative to the largest
+// coordinate of the path: 1e-5 at 10 000.
+constexpr double kJointGap = 1e-9;
+// A closed path whose area is no more than this width, relative to the largest coordinate of the
+// path, times its length is a sliver.
+constexpr double kSliverWidth = 1e-9;
 // Points closer than this, relative to the size of the path, are one point. A piece ends where a
 // cut this close to its end was, so its clearance has this much slack: at 1e-9 a comb 70 000 long
 // kept no piece at all where pieces ended 7e-5 inside the distance.
@@ -159,7 +163,7 @@ private:
         closed_ = closed;
         d_ = d;
         size_ = static_cast<int>(path.size());
-        double scale = 1.0;
+        double largest = 0.0;
         boxes_.clear();
         lengths_.clear();
         boxes_.reserve(path.size());
@@ -170,10 +174,12 @@ private:
             const SegmentBox& b = boxes_.back();
             if (std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
                 std::isfinite(b.maxY))
-                scale = std::max(
-                    {scale, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+                largest = std::max(
+                    {largest, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
         }
-        tolerance_ = kRelativeTolerance * scale;
+        tolerance_ = kRelativeTolerance * std::max(1.0, largest);
+        jointGap_ = kJointGap * largest;
+        sliverWidth_ = kSliverWidth * largest;
         points_.Clear();
         points_.Resize(2 * size_);
         for (int i = 0; i + 1 < size_; ++i)
@@ -214,7 +220,7 @@ private:
                     const double endOfFirst = forward ? (1.0 - m.first) * lengths_[i] : m.first * lengths_[i];
                     const double startOfSecond =
                         forward ? m.second * lengths_[j] : (1.0 - m.second) * lengths_[j];
-                    if (endOfFirst <= kJointGap && startOfSecond <= kJointGap)
+                    if (endOfFirst <= jointGap_ && startOfSecond <= jointGap_)
                         continue;
                 }
                 points_.Unite(PointAt(i, m.first), PointAt(j, m.second));
@@ -528,8 +534,8 @@ private:
         return segments;
     }
 
-    // A closed path enclosing no more than a sliver of the slack's width around its length encloses
-    // nothing: the offsets of the two walls of a slot exactly twice the distance wide, for one.
+    // A closed path enclosing no more than a sliver around its length encloses nothing: the offsets of
+    // the two walls of a slot exactly twice the distance wide, for one.
     bool EnclosesSomething(const SegmentPath& segments) const {
         double area = 0.0;
         double length = 0.0;
@@ -543,7 +549,7 @@ private:
             }
             length += SegmentLength(s);
         }
-        return std::fabs(area) > 1e-5 * length;
+        return std::fabs(area) > sliverWidth_ * length;
     }
 
     void Walk(std::vector<KeptPath>& out) {
@@ -601,6 +607,8 @@ private:
     double d_ = 0.0;
     int size_ = 0;
     double tolerance_ = 0.0;
+    double jointGap_ = 0.0;
+    double sliverWidth_ = 0.0;
     std::vector<SegmentBox> boxes_;
     std::vector<double> lengths_;
     PointSets points_;

@@ -21,8 +21,9 @@ namespace {
 // small arc still moves its neighbours' meeting: at 1e-5 a fillet shrunk to 7.8e-6 let them meet
 // 3.2e-6 nearer the fillet than the distance.
 constexpr double kVanishedRadius = 1e-9;
-// Below this gap two segment ends count as joined.
-constexpr double kJoinedGap = 1e-5;
+// Below this gap, relative to the largest coordinate of the outline's vertices (or the distance, when
+// larger), two segment ends count as joined: 1e-5 at 10 000.
+constexpr double kJoinedGap = 1e-9;
 constexpr double kInitialNearest = 9999999999.0;
 // Relative size of the sine (and of the offset) below which two straight segments lie on one line.
 constexpr double kCollinear = 1e-12;
@@ -311,7 +312,7 @@ NORMAL_PARAM Connector(const NORMAL_PARAM& first, const NORMAL_PARAM& second) {
 // when the corner is convex and both ends keep the distance from it, else a straight connector.
 // A connector runs closer to the source than the distance; the crossing removal throws it away with
 // whatever else of the path comes too close.
-NORMAL_PARAM Bridge(const PathSegment& first, const PathSegment& second, double d) {
+NORMAL_PARAM Bridge(const PathSegment& first, const PathSegment& second, double d, double joinedGap) {
     double cornerX = 0.0;
     double cornerY = 0.0;
     double endX = 0.0;
@@ -323,8 +324,8 @@ NORMAL_PARAM Bridge(const PathSegment& first, const PathSegment& second, double 
     const double distance = std::fabs(d);
     SourceCorner(first, second, d, cornerX, cornerY);
     if (IsConvexCorner(first, second, d) &&
-        std::fabs(Distance(endX, endY, cornerX, cornerY) - distance) < kJoinedGap &&
-        std::fabs(Distance(startX, startY, cornerX, cornerY) - distance) < kJoinedGap)
+        std::fabs(Distance(endX, endY, cornerX, cornerY) - distance) < joinedGap &&
+        std::fabs(Distance(startX, startY, cornerX, cornerY) - distance) < joinedGap)
         return RoundingArc(cornerX, cornerY, distance, endX, endY, startX, startY, d);
     return Connector(first.segment, second.segment);
 }
@@ -386,15 +387,16 @@ bool JoinWithArc(PathSegment& first, PathSegment& second) {
 
 // Joins the travel end of first to the travel start of second; what has to go between them when
 // they cannot be joined is returned in bridge. Apart says that something of the source between them
-// was left out (an arc that vanished).
-bool Join(PathSegment& first, PathSegment& second, double d, bool apart, NORMAL_PARAM& bridge) {
+// was left out (an arc that vanished); ends closer than joinedGap are joined.
+bool Join(PathSegment& first, PathSegment& second, double d, bool apart, double joinedGap,
+          NORMAL_PARAM& bridge) {
     // Neighbours in the source whose shifted ends lie this close meet there (a side and its tangent
     // fillet). Segments with something left out between them have their ends from two vertices, close
     // only where that something shrank to about nothing (a fillet just smaller than the distance):
     // they still meet where their offsets cross, and their ends would lie nearer the fillet than the
     // distance.
     const double gap = Gap(first.segment, second.segment);
-    if (gap <= kJoinedGap && !(apart && gap > 0.0))
+    if (gap <= joinedGap && !(apart && gap > 0.0))
         return false;
     // Two straight segments meeting at a convex corner run on to the crossing of their lines (a
     // mitre). Where an arc meets a convex corner, the ends lie at the distance from the corner and
@@ -406,9 +408,9 @@ bool Join(PathSegment& first, PathSegment& second, double d, bool apart, NORMAL_
     const bool roundAlways = !straight && IsConvexCorner(first, second, d);
     if (!roundAlways && (straight ? JoinStraight(first, second) : JoinWithArc(first, second)))
         return false;
-    if (gap <= kJoinedGap)
+    if (gap <= joinedGap)
         return false;
-    bridge = Bridge(first, second, d);
+    bridge = Bridge(first, second, d, joinedGap);
     return true;
 }
 
@@ -501,9 +503,9 @@ namespace {
 // runs to the meeting point (after, taken after it).
 void AddCornerRegion(const PathSegment& firstBefore, const PathSegment& secondBefore,
                      const PathSegment& firstAfter, const PathSegment& secondAfter, double d,
-                     std::vector<CornerRegion>& regions) {
+                     double joinedGap, std::vector<CornerRegion>& regions) {
     if (!IsConvexCorner(firstBefore, secondBefore, d) ||
-        Gap(firstBefore.segment, secondBefore.segment) <= kJoinedGap)
+        Gap(firstBefore.segment, secondBefore.segment) <= joinedGap)
         return;
     CornerRegion region;
     SourceCorner(firstBefore, secondBefore, d, region.corner.x, region.corner.y);
@@ -543,12 +545,26 @@ void DropReflectedBetweenConcaveCorners(std::vector<PathSegment>& shifted, bool 
     shifted.resize(kept);
 }
 
+// The largest coordinate of the segments' ends.
+double LargestCoordinate(const SegmentPath& source) {
+    double largest = 0.0;
+    for (const NORMAL_PARAM& segment : source)
+        for (unsigned int which = 0; which < 2; ++which) {
+            double x = 0.0;
+            double y = 0.0;
+            TravelPoint(x, y, segment, which);
+            largest = std::max({largest, std::fabs(x), std::fabs(y)});
+        }
+    return largest;
+}
+
 // Shifts every segment by the signed distance d and joins neighbours in travel order (a join moves
 // the end of one and the start of the next). The path with the bridges put between segments that do
 // not meet goes to path, the corner regions of the joins that ran segments on to go to regions.
 // The joins made without a bridge go to joins, by place in the path and source segment.
 void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, SegmentPath* path,
                      std::vector<CornerRegion>* regions, std::vector<PathJoin>* joined = nullptr) {
+    const double joinedGap = kJoinedGap * std::max(LargestCoordinate(source), std::fabs(d));
     KeptVector<PathSegment, struct ShiftedSegments> kept;
     std::vector<PathSegment>& shifted = *kept;
     GetShiftedSegments(source, d, shifted);
@@ -564,7 +580,7 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
         const PathSegment secondBefore = second;
         const bool apart = second.source != (first.source + 1) % source.size();
         NORMAL_PARAM bridge;
-        if (Join(first, second, d, apart, bridge)) {
+        if (Join(first, second, d, apart, joinedGap, bridge)) {
             bridges.emplace_back(i, bridge);
             continue;
         }
@@ -574,7 +590,7 @@ void BuildOffsetPath(const SegmentPath& source, bool pathClosed, double d, Segme
                                static_cast<std::uint32_t>(first.source),
                                static_cast<std::uint32_t>(second.source)});
         if (regions)
-            AddCornerRegion(firstBefore, secondBefore, first, second, d, *regions);
+            AddCornerRegion(firstBefore, secondBefore, first, second, d, joinedGap, *regions);
     }
     if (!path)
         return;
@@ -615,6 +631,7 @@ void GetCornerRegions(const SegmentPath& source, bool closed, double d, std::vec
 void GetCornerRegions(const SegmentPath& source, const SegmentPath& path, const std::vector<PathJoin>& joins,
                       double d, std::vector<CornerRegion>& regions) {
     regions.clear();
+    const double joinedGap = kJoinedGap * std::max(LargestCoordinate(source), std::fabs(d));
     for (const PathJoin& join : joins) {
         // The shifted segments before the join: a join moves only the ends where they meet, and
         // those of the shifts are their own. After it: their offsets in the path, whose ends where
@@ -627,7 +644,7 @@ void GetCornerRegions(const SegmentPath& source, const SegmentPath& path, const 
         PathSegment secondAfter = secondBefore;
         firstAfter.segment = path[join.firstAt];
         secondAfter.segment = path[join.firstAt + 1 < path.size() ? join.firstAt + 1 : 0];
-        AddCornerRegion(firstBefore, secondBefore, firstAfter, secondAfter, d, regions);
+        AddCornerRegion(firstBefore, secondBefore, firstAfter, secondAfter, d, joinedGap, regions);
     }
 }
 

@@ -17,8 +17,10 @@ constexpr double kJoinedGap = 1e-5;
 // A line whose distance from a circle's centre differs from the radius by less than this fraction of
 // the radius touches the circle; the point of a touch lies off the circle by no more than that.
 constexpr double kRelativeTouch = 1e-10;
-// Two circles whose crossings are closer together than this touch (and count as not meeting).
-constexpr double kTouchDiscriminant = 1e-5;
+// Two circles whose crossings are closer together than this fraction of the sum of their radii touch
+// (and count as not meeting): far above the rounding of the half chord, which is about the square
+// root of the rounding of the squares (1e-8 of the radii).
+constexpr double kTouchRelative = 1e-7;
 // Straight parameters strictly between these lie inside the segment.
 constexpr double kInsideLow = 1e-5;
 constexpr double kInsideHigh = 0.99999;
@@ -106,7 +108,8 @@ int CrossCircles(CrossPoint points[2], double x1, double y1, double r1, double x
         return 0;
     const double along = ((distance - r2) * (distance + r2) + r1 * r1) / (2.0 * distance);
     const double halfChordSquared = (r1 - along) * (r1 + along);
-    if (4.0 * halfChordSquared < kTouchDiscriminant)
+    const double touch = 0.5 * kTouchRelative * (r1 + r2);
+    if (halfChordSquared < touch * touch)
         return 0;
     const double halfChord = std::sqrt(halfChordSquared);
     const double ux = dx / distance;

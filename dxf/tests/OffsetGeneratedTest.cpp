@@ -83,6 +83,22 @@ TEST(OffsetGeneratedSeeds, OutlinesThatOnceFailedPass) {
     }
 }
 
+// The offset does not depend on the unit of the drawing: every family's outlines scaled by 1e-3 and
+// by 1e3 give their offsets scaled. Its tolerances (when two ends are joined, when two circles touch)
+// were once absolute: 1e-5 on an outline 0.1 across joined ends that lay apart.
+TEST(OffsetGeneratedScale, OffsetsScaleWithTheOutline) {
+    for (Family family : kFamilies)
+        for (double scale : {1e-3, 1e3}) {
+            const FamilyResult result = RunScaled(family, KindOf(family) == Kind::Rounded ? 10 : 40, scale);
+            for (std::size_t i = 0; i < result.failures.size() && i < 3; ++i)
+                ADD_FAILURE() << FamilyName(family) << " seed " << result.failures[i].offset.seed
+                              << ", distance " << result.failures[i].offset.distance
+                              << (result.failures[i].offset.left ? ", left: " : ", right: ")
+                              << result.failures[i].what;
+            EXPECT_EQ(result.failures.size(), 0u) << FamilyName(family) << " scaled by " << scale;
+        }
+}
+
 // Outlines of tens of thousands of vertices whose offsets once came out empty: the merging of cut
 // points scaled with the coordinates (at 1e-9 of 70 000 a piece ran 7e-5 past a cut into the
 // distance and every piece failed its clearance).

@@ -342,6 +342,35 @@ std::string CheckReversed(const Outline& outline, double distance, double pickX,
            Text(" against %.0f, %.12g, %.12g", forward.pieces, forward.area, forward.length);
 }
 
+// The offset of the outline scaled about the origin, by the distance scaled, toward the pick scaled:
+// what the offset of the outline gives, scaled (within 1e-9 of the size).
+std::string CheckScaledOffset(const Outline& outline, double distance, bool left, double scale) {
+    double pickX = 0;
+    double pickY = 0;
+    PickPoint(outline, left, pickX, pickY);
+    Outline scaled = outline;
+    for (PolylineVertex& v : scaled.vertices) {
+        v.x *= scale;
+        v.y *= scale;
+    }
+    std::vector<OffsetPolyline> result;
+    std::vector<OffsetPolyline> scaledResult;
+    kw::offset::ModifyOffset_LWPOLYLINE2(outline.vertices, outline.closed, distance, pickX, pickY, result);
+    kw::offset::ModifyOffset_LWPOLYLINE2(scaled.vertices, scaled.closed, distance * scale, pickX * scale,
+                                         pickY * scale, scaledResult);
+    const Measure expected = MeasureOf(result);
+    const Measure found = MeasureOf(scaledResult);
+    const double size = Size(Segments(outline.vertices, outline.closed));
+    if (expected.pieces == found.pieces &&
+        std::fabs(expected.area * scale * scale - found.area) <= 1e-9 * size * size * scale * scale &&
+        std::fabs(expected.length * scale - found.length) <= 1e-9 * size * scale)
+        return "";
+    return Text("scaled by %g: %.0f pieces, area %.12g, length %.12g", scale, found.pieces, found.area,
+                found.length) +
+           Text(" against %.0f, %.12g, %.12g scaled", expected.pieces, expected.area * scale * scale,
+                expected.length * scale);
+}
+
 std::string CheckOffset(Kind kind, const Outline& outline, double distance, bool left) {
     double pickX = 0;
     double pickY = 0;
@@ -533,6 +562,30 @@ std::string Check(Kind kind, const Outline& outline, double distance, bool left)
     } catch (const std::exception& error) {
         return std::string("exception: ") + error.what();
     }
+}
+
+std::string CheckScaled(const Outline& outline, double distance, bool left, double scale) {
+    try {
+        return CheckScaledOffset(outline, distance, left, scale);
+    } catch (const std::exception& error) {
+        return std::string("exception: ") + error.what();
+    }
+}
+
+FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t first) {
+    FamilyResult result;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
+        const Outline outline = CaseOutline(family, seed);
+        ++result.outlines;
+        for (const OffsetCase& offset : CasesOf(family, seed)) {
+            ++result.offsets;
+            std::string what = CheckScaled(outline, offset.distance, offset.left, scale);
+            if (!what.empty())
+                result.failures.push_back({offset, std::move(what)});
+        }
+    }
+    return result;
 }
 
 FamilyResult RunFamily(Family family, int count, std::uint64_t first) {

@@ -63,6 +63,12 @@ std::string CheckLarge(const Vertices& outline, double distance, bool outward, i
 // Offsets `count` outlines of a family, seeds first, first + 1, ...
 FamilyResult RunFamily(Family family, int count, std::uint64_t first = 1);
 
+// An empty text when the offset of the outline scaled by `scale` (about the origin, with the
+// distance and the pick) is the offset of the outline scaled: the same pieces, area and length
+// within 1e-9 of the size. RunScaled checks the offsets of `count` outlines of a family so.
+std::string CheckScaled(const Outline& outline, double distance, bool left, double scale);
+FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t first = 1);
+
 // The vertex list of an outline as source text, for a failure report.
 std::string Describe(const Outline& outline);
 
