@@ -2,7 +2,9 @@
 // outlines, the number of offsets that fail, and on standard error the first failures with their
 // outlines. Options: --quick (a tenth of the outlines), --outlines N (per family), --first SEED,
 // --family NAME (one family only), --show K (failures listed per family, the smallest outlines first, 3
-// unless told), --large (the large outlines of the tests against Clipper's offset as well: minutes).
+// unless told), --large (the large outlines of the tests against Clipper's offset as well: minutes),
+// --scale S (in place of the checks: whether every offset of the outlines scaled by S is their offset
+// scaled).
 #include "BenchReport.h"
 #include "OffsetCheck.h"
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
     int show = 3;
     std::string only;
     bool large = false;
+    double scale = 0.0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -35,6 +38,8 @@ int main(int argc, char** argv) {
             show = std::atoi(argv[++i]);
         else if (argument == "--large")
             large = true;
+        else if (argument == "--scale" && hasValue)
+            scale = std::atof(argv[++i]);
     }
     using namespace offset_check;
     if (large) {
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
         std::uint64_t slowestSeed = first;
         for (int i = 0; i < count; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            FamilyResult one = RunFamily(family, 1, first + static_cast<std::uint64_t>(i));
+            const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
+            FamilyResult one = scale > 0.0 ? RunScaled(family, 1, scale, seed) : RunFamily(family, 1, seed);
             const double time =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             seconds += time;
@@ -94,9 +100,9 @@ int main(int argc, char** argv) {
                          failure.offset.left ? "left" : "right", failure.what.c_str(),
                          Describe(CaseOutline(family, failure.offset.seed)).c_str());
         }
-        bench::Figure("dxf_offset_check_failures_" + name, static_cast<double>(result.failures.size()),
-                      "count");
-        bench::Figure("dxf_offset_check_failing_share_" + name,
+        const std::string figure = scale > 0.0 ? "dxf_offset_check_scaled_" : "dxf_offset_check_";
+        bench::Figure(figure + "failures_" + name, static_cast<double>(result.failures.size()), "count");
+        bench::Figure(figure + "failing_share_" + name,
                       static_cast<double>(result.failures.size()) / result.offsets, "x");
     }
     return 0;
