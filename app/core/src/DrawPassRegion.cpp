@@ -273,7 +273,8 @@ bool DrawingView::TryRegionPass(const FrameState& state, bool& ok) {
 
 bool DrawingView::TryScrollPass(const FrameState& state, bool& ok) {
     if (!keepPicture_ || !pictureCurrent_ || damageUnbounded_ || !damage_.empty() || rubberBand_ ||
-        state == keptState_ || !SameBesidesOrigin(state, keptState_) || !pickIndex_ ||
+        document_->EntityCount() < scrollPansFrom_ || state == keptState_ ||
+        !SameBesidesOrigin(state, keptState_) || !pickIndex_ ||
         pickIndex_->builtForCount != document_->EntityCount() || !(state[2] > 0) || !(state[5] > 0))
         return false;
     // The pan in pixels, as far as the view's origin tells it; the control gives the exact one.

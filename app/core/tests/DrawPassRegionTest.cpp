@@ -58,6 +58,7 @@ struct ViewOnSurface {
         view.FitView();
         view.SetKeepPicture(keep);
         view.SetRecordPansFrom(0);
+        view.SetScrollPansFrom(0);
         return true;
     }
 };

@@ -116,6 +116,11 @@ public:
     // renderer (100 000 entities: 144-163 ms replayed against 97-149 ms whole), and recording doubles the
     // pass. At 1 000 000 the walk dominates and a replay takes 0.24-0.44 of a whole pass.
     void SetRecordPansFrom(int entities) { recordPansFrom_ = entities; }
+    // Pans move the kept picture only in drawings of at least this many entities: the move costs about
+    // 20-25 ms whatever the drawing (the renderer copies colour and depth and draws the background
+    // again), more than a whole pass of a small drawing (191 entities: 13 ms moved against 11 ms whole,
+    // 10 000: 37 against 53 ms).
+    void SetScrollPansFrom(int entities) { scrollPansFrom_ = entities; }
     // Whether the last pass drew the recording again (for tests and measurements).
     bool LastPassWasReplay() const { return lastPassReplay_; }
     // Whether the last pass redrew only part of the window (for tests and measurements).
@@ -220,6 +225,7 @@ private:
     // the renderer about as much as the pass itself, so other passes do not).
     bool panned_ = false;
     int recordPansFrom_ = 300000;
+    int scrollPansFrom_ = 5000;
     FrameState recordState_{};
     unsigned long recordHovered_ = 0;
     double recordArea_[4] = {};
