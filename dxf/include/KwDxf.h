@@ -357,7 +357,8 @@ protected:
     int InitEntitiesCommon(GroupRecord& common, int color, std::string_view handle, const char* name,
                            const char* layer);
     // The one shape of every creator below: a new entity with its common groups and a kind record of
-    // the template holding exactly these groups, appended to list. Each creator then takes the box its
+    // the template holding exactly these groups (but the subclass markers, 100, in a drawing before
+    // R13, which knows none), appended to list. Each creator then takes the box its
     // kind's extents rule gives and answers 0 (creating never fails: a count below 0 creates none).
     Entity& AppendCreatedEntity(EntityList& list, unsigned long id, const char* name, int color,
                                 const char* layer, const kw::dxf::GroupTemplate& kind,
@@ -375,8 +376,22 @@ protected:
                    double endParameter, int color, const char* layer);
     int AddLWPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
                       int flags, int count, int color, const char* layer);
+    // A 2D POLYLINE with its VERTEX records and SEQEND (flags 1: closed), the polyline of drawings
+    // before R14, which know no LWPOLYLINE.
     int AddPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
                     int flags, int count, int color, const char* layer);
+    // The plane polyline the drawing's version holds: an LWPOLYLINE from R14 on (and in a drawing that
+    // states no version), a 2D POLYLINE before.
+    int AddPlanePolyline(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
+                         int flags, int count, int color, const char* layer);
+    // Whether created records carry subclass markers (100): from R13 on, and in a drawing that states
+    // no version.
+    bool HoldsSubclassMarkers() const {
+        return m_version < 1 || m_version >= kFirstVersionWithSubclasses;
+    }
+    bool HoldsLightweightPolylines() const {
+        return m_version < 1 || m_version >= kFirstVersionWithLightweightPolylines;
+    }
     int AddSpline(EntityList& list, unsigned long id, int flags, int degree, int knotCount, double* knots,
                   double* weights, int controlCount, double* controlX, double* controlY, double* controlZ,
                   int fitCount, double* fitX, double* fitY, double* fitZ, int color, const char* layer);
@@ -634,7 +649,7 @@ protected:
     int ModifyOffset_SPLINE(Entity* entity, double distance, double pickX, double pickY);
     // -1 for fewer than 2 vertices, else 0.
     int ModifyOffset_LWPOLYLINE2(Entity* entity, double distance, double pickX, double pickY);
-    // Creates one LWPOLYLINE of an offset piece and copies it into history-new.
+    // Creates the plane polyline of an offset piece (AddPlanePolyline) and copies it into history-new.
     int SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned int color, const char* layer);
     // The entity's values: thirteen arrays of their laid-out lengths (at least one entry each).
     bool GetOffsetValues(Entity* entity, unsigned int type, std::vector<double> (&arrays)[kw::kValueArrays]);
@@ -855,7 +870,11 @@ protected:
     // next pair is read).
     std::string_view m_value;
     int m_code = 0;
+    // The drawing's $ACADVER as a number: 1 AC1006, 2 AC1009 (R12), 3 AC1012 (R13), 4 AC1014 (R14), ...
+    // 10 AC1032; -1 when the drawing states none.
     int m_version = -1;
+    static constexpr int kFirstVersionWithSubclasses = 3;
+    static constexpr int kFirstVersionWithLightweightPolylines = 4;
 
     // Red, green, blue by colour number; null when not built.
     std::unique_ptr<int[][3]> m_colorIndex;

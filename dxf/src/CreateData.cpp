@@ -79,7 +79,10 @@ int CKwDxf::CreateData(unsigned int type, unsigned int color, unsigned long id, 
     case kw::dxf::kTypeLWPolyLine:
     case kw::dxf::kTypePolyLine: {
         using V = kw::PolylineValues;
-        result = AddLWPolyLine(
+        // An LWPOLYLINE is made again as one (the drawing held it); a POLYLINE's values become the
+        // plane polyline the drawing's version knows.
+        auto create = type == kw::dxf::kTypeLWPolyLine ? &CKwDxf::AddLWPolyLine : &CKwDxf::AddPlanePolyline;
+        result = (this->*create)(
             m_listEntities, id, a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge], TruncatedInteger(a[V::kFlags]),
             CountWithArrays(a[V::kVertexCount], {a[V::kX], a[V::kY], a[V::kZ], a[V::kBulge]}), colorNumber,
             layer);

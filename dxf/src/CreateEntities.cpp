@@ -40,7 +40,8 @@ int CKwDxf::InitEntitiesCommon(GroupRecord& common, int color, std::string_view 
     texts.Set(kCommonName, TextOrEmpty(name));
     if (!handle.empty())
         texts.Set(kCommonHandle, std::string(handle));
-    texts.SetCode(kCommon, 100, "AcDbEntity");
+    if (HoldsSubclassMarkers())
+        texts.SetCode(kCommon, 100, "AcDbEntity");
     texts.Set(kCommonLayer, TextOrEmpty(layer));
     if (color >= 0)
         texts.Set(kCommonColor, FormatInteger(color));
@@ -55,7 +56,11 @@ Entity& CKwDxf::AppendCreatedEntity(EntityList& list, unsigned long id, const ch
     InitEntitiesCommon(entity->m_common, color, NewHandle(), name, layer);
     entity->m_id = static_cast<std::uint32_t>(id);
     entity->m_kind = GroupRecord(kind);
-    RecordTexts(kind, texts).AssignTo(entity->m_kind, *m_storage);
+    RecordTexts kindTexts;
+    for (const CodeText& text : texts)
+        if (text.code != 100 || HoldsSubclassMarkers())
+            kindTexts.SetCode(kind, text.code, text.text, text.occurrence);
+    kindTexts.AssignTo(entity->m_kind, *m_storage);
     Entity& appended = *entity;
     list.AddTail(std::move(entity));
     return appended;
@@ -151,7 +156,52 @@ int CKwDxf::AddLWPolyLine(EntityList& list, unsigned long id, double* x, double*
 
 int CKwDxf::AddPolyLine(EntityList& list, unsigned long id, double* x, double* y, double* z, double* bulge,
                         int flags, int count, int color, const char* layer) {
-    return AddLWPolyLine(list, id, x, y, z, bulge, flags, count, color, layer);
+    count = std::max(count, 0);
+    // Subclass markers came with R13; an R12 drawing has none.
+    const bool subclasses = HoldsSubclassMarkers();
+    RecordTexts head(kPolyLine,
+                     {{66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {70, FormatInteger(flags)}});
+    if (subclasses)
+        head.SetCode(kPolyLine, 100, "AcDb2dPolyline");
+    Entity& entity = AppendCreatedEntity(list, id, "POLYLINE", color, layer, kPolyLine, {});
+    head.AssignTo(entity.m_kind, *m_storage);
+    // Each VERTEX and the SEQEND are records of their own, with a handle and the polyline's layer.
+    auto ownRecord = [&](const GroupTemplate& kind, RecordTexts texts) {
+        const std::string handle = NewHandle();
+        if (!handle.empty())
+            texts.SetCode(kind, 5, handle);
+        texts.SetCode(kind, 8, TextOrEmpty(layer));
+        if (subclasses)
+            texts.SetCode(kind, 100, "AcDbEntity");
+        GroupRecord record(kind);
+        texts.AssignTo(record, *m_storage);
+        return record;
+    };
+    std::vector<GroupRecord>& vertices = entity.m_kind.Children(kVertexList);
+    vertices.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        RecordTexts texts(kVertex, {{10, FormatReal(x[i])},
+                                    {20, FormatReal(y[i])},
+                                    {30, "0.0"},
+                                    {42, FormatReal(bulge[i])},
+                                    {70, "0"}});
+        if (subclasses) {
+            texts.SetCode(kVertex, 100, "AcDbVertex", 1);
+            texts.SetCode(kVertex, 100, "AcDb2dVertex", 2);
+        }
+        vertices.push_back(ownRecord(kVertex, std::move(texts)));
+    }
+    entity.m_kind.Children(kSeqendList).push_back(ownRecord(kSeqend, {}));
+    if (count > 0)
+        GetMinMax_LWPolyLine(&entity, x, y, z, bulge, static_cast<unsigned long>(flags),
+                             static_cast<unsigned long>(count));
+    return 0;
+}
+
+int CKwDxf::AddPlanePolyline(EntityList& list, unsigned long id, double* x, double* y, double* z,
+                             double* bulge, int flags, int count, int color, const char* layer) {
+    return HoldsLightweightPolylines() ? AddLWPolyLine(list, id, x, y, z, bulge, flags, count, color, layer)
+                                       : AddPolyLine(list, id, x, y, z, bulge, flags, count, color, layer);
 }
 
 int CKwDxf::AddSpline(EntityList& list, unsigned long id, int flags, int degree, int knotCount, double* knots,

@@ -256,8 +256,8 @@ int CKwDxf::SetLineToPolyLine(const kw::offset::OffsetPolyline& piece, unsigned 
         y[i] = piece.vertices[i].y;
         bulge[i] = piece.vertices[i].bulge;
     }
-    if (AddLWPolyLine(m_listEntities, ++m_entityNumber, x.data(), y.data(), z.data(), bulge.data(),
-                      piece.closed ? 1 : 0, static_cast<int>(n), static_cast<int>(color), layer) == 0)
+    if (AddPlanePolyline(m_listEntities, ++m_entityNumber, x.data(), y.data(), z.data(), bulge.data(),
+                         piece.closed ? 1 : 0, static_cast<int>(n), static_cast<int>(color), layer) == 0)
         ModifyCopy(m_listHistoryNew, m_listEntities.GetTail(), 0, 0, 0, 0, 0, 0, false);
     return 0;
 }

@@ -136,6 +136,53 @@ TEST(CreateData, PolylineOfEitherTypeBecomesLWPolyline) {
     }
 }
 
+// Drawings before R14 know no LWPOLYLINE: there a polyline (here from a POLYLINE's values) is created
+// as a 2D POLYLINE with its VERTEX records (bulge 42) and SEQEND, and before R13 no record of it
+// carries a subclass marker (100). The query gives the same polyline back either way.
+TEST(CreateData, PolylineTakesTheKindTheDrawingsVersionKnows) {
+    struct Case {
+        const char* version; // empty: no header
+        const char* kind;
+        bool subclasses;
+    } cases[] = {{"AC1009", "POLYLINE", false},
+                 {"AC1012", "POLYLINE", true},
+                 {"AC1014", "LWPOLYLINE", true},
+                 {"AC1032", "LWPOLYLINE", true},
+                 {"", "LWPOLYLINE", true}};
+    for (const Case& c : cases) {
+        EditDrawing drawing;
+        const std::string header = *c.version ? dxf_text::Groups(dxf_text::Header(c.version)) : "";
+        ASSERT_EQ(drawing.OpenText(header + dxf_text::EntitiesSection(dxf_text::Line(0, 0, 1, 0))), 0);
+        ASSERT_EQ(Create(drawing, 7, 2, 0, {{0, 4, 4}, {0, 0, 3}, {0, 0, 0}, {0, 0.5, 0}, {1}, {3}}), 0);
+        Entity* polyline = drawing.EntityRecords().GetTail();
+        EXPECT_EQ(Text(polyline->m_common, 0), c.kind) << c.version;
+        EXPECT_EQ(Text(polyline->m_common, 100) != "<absent>", c.subclasses) << c.version;
+        EXPECT_EQ(Text(polyline->m_kind, 100) != "<absent>", c.subclasses) << c.version;
+        const auto& vertices = polyline->m_kind.Children(kw::dxf::kVertexList);
+        ASSERT_EQ(vertices.size(), 3u) << c.version;
+        EXPECT_EQ(Text(vertices[1], 42), "0.5000000") << c.version;
+        const bool old = std::string(c.kind) == "POLYLINE";
+        EXPECT_EQ(polyline->m_kind.Children(kw::dxf::kSeqendList).size(), old ? 1u : 0u) << c.version;
+        if (old) {
+            EXPECT_EQ(Text(polyline->m_kind, 66), "1");
+            EXPECT_EQ(Text(vertices[1], 8), "0");
+            EXPECT_EQ(Text(vertices[1], 100, 2) != "<absent>", c.subclasses) << c.version;
+        }
+        edit_test::Values values = drawing.Query(polyline);
+        EXPECT_EQ(values.type, old ? 7u : 6u) << c.version;
+        ASSERT_EQ(values.count, 3u) << c.version;
+        EXPECT_EQ(values.a[4][0], 1.0) << c.version; // closed
+        EXPECT_DOUBLE_EQ(values.a[0][1], 4.0) << c.version;
+        EXPECT_DOUBLE_EQ(values.a[3][1], 0.5) << c.version;
+        const std::filesystem::path path = kwtest::FreshTestDirectory() / "polyline.dxf";
+        ASSERT_EQ(drawing.Save(path.string().c_str()), 0);
+        const std::string saved = kwtest::ReadFile(path);
+        EXPECT_EQ(saved.find("LWPOLYLINE") != std::string::npos, !old) << c.version;
+        EXPECT_EQ(saved.find("\r\nSEQEND\r\n") != std::string::npos, old) << c.version;
+        EXPECT_EQ(saved.find("AcDbEntity") != std::string::npos, c.subclasses) << c.version;
+    }
+}
+
 TEST(CreateData, SplineTextsAndLostWeights) {
     EditDrawing drawing;
     std::vector<double> knots = {0, 0, 0, 1, 1, 1};
