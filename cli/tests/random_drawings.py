@@ -395,6 +395,37 @@ def make_blocks(rng, doc, layers):
     return names
 
 
+def add_placed_entities(rng, doc, blocks):
+    """Entities given in their object coordinates (extrusion -Z) and block references of unequal scales,
+    extrusion -Z and array cells, from a stream of their own: the rest of the drawing stays as the seed
+    made it."""
+    layout = doc.modelspace()
+    mirrored = {"extrusion": (0, 0, -1)}
+    if rng.random() < 0.5:
+        layout.add_circle(point(rng), rng.uniform(1, 20), dxfattribs=mirrored)
+    if rng.random() < 0.5:
+        layout.add_arc(point(rng), rng.uniform(1, 20), rng.uniform(0, 360), rng.uniform(0, 360), dxfattribs=mirrored)
+    if rng.random() < 0.5:
+        vertices = [(x, y, 0, 0, rng.choice((0, 0, 0.5, -1))) for x, y in polygon(rng, rng.randint(3, 6))]
+        if doc.dxfversion > "AC1009":
+            layout.add_lwpolyline(vertices, format="xyseb", close=rng.random() < 0.5, dxfattribs=mirrored)
+        else:
+            polyline = layout.add_polyline2d([(x, y) for x, y, *_ in vertices], dxfattribs=mirrored)
+            for vertex, (*_, bulge) in zip(polyline.vertices, vertices):
+                vertex.dxf.bulge = bulge
+    for _ in range(rng.randint(0, 2) if blocks else 0):
+        attributes = {"xscale": rng.choice((1, 2, -1, 0.5)), "yscale": rng.choice((1, 0.5, 3)),
+                      "rotation": rng.uniform(0, 360)}
+        if rng.random() < 0.5:
+            attributes["extrusion"] = (0, 0, -1)
+        insert = layout.add_blockref(rng.choice(blocks), point(rng), dxfattribs=attributes)
+        if rng.random() < 0.5:
+            insert.dxf.column_count = rng.randint(1, 3)
+            insert.dxf.row_count = rng.randint(1, 3)
+            insert.dxf.column_spacing = rng.choice((0, 15, -20))
+            insert.dxf.row_spacing = rng.choice((0, 10))
+
+
 def make_drawing(seed, folder):
     import ezdxf
 
@@ -408,6 +439,7 @@ def make_drawing(seed, folder):
     made = maker.fill(doc.modelspace(), rng.randint(5, 60) if rng.random() < 0.95 else 0)
     if rng.random() < 0.2:
         maker.fill(doc.layout("Layout1"), rng.randint(1, 4))
+    add_placed_entities(random.Random(seed * 7919 + 17), doc, blocks)
     doc.header["$INSUNITS"] = rng.choice((0, 1, 4, 6))
     doc.header["$LTSCALE"] = rng.choice((1.0, 0.5, 10.0))
     if doc.dxfversion > "AC1009":

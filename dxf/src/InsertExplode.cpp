@@ -140,9 +140,7 @@ void CKwDxf::AddPlacedArc(EntityList& entities, EntityList& historyNew, kw::Spac
     }
     // A drawing without ellipses gets the placed curve as chords that keep within the curve tolerance
     // of it (a chord over a parameter step s strays at most R (1 - cos s/2), R the largest half-axis).
-    if (endAngle < startAngle)
-        endAngle += 360.0;
-    const double sweep = (endAngle - startAngle) * kw::kRadiansPerDegree;
+    const double sweep = kw::ArcSweepDegrees(startAngle, endAngle) * kw::kRadiansPerDegree;
     const double largest = radius * placement.LargestStretch();
     const double step = largest > m_explodeCurveTolerance
                             ? 2.0 * std::acos(1.0 - m_explodeCurveTolerance / largest)

@@ -133,6 +133,18 @@ TEST(ModifyExplode, ArcsStayArcsUnderMirrorAndBecomeEllipsesOrLinesUnderUnequalS
     const double sweep = wide[0].a[E::kEndParameter][0] - wide[0].a[E::kStartParameter][0];
     EXPECT_NEAR(std::fmod(sweep + 4 * std::numbers::pi, 2 * std::numbers::pi), std::numbers::pi / 2, kClose);
 
+    // An end angle given below zero still ends the arc counter-clockwise after its start: from 350 to
+    // -350 degrees (10) is a sweep of 20 degrees, in lines within the tolerance of the curve.
+    std::vector<Values> late = Exploded(dxf_text::BlocksAndEntities(
+        dxf_text::Block("C", Arc(0, 0, 10, 350, -350)), dxf_text::Insert("C", 0, 0, " 41\n2\n")));
+    ASSERT_GE(late.size(), 2u);
+    for (const Values& line : late) {
+        const double x = (line.a[kw::LineValues::kStartX][0] + line.a[kw::LineValues::kEndX][0]) / 2;
+        const double y = (line.a[kw::LineValues::kStartY][0] + line.a[kw::LineValues::kEndY][0]) / 2;
+        EXPECT_LT(std::fabs(std::hypot(x / 2, y) - 10), kSpline);
+        EXPECT_GT(x, 0);
+    }
+
     // A drawing without a version holds no ellipses: lines along the same curve, end to end.
     std::vector<Values> lines =
         Exploded(dxf_text::BlocksAndEntities(block, dxf_text::Insert("B", 0, 0, " 41\n2\n")));

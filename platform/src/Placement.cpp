@@ -219,10 +219,14 @@ PlacedEllipse PlaceEllipse(const Placement& placement, SpacePoint centre, SpaceP
     return e;
 }
 
+double ArcSweepDegrees(double startAngle, double endAngle) {
+    const double sweep = std::fmod(endAngle - startAngle, 360.0);
+    return sweep > 0.0 ? sweep : sweep + 360.0;
+}
+
 PlacedEllipse PlaceArcAsEllipse(const Placement& placement, SpacePoint centre, double radius,
                                 double startAngle, double endAngle) {
-    if (endAngle < startAngle)
-        endAngle += 360.0;
+    endAngle = startAngle + ArcSweepDegrees(startAngle, endAngle);
     return PlaceEllipse(placement, centre, {radius, 0, 0}, 1.0, startAngle * kRadiansPerDegree,
                         endAngle * kRadiansPerDegree);
 }
@@ -238,7 +242,7 @@ PlacedArc PlaceArc(const Placement& placement, SpacePoint centre, double radius,
         return arc;
     arc.radius = radius * placement.Scale();
     // The sweep is kept as it is (a whole turn stays whole); the start moves with the placement.
-    const double sweep = endAngle < startAngle ? endAngle + 360.0 - startAngle : endAngle - startAngle;
+    const double sweep = ArcSweepDegrees(startAngle, endAngle);
     const double turn = placement.AngleOfXAxis();
     double start = placement.Mirrors() ? turn - endAngle : turn + startAngle;
     start = std::fmod(start, 360.0);

@@ -82,6 +82,10 @@ PlacedEllipse PlaceEllipse(const Placement& placement, SpacePoint centre, SpaceP
 PlacedEllipse PlaceArcAsEllipse(const Placement& placement, SpacePoint centre, double radius,
                                 double startAngle, double endAngle);
 
+// The counter-clockwise sweep of an arc from startAngle to endAngle, degrees, more than 0 and at most a
+// turn (equal angles: a whole turn), whatever turns the angles are given in.
+double ArcSweepDegrees(double startAngle, double endAngle);
+
 // An arc placed by a placement that keeps circles: centre, radius and angles in degrees,
 // counter-clockwise (a mirror swaps the ends), the start in [0, 360) and the end the start plus the
 // arc's sweep; a translation moves the centre only and keeps the angles as given.
