@@ -5,6 +5,7 @@
 
 #include <KwDxf.h>
 #include <kw/EntityValues.h>
+#include <kw/EntityWalk.h>
 #include <kw/PlaneGeometry.h>
 
 #include <algorithm>
@@ -134,18 +135,6 @@ bool IsFinite(const Path& path) {
 }
 
 } // namespace
-
-void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)>& visit) {
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        // The layer's text is not used, but the query writes it: room for the longest name.
-        char layer[512] = {};
-        EntityFacts facts;
-        drawing.GetDataParams(*layer, facts.type, facts.id, facts.count, facts.selected);
-        visit(facts);
-    }
-}
 
 std::vector<Contour> ReadContours(CKwDxf& drawing, const ContourOptions& options,
                                   const kw::Progress& progress) {

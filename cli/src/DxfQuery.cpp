@@ -95,6 +95,15 @@ void OpenDrawing(CKwDxf& drawing, const std::string& path) {
         throw UnreadableInput(path, quadrel::OpenFailureText(drawing));
 }
 
+int SaveDrawing(CKwDxf& drawing, const std::string& path, const char* command) {
+    drawing.SetProgress(ProgressReport("saving", "entities"));
+    if (drawing.Save(path.c_str()) != 0) {
+        std::fprintf(stderr, "quadrel-cli %s: cannot save %s\n", command, path.c_str());
+        return kExitLibraryFailure;
+    }
+    return kExitSuccess;
+}
+
 json DrawingInfo(CKwDxf& drawing) {
     json info;
     info["kind"] = "dxf";

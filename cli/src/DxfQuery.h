@@ -13,6 +13,10 @@ namespace cli {
 // Opens the drawing; throws UsageError when the file cannot be read.
 void OpenDrawing(CKwDxf& drawing, const std::string& path);
 
+// Saves the drawing to path, reporting progress; the exit status, with the reason on standard error
+// under the command's name when it cannot be saved.
+int SaveDrawing(CKwDxf& drawing, const std::string& path, const char* command);
+
 // The info object of an open drawing.
 nlohmann::json DrawingInfo(CKwDxf& drawing);
 

@@ -1,5 +1,5 @@
 #include "EditCommandReport.h"
-#include "Progress.h"
+#include "DxfQuery.h"
 
 #include "KwDxf.h"
 
@@ -55,12 +55,7 @@ int SaveAndReport(CKwDxf& drawing, int result, const std::string& output, const 
                      output.c_str());
         return kExitLibraryFailure;
     }
-    drawing.SetProgress(ProgressReport("saving", "entities"));
-    if (drawing.Save(output.c_str()) != 0) {
-        std::fprintf(stderr, "quadrel-cli %s: cannot save %s\n", command, output.c_str());
-        return kExitLibraryFailure;
-    }
-    return kExitSuccess;
+    return SaveDrawing(drawing, output, command);
 }
 
 } // namespace cli

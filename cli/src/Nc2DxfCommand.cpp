@@ -1,12 +1,13 @@
 // quadrel-cli nc2dxf IN OUT.dxf: an NC program's lines and arcs as a DXF drawing, made with the
 // drawing's own creation and saving.
 #include "CliCommand.h"
+#include "DxfQuery.h"
 #include "NcQuery.h"
-#include "Progress.h"
 
 #include "KwDxf.h"
 #include "KwNC.h"
 #include "kw/EntityValues.h"
+#include "kw/EntityWalk.h"
 
 #include <cstdio>
 
@@ -29,25 +30,17 @@ int RunNc2Dxf(const cli::Arguments& arguments) {
     program.SetDataHeadPosition();
     while (program.IsDataAvailable()) {
         program.SetDataNextPosition();
-        char layer[256] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long identifier = 0;
-        bool selected = false;
-        program.GetDataParams(*layer, type, identifier, count, selected);
-        values.Clear(count);
+        const kw::EntityFacts entity = kw::CurrentEntityFacts(program);
+        values.Clear(entity.count);
         unsigned int colourNumber = 0;
-        kw::QueryValues(program, &CKwNC::GetDataValue, type, &colourNumber, values);
-        if (kw::CreateValues(drawing, &CKwDxf::CreateData, type, kNoColour, 0, values, false, false) != 0) {
-            std::fprintf(stderr, "quadrel-cli nc2dxf: cannot create entity %lu\n", identifier);
+        kw::QueryValues(program, &CKwNC::GetDataValue, entity.type, &colourNumber, values);
+        if (kw::CreateValues(drawing, &CKwDxf::CreateData, entity.type, kNoColour, 0, values, false, false) !=
+            0) {
+            std::fprintf(stderr, "quadrel-cli nc2dxf: cannot create entity %lu\n", entity.id);
             return cli::kExitLibraryFailure;
         }
     }
-    drawing.SetProgress(cli::ProgressReport("saving", "entities"));
-    if (drawing.Save(output.c_str()) != 0) {
-        std::fprintf(stderr, "quadrel-cli nc2dxf: cannot save %s\n", output.c_str());
-        return cli::kExitLibraryFailure;
-    }
-    return cli::kExitSuccess;
+    return cli::SaveDrawing(drawing, output, "nc2dxf");
 }
 
 } // namespace

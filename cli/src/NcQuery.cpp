@@ -6,6 +6,7 @@
 
 #include "KwNC.h"
 #include "kw/EntityValues.h"
+#include "kw/EntityWalk.h"
 #include "quadrel/DocumentKind.h"
 
 #include <nlohmann/json.hpp>
@@ -25,11 +26,7 @@ const char* TypeName(unsigned int type) {
 }
 
 json CurrentEntity(CKwNC& program) {
-    char name[256] = {};
-    unsigned int type = 0, count = 0;
-    unsigned long identifier = 0;
-    bool selected = false;
-    program.GetDataParams(*name, type, identifier, count, selected);
+    const auto [type, count, identifier, selected] = kw::CurrentEntityFacts(program);
 
     unsigned int first = 0, second = 0;
     unsigned long colour = 0;
@@ -104,16 +101,9 @@ int PrintNcInfo(const std::string& path, KwNcDialect dialect) {
     CKwNC program;
     OpenProgram(program, path, dialect);
     json types = json::object();
-    program.SetDataHeadPosition();
-    while (program.IsDataAvailable()) {
-        program.SetDataNextPosition();
-        char layer[256] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long identifier = 0;
-        bool selected = false;
-        program.GetDataParams(*layer, type, identifier, count, selected);
-        types[TypeName(type)] = types.value(TypeName(type), 0) + 1;
-    }
+    kw::ForEachEntity(program, [&types](const kw::EntityFacts& entity) {
+        types[TypeName(entity.type)] = types.value(TypeName(entity.type), 0) + 1;
+    });
     int entityCount = program.GetDataCount();
     json fit = nullptr;
     json drawSize = nullptr;

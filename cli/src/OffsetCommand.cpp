@@ -9,6 +9,7 @@
 #include "KwDxf.h"
 
 #include <kw/EntityValues.h>
+#include <kw/EntityWalk.h>
 
 #include <cstdint>
 #include <string>
@@ -41,26 +42,19 @@ void SelectOffsetEntities(CKwDxf& drawing, const cli::Arguments& arguments) {
     std::vector<unsigned long> requested = arguments.OptionIds("ids");
     std::unordered_set<unsigned long> wanted(requested.begin(), requested.end());
     std::unordered_set<std::uint32_t> offsettable;
-    drawing.SetDataHeadPosition();
-    while (drawing.IsDataAvailable()) {
-        drawing.SetDataNextPosition();
-        char layer[512] = {};
-        unsigned int type = 0, count = 0;
-        unsigned long id = 0;
-        bool selected = false;
-        drawing.GetDataParams(*layer, type, id, count, selected);
-        if (CanBeOffset(type)) {
-            offsettable.insert(static_cast<std::uint32_t>(id));
-            continue;
+    kw::ForEachEntity(drawing, [&](const kw::EntityFacts& entity) {
+        if (CanBeOffset(entity.type)) {
+            offsettable.insert(static_cast<std::uint32_t>(entity.id));
+            return;
         }
-        if (wanted.count(id) != 0) {
+        if (wanted.count(entity.id) != 0) {
             char name[512] = {};
             drawing.GetEntitiesType(name);
-            throw cli::UsageError("entity " + std::to_string(id) + " is a " + name +
+            throw cli::UsageError("entity " + std::to_string(entity.id) + " is a " + name +
                                   ", which OFFSET cannot take (lines, arcs, circles, ellipses, splines "
                                   "and LWPOLYLINEs)");
         }
-    }
+    });
     const bool all = arguments.Has("all");
     drawing.SelectEntitiesWhere(
         [&](std::uint32_t id) { return offsettable.count(id) != 0 && (all || wanted.count(id) != 0); });

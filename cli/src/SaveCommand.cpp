@@ -1,11 +1,8 @@
 // quadrel-cli save IN OUT: opens a drawing and saves it back as ASCII DXF.
 #include "CliCommand.h"
 #include "DxfQuery.h"
-#include "Progress.h"
 
 #include "KwDxf.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -17,12 +14,7 @@ int RunSave(const cli::Arguments& arguments) {
     const std::string& output = arguments.Positional(1, "OUT");
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
-    drawing.SetProgress(cli::ProgressReport("saving", "entities"));
-    if (drawing.Save(output.c_str()) != 0) {
-        std::fprintf(stderr, "quadrel-cli save: cannot save %s\n", output.c_str());
-        return cli::kExitLibraryFailure;
-    }
-    return cli::kExitSuccess;
+    return cli::SaveDrawing(drawing, output, "save");
 }
 
 } // namespace

@@ -12,6 +12,8 @@ using namespace kw::dxf;
 namespace {
 
 constexpr std::size_t kTextBuffer = kMaxValueLength + 1;
+// Callers size their text buffers for any query by the value buffers' texts.
+static_assert(kTextBuffer <= kw::ValueBuffers::kTextSize);
 
 double RealOfCode(const GroupRecord& record, int code, double absent) {
     int slot = record.FindSlot(code);

@@ -150,9 +150,6 @@ protected:
     void SetMinMax_Line(KwNcEntity& entity);
     void SetMinMax_Arc(KwNcEntity& entity);
     void ClearData();
-    // outputs[i] receives the value of array ai; a null output is left alone.
-    void GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]);
-    void GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]);
 
 private:
     kw::PtrList<KwNcEntity> m_listEntities;

@@ -12,6 +12,7 @@ namespace {
 // The name every NC entity reports, into a caller's buffer of at least kNameLength bytes.
 constexpr const char* kName = "ByLayer";
 constexpr std::size_t kNameLength = 64;
+static_assert(kNameLength <= kw::ValueBuffers::kTextSize);
 
 } // namespace
 
@@ -70,10 +71,8 @@ void Pack(double* const outputs[kw::kValueArrays], std::initializer_list<PackedV
             *outputs[packed.array] = packed.value;
 }
 
-} // namespace
-
 // A line's geometry is its start and end point.
-void CKwNC::GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
+void PackLine(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
     using V = kw::LineValues;
     const double* g = entity.geometry;
     Pack(outputs, {{V::kStartX, g[0]},
@@ -85,7 +84,7 @@ void CKwNC::GetDataValue_LINE(const KwNcEntity& entity, double* const outputs[kw
 }
 
 // An arc's geometry is its centre, radius and start and end angle; it lies in the plane z = 0.
-void CKwNC::GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
+void PackArc(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
     using V = kw::ArcValues;
     const double* g = entity.geometry;
     Pack(outputs, {{V::kCentreX, g[0]},
@@ -96,15 +95,21 @@ void CKwNC::GetDataValue_ARC(const KwNcEntity& entity, double* const outputs[kw:
                    {V::kRadius, g[3]}});
 }
 
+// The values of an entity of either type into the outputs (null outputs are not written).
+void PackValues(const KwNcEntity& entity, double* const outputs[kw::kValueArrays]) {
+    if (entity.type == kw::kTypeLine)
+        PackLine(entity, outputs);
+    else if (entity.type == kw::kTypeArc)
+        PackArc(entity, outputs);
+}
+
+} // namespace
+
 int CKwNC::GetDataValue(unsigned int, double& a0, double& a1, double& a2, double& a3, double& a4, double& a5,
                         double& a6, double&, double&, double*, double*, double*, double*, char**) {
     double* const outputs[kw::kValueArrays] = {&a0, &a1, &a2, &a3, &a4, &a5, &a6};
-    if (m_currentEntity == nullptr)
-        return 0;
-    if (m_currentEntity->type == kw::kTypeLine)
-        GetDataValue_LINE(*m_currentEntity, outputs);
-    else if (m_currentEntity->type == kw::kTypeArc)
-        GetDataValue_ARC(*m_currentEntity, outputs);
+    if (m_currentEntity != nullptr)
+        PackValues(*m_currentEntity, outputs);
     return 0;
 }
 
@@ -114,12 +119,8 @@ int CKwNC::GetDataValue(unsigned int, unsigned int* colourNumber, double* a0, do
     double* const outputs[kw::kValueArrays] = {a0, a1, a2, a3, a4, a5, a6};
     if (colourNumber != nullptr)
         *colourNumber = 0;
-    if (m_currentEntity == nullptr)
-        return 0;
-    if (m_currentEntity->type == kw::kTypeLine)
-        GetDataValue_LINE(*m_currentEntity, outputs);
-    else if (m_currentEntity->type == kw::kTypeArc)
-        GetDataValue_ARC(*m_currentEntity, outputs);
+    if (m_currentEntity != nullptr)
+        PackValues(*m_currentEntity, outputs);
     return 0;
 }
 

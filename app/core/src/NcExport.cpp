@@ -1,6 +1,7 @@
 #include "quadrel/NcExport.h"
 
 #include <KwDxf.h>
+#include <kw/EntityWalk.h>
 
 #include <filesystem>
 #include <unistd.h>
@@ -30,8 +31,7 @@ std::vector<std::string> LayerNames(const std::string& list) {
 // The walk positions (not identifiers, which a copy numbers anew) of the selected entities.
 std::vector<bool> SelectedPositions(CKwDxf& drawing) {
     std::vector<bool> selected;
-    kw::cam::ForEachEntity(drawing,
-                           [&](const kw::cam::EntityFacts& entity) { selected.push_back(entity.selected); });
+    kw::ForEachEntity(drawing, [&](const kw::EntityFacts& entity) { selected.push_back(entity.selected); });
     return selected;
 }
 
@@ -60,7 +60,7 @@ private:
 void KeepSelected(CKwDxf& copy, const std::vector<bool>& selected) {
     copy.SetDataUnSelectedAll();
     std::size_t position = 0;
-    kw::cam::ForEachEntity(copy, [&](const kw::cam::EntityFacts& entity) {
+    kw::ForEachEntity(copy, [&](const kw::EntityFacts& entity) {
         if (position >= selected.size() || !selected[position])
             copy.SetDataSelected(entity.id);
         ++position;
@@ -72,8 +72,7 @@ void KeepSelected(CKwDxf& copy, const std::vector<bool>& selected) {
 
 bool HasSelection(CKwDxf& drawing) {
     bool any = false;
-    kw::cam::ForEachEntity(drawing,
-                           [&](const kw::cam::EntityFacts& entity) { any = any || entity.selected; });
+    kw::ForEachEntity(drawing, [&](const kw::EntityFacts& entity) { any = any || entity.selected; });
     return any;
 }
 

@@ -7,7 +7,6 @@
 #include <kw/OffsetPath.h>
 #include <kw/Progress.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,18 +71,6 @@ struct ExportSummary {
     // One line for each contour that is not cut, saying which and why.
     std::vector<std::string> skippedReasons;
 };
-
-// What a walk over the drawing's top-level entities tells of each.
-struct EntityFacts {
-    unsigned int type = 0;
-    unsigned int count = 0;
-    unsigned long id = 0;
-    bool selected = false;
-};
-
-// Calls visit for every top-level entity in list order, with the entity current in the drawing's walk
-// (so that visit may query it further).
-void ForEachEntity(CKwDxf& drawing, const std::function<void(const EntityFacts&)>& visit);
 
 // How far an export has come, job by job; each may be empty. Reporting is all they do (the export
 // completes whatever they answer), but for the reading: a stop there fails the export as a drawing
