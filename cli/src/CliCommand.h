@@ -2,6 +2,7 @@
 // KW_CLI_COMMAND, so adding a subcommand never touches the dispatcher.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,6 +36,21 @@ public:
 
     std::size_t PositionalCount() const { return positional_.size(); }
     const std::string& Positional(std::size_t index, const char* what) const;
+    // The positional words a command takes, named as its usage names them ("IN", "OUT"): a usage error
+    // for more words than names, or for a name without its word.
+    template <std::size_t N>
+    std::array<std::string, N> Files(const char* const (&names)[N]) const {
+        if (positional_.size() > N) {
+            std::string expected = names[0];
+            for (std::size_t i = 1; i < N; ++i)
+                expected += std::string(" and ") + names[i];
+            throw UsageError("expected " + expected + " only");
+        }
+        std::array<std::string, N> files;
+        for (std::size_t i = 0; i < N; ++i)
+            files[i] = Positional(i, names[i]);
+        return files;
+    }
     bool Has(const std::string& name) const { return options_.count(name) != 0; }
     std::optional<std::string> Option(const std::string& name) const;
     double OptionDouble(const std::string& name, double fallback) const;

@@ -62,10 +62,7 @@ double NonNegative(const cli::Arguments& arguments, const char* name, double fal
 int RunDxf2Nc(const cli::Arguments& arguments) {
     arguments.AllowOnly({"dialect", "tool-radius", "side", "layers", "join-tolerance", "closed-only", "lead",
                          "decimals", "feed"});
-    if (arguments.PositionalCount() > 2)
-        throw cli::UsageError("expected IN and OUT only");
-    const std::string& input = arguments.Positional(0, "IN");
-    const std::string& output = arguments.Positional(1, "OUT");
+    const auto [input, output] = arguments.Files({"IN", "OUT"});
     kw::cam::ContourOptions contourOptions;
     contourOptions.joinTolerance = NonNegative(arguments, "join-tolerance", contourOptions.joinTolerance);
     if (auto layers = arguments.Option("layers"))

@@ -9,9 +9,7 @@ namespace {
 
 int RunEntities(const cli::Arguments& arguments) {
     arguments.AllowOnly({"blocks", "dialect"});
-    if (arguments.PositionalCount() > 1)
-        throw cli::UsageError("expected FILE only");
-    const std::string& path = arguments.Positional(0, "FILE");
+    const auto [path] = arguments.Files({"FILE"});
     if (cli::IsNcProgram(path))
         return cli::PrintNcEntities(path, cli::DialectOption(arguments));
     CKwDxf drawing;

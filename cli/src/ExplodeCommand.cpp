@@ -19,10 +19,7 @@ constexpr int kThreePointMethod = 0;
 
 int RunExplode(const cli::Arguments& arguments) {
     arguments.AllowOnly({"ids", "all", "tolerance", "line", "radius"});
-    if (arguments.PositionalCount() > 2)
-        throw cli::UsageError("expected IN and OUT only");
-    const std::string& input = arguments.Positional(0, "IN");
-    const std::string& output = arguments.Positional(1, "OUT");
+    const auto [input, output] = arguments.Files({"IN", "OUT"});
     double splineTolerance = arguments.OptionDouble("tolerance", kDefaultSplineTolerance);
     double lineTolerance = arguments.OptionDouble("line", kDefaultLineTolerance);
     double radiusTolerance = arguments.OptionDouble("radius", kDefaultRadiusTolerance);

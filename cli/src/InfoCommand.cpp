@@ -11,9 +11,7 @@ namespace {
 
 int RunInfo(const cli::Arguments& arguments) {
     arguments.AllowOnly({"dialect"});
-    if (arguments.PositionalCount() > 1)
-        throw cli::UsageError("expected FILE only");
-    const std::string& path = arguments.Positional(0, "FILE");
+    const auto [path] = arguments.Files({"FILE"});
     if (cli::IsNcProgram(path))
         return cli::PrintNcInfo(path, cli::DialectOption(arguments));
     CKwDxf drawing;

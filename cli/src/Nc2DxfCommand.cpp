@@ -18,10 +18,7 @@ constexpr unsigned int kNoColour = static_cast<unsigned int>(-1);
 
 int RunNc2Dxf(const cli::Arguments& arguments) {
     arguments.AllowOnly({"dialect"});
-    if (arguments.PositionalCount() > 2)
-        throw cli::UsageError("expected IN and OUT.dxf only");
-    const std::string& input = arguments.Positional(0, "IN");
-    const std::string& output = arguments.Positional(1, "OUT.dxf");
+    const auto [input, output] = arguments.Files({"IN", "OUT.dxf"});
     CKwNC program;
     cli::OpenProgram(program, input, cli::DialectOption(arguments));
 

@@ -62,10 +62,7 @@ void SelectOffsetEntities(CKwDxf& drawing, const cli::Arguments& arguments) {
 
 int RunOffset(const cli::Arguments& arguments) {
     arguments.AllowOnly({"ids", "all", "distance", "pick"});
-    if (arguments.PositionalCount() > 2)
-        throw cli::UsageError("expected IN and OUT only");
-    const std::string& input = arguments.Positional(0, "IN");
-    const std::string& output = arguments.Positional(1, "OUT");
+    const auto [input, output] = arguments.Files({"IN", "OUT"});
     if (!arguments.Option("distance"))
         throw cli::UsageError("--distance is required");
     const double distance = arguments.OptionDouble("distance", 0.0);

@@ -8,10 +8,7 @@ namespace {
 
 int RunSave(const cli::Arguments& arguments) {
     arguments.AllowOnly({});
-    if (arguments.PositionalCount() > 2)
-        throw cli::UsageError("expected IN and OUT only");
-    const std::string& input = arguments.Positional(0, "IN");
-    const std::string& output = arguments.Positional(1, "OUT");
+    const auto [input, output] = arguments.Files({"IN", "OUT"});
     CKwDxf drawing;
     cli::OpenDrawing(drawing, input);
     return cli::SaveDrawing(drawing, output, "save");

@@ -13,9 +13,7 @@ namespace {
 
 int RunSnap(const cli::Arguments& arguments) {
     arguments.AllowOnly({"id", "at", "aperture", "kind"});
-    if (arguments.PositionalCount() > 1)
-        throw cli::UsageError("expected IN only");
-    const std::string& input = arguments.Positional(0, "IN");
+    const auto [input] = arguments.Files({"IN"});
     const std::vector<unsigned long> ids = arguments.OptionIds("id");
     if (ids.size() != 1)
         throw cli::UsageError("--id takes one identifier");
