@@ -93,7 +93,9 @@ double RealOfCode(const GroupRecord& record, int code, int occurrence) {
 }
 
 int InheritedColor(const Entity& source) {
-    return source.m_common.IsPresent(kCommonColor) ? TextToInteger(source.m_common.Value(kCommonColor)) : 0;
+    // A source without a colour group is ByLayer; -1 writes no group, so the copy stays ByLayer too
+    // (a 0 would make it ByBlock).
+    return source.m_common.IsPresent(kCommonColor) ? TextToInteger(source.m_common.Value(kCommonColor)) : -1;
 }
 
 std::string InheritedLayer(const Entity& source) {

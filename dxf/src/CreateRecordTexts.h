@@ -62,7 +62,8 @@ int TruncatedInteger(double value);
 double RealOfCode(const GroupRecord& record, int code, int occurrence = 0);
 
 // What an entity made from another (its offset, the pieces it explodes into) takes from it: its colour
-// number, 0 when it has none, and its layer, "0" (the layer every drawing has) when it names none.
+// number, -1 (no colour group: ByLayer) when it has none, and its layer, "0" (the layer every drawing has)
+// when it names none.
 int InheritedColor(const Entity& source);
 std::string InheritedLayer(const Entity& source);
 

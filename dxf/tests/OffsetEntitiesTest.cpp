@@ -2,10 +2,13 @@
 // the pick point, cutter paths of polylines, and what the history-new list holds afterwards.
 #include "kw/OffsetEntities.h"
 #include "EditTestDrawing.h"
+#include "kwtest/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -157,6 +160,14 @@ TEST(OffsetEntities, CopiesTakeTheLayerAndColourOfTheirSource) {
     auto created = noLayer.Created(1);
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].layer, "0");
+    // A source without a colour group is ByLayer, and so is its copy: the saved copy has no colour group
+    // either (62 0 would make it ByBlock, drawn in another colour by every other program).
+    const std::filesystem::path saved = kwtest::FreshTestDirectory() / "saved.dxf";
+    ASSERT_EQ(noLayer.drawing.Save(saved.string().c_str()), 0);
+    const std::string text = kwtest::ReadFile(saved);
+    const std::size_t copy = text.find("LINE", text.find("LINE") + 4);
+    ASSERT_NE(copy, std::string::npos);
+    EXPECT_EQ(text.find(" 62", copy), std::string::npos) << text.substr(copy);
 }
 
 TEST(OffsetEntities, ResultsAndKindsThatStopTheWalk) {
