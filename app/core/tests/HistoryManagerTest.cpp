@@ -119,18 +119,6 @@ TEST_F(History, RestoringAnIdentifierThatIsThereAddsNothing) {
 // records (groups, sort tables, hatch boundaries, reactors, dictionaries): undo puts all of it back and
 // redo takes it out again, so that the saved file is each time the one before or after the erase, on
 // every corpus drawing, for every third entity erased and for all of them.
-// Where two saved files part ("" when they are the same): a whole file in a failure message would be
-// megabytes.
-std::string Parting(const std::string& got, const std::string& wanted) {
-    if (got == wanted)
-        return {};
-    std::size_t at = 0;
-    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
-        ++at;
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return "byte " + std::to_string(at) + ": ..." + got.substr(from, 80) + "... instead of ..." +
-           wanted.substr(from, 80) + "...";
-}
 
 // Runs the command on every corpus drawing for every third entity selected and for all of them;
 // undo must give back the saved file of before, redo the one of after. The count of drawings, and of
@@ -165,11 +153,13 @@ CorpusRun UndoRedoOnTheCorpus(const char* what, const std::function<void(CKwDxf&
             history.RecordStep(drawing, view);
             const std::string after = saved(drawing);
             history.Undo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), before), "") << "undo after " << what << " every " << every;
+            EXPECT_EQ(kwtest::Parting(saved(drawing), before), "")
+                << "undo after " << what << " every " << every;
             history.Redo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), after), "") << "redo after " << what << " every " << every;
+            EXPECT_EQ(kwtest::Parting(saved(drawing), after), "")
+                << "redo after " << what << " every " << every;
             history.Undo(drawing, view);
-            EXPECT_EQ(Parting(saved(drawing), before), "")
+            EXPECT_EQ(kwtest::Parting(saved(drawing), before), "")
                 << "undo again after " << what << " every " << every;
             drawing.SetDataUnSelectedAll();
         }
@@ -238,10 +228,10 @@ TEST(HistoryOnGeneratedDrawings, EraseExplodeOffsetUndoRedoGiveBackTheSavedFile)
             drawing.SetDataUnSelectedAll();
             const std::string after = saved(drawing);
             history.Undo(drawing, view);
-            const std::string undone = Parting(saved(drawing), before);
+            const std::string undone = kwtest::Parting(saved(drawing), before);
             EXPECT_TRUE(undone.empty()) << "undo: " << undone;
             history.Redo(drawing, view);
-            const std::string redone = Parting(saved(drawing), after);
+            const std::string redone = kwtest::Parting(saved(drawing), after);
             EXPECT_TRUE(redone.empty()) << "redo: " << redone;
         }
         // Back through all three edits to the drawing as read.
@@ -249,7 +239,7 @@ TEST(HistoryOnGeneratedDrawings, EraseExplodeOffsetUndoRedoGiveBackTheSavedFile)
             history.Undo(drawing, view);
         CKwDxf unedited;
         ASSERT_EQ(unedited.Open(path.c_str()), 0);
-        const std::string whole = Parting(saved(drawing), saved(unedited));
+        const std::string whole = kwtest::Parting(saved(drawing), saved(unedited));
         EXPECT_TRUE(whole.empty()) << path.filename() << " undone whole: " << whole;
     }
 }

@@ -104,18 +104,6 @@ std::string Saved(CKwDxf& drawing, const fs::path& directory) {
     return kwtest::ReadFile(file);
 }
 
-// Where two saved files part ("" when they are the same).
-std::string Parting(const std::string& got, const std::string& wanted) {
-    if (got == wanted)
-        return {};
-    std::size_t at = 0;
-    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
-        ++at;
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    return "byte " + std::to_string(at) + ": ..." + got.substr(from, 80) + "... instead of ..." +
-           wanted.substr(from, 80) + "...";
-}
-
 // On one drawing: an erase undone (a step to redo), then edit of every third entity stopped at
 // report stopAt and taken back. Answers whether the stop came (a short edit may end before it):
 // then the drawing saves as before, the step to redo is still there, and redoing it gives the erase.
@@ -144,15 +132,15 @@ bool StoppedEditLeavesAllAsItWas(CKwDxf& drawing, const Edit& edit, std::size_t 
     EXPECT_EQ(reports, stopAt);
     history.RevertStep(drawing, view);
     drawing.SetDataUnSelectedAll();
-    EXPECT_EQ(Parting(Saved(drawing, directory), before), "");
+    EXPECT_EQ(kwtest::Parting(Saved(drawing, directory), before), "");
     EXPECT_EQ(history.StepCount(), 1u);
     EXPECT_EQ(history.CurrentPosition(), -1);
     EXPECT_FALSE(history.UndoEnabled());
     EXPECT_TRUE(history.RedoEnabled());
     history.Redo(drawing, view);
-    EXPECT_EQ(Parting(Saved(drawing, directory), erased), "") << "redo of the erase";
+    EXPECT_EQ(kwtest::Parting(Saved(drawing, directory), erased), "") << "redo of the erase";
     history.Undo(drawing, view);
-    EXPECT_EQ(Parting(Saved(drawing, directory), before), "") << "undo of the erase";
+    EXPECT_EQ(kwtest::Parting(Saved(drawing, directory), before), "") << "undo of the erase";
     return true;
 }
 

@@ -572,7 +572,12 @@ std::string CheckScaled(const Outline& outline, double distance, bool left, doub
     }
 }
 
-FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t first) {
+namespace {
+
+// Every offset case of count outlines of the family from seed first, checked by check(outline, case):
+// what it says of a failing case ("" when it passes).
+template <class CheckCase>
+FamilyResult RunCases(Family family, int count, std::uint64_t first, CheckCase check) {
     FamilyResult result;
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
@@ -580,7 +585,7 @@ FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t fir
         ++result.outlines;
         for (const OffsetCase& offset : CasesOf(family, seed)) {
             ++result.offsets;
-            std::string what = CheckScaled(outline, offset.distance, offset.left, scale);
+            std::string what = check(outline, offset);
             if (!what.empty())
                 result.failures.push_back({offset, std::move(what)});
         }
@@ -588,20 +593,18 @@ FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t fir
     return result;
 }
 
+} // namespace
+
+FamilyResult RunScaled(Family family, int count, double scale, std::uint64_t first) {
+    return RunCases(family, count, first, [scale](const Outline& outline, const OffsetCase& offset) {
+        return CheckScaled(outline, offset.distance, offset.left, scale);
+    });
+}
+
 FamilyResult RunFamily(Family family, int count, std::uint64_t first) {
-    FamilyResult result;
-    for (int i = 0; i < count; ++i) {
-        const std::uint64_t seed = first + static_cast<std::uint64_t>(i);
-        const Outline outline = CaseOutline(family, seed);
-        ++result.outlines;
-        for (const OffsetCase& offset : CasesOf(family, seed)) {
-            ++result.offsets;
-            std::string what = Check(KindOf(family), outline, offset.distance, offset.left);
-            if (!what.empty())
-                result.failures.push_back({offset, std::move(what)});
-        }
-    }
-    return result;
+    return RunCases(family, count, first, [family](const Outline& outline, const OffsetCase& offset) {
+        return Check(KindOf(family), outline, offset.distance, offset.left);
+    });
 }
 
 std::string Describe(const Outline& outline) {

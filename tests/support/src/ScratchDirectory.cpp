@@ -60,4 +60,15 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string Parting(const std::string& got, const std::string& wanted) {
+    if (got == wanted)
+        return {};
+    std::size_t at = 0;
+    while (at < got.size() && at < wanted.size() && got[at] == wanted[at])
+        ++at;
+    const std::size_t from = at < 40 ? 0 : at - 40;
+    return "byte " + std::to_string(at) + ": ..." + got.substr(from, 80) + "... instead of ..." +
+           wanted.substr(from, 80) + "...";
+}
+
 } // namespace kwtest

@@ -37,4 +37,8 @@ std::filesystem::path WriteScratchFile(const std::string& text, const std::strin
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+// Where two files' bytes part, with some bytes of each around it ("" when they are the same): a whole
+// file in a failure message would be megabytes.
+std::string Parting(const std::string& got, const std::string& wanted);
+
 } // namespace kwtest
